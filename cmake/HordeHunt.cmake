@@ -1,0 +1,22 @@
+# Shared compile settings for every target of the game.
+add_library(hh_options INTERFACE)
+target_compile_options(hh_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+if(HH_WARNINGS_AS_ERRORS)
+  target_compile_options(hh_options INTERFACE -Werror)
+endif()
+if(HH_SANITIZE)
+  target_compile_options(hh_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(hh_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(hh_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+target_compile_definitions(hh_options INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
+
+# hh_library(NAME SOURCES... DEPS ...): a static library of one folder.
+function(hh_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC hh_options ${ARG_DEPS})
+endfunction()
+
+# Tests register themselves here; tests/CMakeLists.txt builds one runner per folder.
+set_property(GLOBAL PROPERTY HH_TEST_DIRS "")

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/FieldTraits.h"
+
+namespace hh {
+
+// One field of a component type: read from a file, copied with a template.
+struct FieldInfo {
+    std::string _name;
+    std::function<void(Component&, const nlohmann::json&, FieldReadContext&)> _read;
+    std::function<void(const Component&, Component&, const FieldCopyContext&)> _copy;
+};
+
+// A registered component type: its name in files, a factory and its field table, declared
+// once and used for loading, copying and error messages.
+class ComponentType {
+public:
+    ComponentType(std::string name, std::function<std::unique_ptr<Component>()> create)
+        : _name(std::move(name)), _create(std::move(create)) {}
+
+    const std::string& Name() const { return _name; }
+    const std::vector<FieldInfo>& Fields() const { return _fields; }
+    const FieldInfo* FindField(std::string_view name) const;
+    std::unique_ptr<Component> Create() const;
+    // Copies every field of `source` into `target` (same type).
+    void CopyFields(const Component& source, Component& target, const FieldCopyContext& c) const;
+
+    void AddField(FieldInfo field) { _fields.push_back(std::move(field)); }
+
+private:
+    std::string _name;
+    std::function<std::unique_ptr<Component>()> _create;
+    std::vector<FieldInfo> _fields;
+};
+
+// Declares the fields of component type T:
+//   table.Field("_speed", &PlayerControllerScript::_speed);
+template <class T>
+class FieldTable {
+public:
+    explicit FieldTable(ComponentType& type) : _type(type) {}
+    template <class V>
+    FieldTable& Field(std::string name, V T::*member) {
+        FieldInfo info;
+        info._name = name;
+        info._read = [member, name](Component& c, const nlohmann::json& j, FieldReadContext& ctx) {
+            try {
+                FieldTraits<V>::Read(j, static_cast<T&>(c).*member, ctx);
+            } catch (const ContentError& e) {
+                throw ContentError("field '" + name + "': " + e.what());
+            }
+        };
+        info._copy = [member](const Component& s, Component& d, const FieldCopyContext& ctx) {
+            FieldTraits<V>::Copy(static_cast<const T&>(s).*member, static_cast<T&>(d).*member, ctx);
+        };
+        _type.AddField(std::move(info));
+        return *this;
+    }
+
+private:
+    ComponentType& _type;
+};
+
+// Every component type the game can load from a file, by name and by C++ type.
+class ComponentRegistry {
+public:
+    static ComponentRegistry& Instance();
+
+    template <class T>
+    ComponentType& Register(std::string name, void (*declare)(FieldTable<T>&) = nullptr) {
+        auto it = _byType.find(std::type_index(typeid(T)));
+        if (it != _byType.end()) return *it->second;
+        auto type = std::make_unique<ComponentType>(name, [] { return std::make_unique<T>(); });
+        ComponentType& ref = *type;
+        if (declare) {
+            FieldTable<T> table(ref);
+            declare(table);
+        }
+        _byType[std::type_index(typeid(T))] = &ref;
+        _byName[name] = std::move(type);
+        return ref;
+    }
+    const ComponentType* Find(std::string_view name) const;
+    const ComponentType* Find(const std::type_info& type) const;
+
+private:
+    std::unordered_map<std::string, std::unique_ptr<ComponentType>> _byName;
+    std::unordered_map<std::type_index, ComponentType*> _byType;
+};
+
+}  // namespace hh

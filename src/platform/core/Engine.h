@@ -1,0 +1,79 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Random.h"
+#include "platform/core/RoutineScheduler.h"
+#include "platform/core/Time.h"
+#include "platform/core/TweenService.h"
+#include "platform/core/World.h"
+
+namespace hh {
+
+// The frame loop and the services the game reaches through it. Every frame: input is polled;
+// zero or more fixed steps (fixed-update hooks, then each system's step and trigger reports);
+// start hooks; update hooks; timed routines; value animations; late-update hooks; render;
+// end-of-frame routines; deferred destroys; a pending scene load.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine being run (the game has one at a time).
+    static Engine& Current();
+    static bool HasCurrent();
+
+    Time& GetTime() { return _time; }
+    World& GetWorld() { return *_world; }
+    RoutineScheduler& Routines() { return _routines; }
+    TweenService& Tweens() { return _tweens; }
+    Random& GetRandom() { return _random; }
+
+    void AddSystem(EngineSystem* system);
+    void RemoveSystem(EngineSystem* system);
+    template <class T>
+    T* FindSystem() const {
+        for (EngineSystem* s : _systems)
+            if (auto* t = dynamic_cast<T*>(s)) return t;
+        return nullptr;
+    }
+
+    // One frame of the loop, `realSeconds` after the previous one.
+    void Frame(double realSeconds);
+
+    // Scene loading by name, carried out at the end of the frame. The loader is the assets
+    // layer's; it returns false when the scene could not be read (the old one is gone then).
+    using SceneLoader = std::function<bool(Engine&, const std::string& name)>;
+    void SetSceneLoader(SceneLoader loader) { _sceneLoader = std::move(loader); }
+    void LoadScene(const std::string& name) { _pendingScene = name; _hasPendingScene = true; }
+    // Loads at once (start-up and tests); false when the scene could not be read.
+    bool LoadSceneNow(const std::string& name);
+    const std::string& ActiveSceneName() const { return _activeScene; }
+    int SceneLoadCount() const { return _sceneLoads; }
+
+    void RequestQuit() { _quitRequested = true; }
+    bool QuitRequested() const { return _quitRequested; }
+
+private:
+    Time _time;
+    RoutineScheduler _routines{_time};
+    TweenService _tweens{_time};
+    Random _random;
+    std::unique_ptr<World> _world;
+    std::vector<EngineSystem*> _systems;
+    SceneLoader _sceneLoader;
+    std::string _pendingScene;
+    std::string _activeScene;
+    bool _hasPendingScene = false;
+    bool _quitRequested = false;
+    int _sceneLoads = 0;
+    Engine* _previous = nullptr;
+};
+
+}  // namespace hh

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+
+#include "platform/core/HandleRegistry.h"
+
+namespace hh {
+
+class Object;
+class Component;
+class World;
+
+// A content error: names what is wrong; the loader adds the file and the object path.
+struct ContentError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Given to field readers while a scene or prefab file is read. References are resolved after
+// the whole tree exists, so a field may point at an object that comes later in the file.
+class FieldReadContext {
+public:
+    using Resolver = std::function<void()>;
+    // Runs once the tree is complete; it throws ContentError for a missing target.
+    void Defer(Resolver resolver) { _deferred.push_back(std::move(resolver)); }
+    void RunDeferred() {
+        for (auto& r : _deferred) r();
+        _deferred.clear();
+    }
+
+    // Set by the loader.
+    World* _world = nullptr;
+    Object* _fileRoot = nullptr;            // prefab root; null for a scene (paths from the top)
+    std::string _assetsDir;                 // for asset references by name
+    std::function<Object*(const std::string&)> _findPrefab;  // template by prefab name
+    std::function<Object*(const std::string&)> _findObject;  // by path in this file
+
+private:
+    std::vector<Resolver> _deferred;
+};
+
+// Given to field copiers while a template is copied: where each source object and component
+// went, so references inside the copy point into the copy.
+class FieldCopyContext {
+public:
+    std::unordered_map<uint64_t, HandleRegistry::Id> _remap;  // source id key -> copy id
+    HandleRegistry::Id Map(HandleRegistry::Id source) const {
+        auto it = _remap.find(source.Key());
+        return it == _remap.end() ? source : it->second;
+    }
+};
+
+}  // namespace hh

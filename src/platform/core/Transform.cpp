@@ -1,0 +1,70 @@
+#include "platform/core/Transform.h"
+
+#include "platform/core/Object.h"
+
+namespace hh {
+
+void Transform::MarkDirty() {
+    _dirty = true;
+    ++_version;
+    for (const auto& child : _owner.Children()) child->GetTransform().MarkDirty();
+}
+
+void Transform::SetLocalPosition(const Vec3& p) {
+    _localPosition = p;
+    MarkDirty();
+}
+void Transform::SetLocalRotation(const Quat& q) {
+    _localRotation = glm::normalize(q);
+    MarkDirty();
+}
+void Transform::SetLocalScale(const Vec3& s) {
+    _localScale = s;
+    MarkDirty();
+}
+
+const Mat4& Transform::WorldMatrix() const {
+    if (_dirty) {
+        Mat4 local = glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
+                     glm::scale(Mat4(1.0f), _localScale);
+        const Object* parent = _owner.Parent();
+        _world = parent ? parent->GetTransform().WorldMatrix() * local : local;
+        _dirty = false;
+    }
+    return _world;
+}
+
+Quat Transform::Rotation() const {
+    const Object* parent = _owner.Parent();
+    return parent ? parent->GetTransform().Rotation() * _localRotation : _localRotation;
+}
+
+Vec3 Transform::LossyScale() const {
+    const Object* parent = _owner.Parent();
+    return parent ? parent->GetTransform().LossyScale() * _localScale : _localScale;
+}
+
+void Transform::SetPosition(const Vec3& p) {
+    const Object* parent = _owner.Parent();
+    SetLocalPosition(parent ? parent->GetTransform().InverseTransformPoint(p) : p);
+}
+
+void Transform::SetRotation(const Quat& q) {
+    const Object* parent = _owner.Parent();
+    SetLocalRotation(parent ? glm::inverse(parent->GetTransform().Rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+void Transform::Rotate(const Vec3& localAxis, float degrees) {
+    SetLocalRotation(_localRotation * math::AngleAxis(degrees, localAxis));
+}
+
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+    return Vec3(glm::inverse(WorldMatrix()) * Vec4(world, 1));
+}
+
+}  // namespace hh

@@ -1,0 +1,290 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+
+#include "platform/core/Component.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+
+namespace hh {
+
+World::~World() { Clear(false); }
+
+Object* World::CreateObject(std::string name, Object* parent) {
+    return Attach(CreateDetached(std::move(name)), parent);
+}
+
+std::unique_ptr<Object> World::CreateDetached(std::string name) {
+    return std::make_unique<Object>(*this, std::move(name));
+}
+
+void World::MarkLive(Object& o, bool live) {
+    o._live = live;
+    for (const auto& child : o._children) MarkLive(*child, live);
+}
+
+Object* World::Attach(std::unique_ptr<Object> root, Object* parent) {
+    Object* o = root.get();
+    o->_parent = parent;
+    if (parent)
+        parent->_children.push_back(std::move(root));
+    else
+        _roots.push_back(std::move(root));
+    o->GetTransform().MarkDirty();
+    if (parent && !parent->_live) return o;  // building a detached tree
+    MarkLive(*o, true);
+    o->RefreshActiveInHierarchy(!parent || parent->ActiveInHierarchy());
+    return o;
+}
+
+Object* World::AddTemplate(std::unique_ptr<Object> root) {
+    Object* o = root.get();
+    std::function<void(Object&)> mark = [&](Object& x) {
+        x._isTemplate = true;
+        for (const auto& c : x._children) mark(*c);
+    };
+    mark(*o);
+    _templates.push_back(std::move(root));
+    return o;
+}
+
+void World::Activate(Object& o) {
+    o._activeInHierarchy = true;
+    // Components may be added by a creation hook; an index loop sees them too.
+    for (size_t i = 0; i < o._components.size(); ++i) {
+        Component& c = *o._components[i];
+        if (!c._awoken) {
+            c._awoken = true;
+            c.Awake();
+            if (!o._activeInHierarchy) return;  // the hook deactivated or destroyed its object
+        }
+        if (c._enabled && !c._enableCalled) {
+            EnableComponent(c);
+            if (!o._activeInHierarchy) return;
+        }
+    }
+    for (size_t i = 0; i < o._children.size(); ++i) {
+        o._children[i]->RefreshActiveInHierarchy(true);
+        if (!o._activeInHierarchy) return;
+    }
+}
+
+void World::Deactivate(Object& o) {
+    o._activeInHierarchy = false;
+    RoutineScheduler& routines = _engine.Routines();
+    for (size_t i = 0; i < o._components.size(); ++i) {
+        Component& c = *o._components[i];
+        if (c._enableCalled) DisableComponent(c);
+        routines.StopAllOf(&c);
+    }
+    for (size_t i = 0; i < o._children.size(); ++i) o._children[i]->RefreshActiveInHierarchy(false);
+}
+
+void World::EnableComponent(Component& c) {
+    c._enableCalled = true;
+    c._listIndex = int(_enabled.size());
+    _enabled.push_back(&c);
+    ++_enabledCount;
+    if (!c._started) _pendingStart.push_back(c.RegistryId());
+    c.OnEnable();
+}
+
+void World::DisableComponent(Component& c) {
+    c._enableCalled = false;
+    if (c._listIndex >= 0) {
+        _enabled[size_t(c._listIndex)] = nullptr;
+        c._listIndex = -1;
+        --_enabledCount;
+        _needsCompact = true;
+        if (_dispatchDepth == 0) Compact();
+    }
+    c.OnDisable();
+}
+
+void World::OnComponentAdded(Component& c) {
+    if (!c._object->ActiveInHierarchy()) return;
+    c._awoken = true;
+    c.Awake();
+    if (c._enabled && !c._enableCalled && c._object->ActiveInHierarchy()) EnableComponent(c);
+}
+
+void World::Compact() {
+    if (!_needsCompact) return;
+    size_t out = 0;
+    for (size_t i = 0; i < _enabled.size(); ++i) {
+        if (!_enabled[i]) continue;
+        _enabled[out] = _enabled[i];
+        _enabled[out]->_listIndex = int(out);
+        ++out;
+    }
+    _enabled.resize(out);
+    _needsCompact = false;
+}
+
+template <class Fn>
+void World::Dispatch(Fn&& fn) {
+    ++_dispatchDepth;
+    const size_t count = _enabled.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = _enabled[i];
+        if (c && c->_started) fn(*c);
+    }
+    if (--_dispatchDepth == 0) Compact();
+}
+
+void World::RunStarts() {
+    for (size_t i = 0; i < _pendingStart.size(); ++i) {
+        Component* c = Handle<Component>::FromId(_pendingStart[i]).Get();
+        if (c && c->_enableCalled && !c->_started) {
+            c->_started = true;
+            c->Start();
+        }
+    }
+    _pendingStart.clear();
+}
+
+void World::RunFixedUpdates() {
+    Dispatch([](Component& c) { c.FixedUpdate(); });
+}
+void World::RunUpdates() {
+    Dispatch([](Component& c) { c.Update(); });
+}
+void World::RunLateUpdates() {
+    Dispatch([](Component& c) { c.LateUpdate(); });
+}
+
+void World::Destroy(Object* object, float delay) {
+    if (!object || object->_destroyed) return;
+    _pendingDestroy.push_back({Handle<Object>(object), _engine.GetTime().GameTime() + delay});
+}
+
+void World::RunDestroys() {
+    const double now = _engine.GetTime().GameTime();
+    size_t kept = 0;
+    // Destroying runs hooks that may ask for more destroys; those wait for the next pass.
+    const size_t count = _pendingDestroy.size();
+    for (size_t i = 0; i < count; ++i) {
+        PendingDestroy item = _pendingDestroy[i];
+        if (item._at <= now + 1e-9) {
+            if (Object* o = item._object.Get()) DestroyImmediate(o);
+        } else {
+            _pendingDestroy[kept++] = item;
+        }
+    }
+    for (size_t i = count; i < _pendingDestroy.size(); ++i)
+        _pendingDestroy[kept++] = _pendingDestroy[i];
+    _pendingDestroy.resize(kept);
+}
+
+void World::DestroyTree(Object& o) {
+    for (const auto& child : o._children) DestroyTree(*child);
+    RoutineScheduler& routines = _engine.Routines();
+    for (const auto& c : o._components) {
+        if (c->_awoken && !c->_destroyed) {
+            c->_destroyed = true;
+            c->OnDestroy();
+        }
+        routines.StopAllOf(c.get());
+    }
+}
+
+void World::DestroyImmediate(Object* object) {
+    if (!object || object->_destroyed) return;
+    object->_destroyed = true;
+    if (object->_live) object->RefreshActiveInHierarchy(false);
+    DestroyTree(*object);
+    std::unique_ptr<Object> owned;
+    if (Object* parent = object->_parent) {
+        owned = parent->Detach(object);
+    } else {
+        auto it = std::find_if(_roots.begin(), _roots.end(),
+                               [object](const auto& r) { return r.get() == object; });
+        if (it != _roots.end()) {
+            owned = std::move(*it);
+            _roots.erase(it);
+        }
+    }
+    owned.reset();
+}
+
+void World::Clear(bool keepSurvivors) {
+    std::vector<Object*> doomed;
+    for (const auto& root : _roots)
+        if (!keepSurvivors || !root->_survivesSceneLoad) doomed.push_back(root.get());
+    for (Object* o : doomed) DestroyImmediate(o);
+    _pendingDestroy.clear();
+    if (!keepSurvivors) _templates.clear();
+}
+
+Object* World::Find(std::string_view path) const {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (const auto& root : _roots) {
+        if (root->_name != first || root->_destroyed) continue;
+        if (slash == std::string_view::npos) return root.get();
+        if (Object* found = root->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+namespace {
+void CloneTree(World& world, const Object& source, std::unique_ptr<Object>& out,
+               FieldCopyContext& ctx, std::vector<std::pair<const Component*, Component*>>& pairs) {
+    out = world.CreateDetached(source.Name());
+    Object& copy = *out;
+    copy.SetTag(source.Tag());
+    copy.SetActive(source.ActiveSelf());
+    Transform& t = copy.GetTransform();
+    const Transform& s = source.GetTransform();
+    t.SetLocalPosition(s.LocalPosition());
+    t.SetLocalRotation(s.LocalRotation());
+    t.SetLocalScale(s.LocalScale());
+    ctx._remap[source.RegistryId().Key()] = copy.RegistryId();
+    for (const auto& c : source.Components()) {
+        if (!c->Type()) {
+            Log::Error("cannot copy a component of an unregistered type on '" + source.Path() + "'");
+            continue;
+        }
+        std::unique_ptr<Component> made = c->Type()->Create();
+        made->SetEnabled(c->Enabled());
+        ctx._remap[c->RegistryId().Key()] = made->RegistryId();
+        pairs.emplace_back(c.get(), made.get());
+        copy.AddComponent(std::move(made));
+    }
+    for (const auto& child : source.Children()) {
+        std::unique_ptr<Object> childCopy;
+        CloneTree(world, *child, childCopy, ctx, pairs);
+        world.Attach(std::move(childCopy), &copy);
+    }
+}
+}  // namespace
+
+Object* World::Instantiate(const Object& source, Object* parent) {
+    FieldCopyContext ctx;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    std::unique_ptr<Object> copy;
+    CloneTree(*this, source, copy, ctx, pairs);
+    for (auto& [from, to] : pairs) from->Type()->CopyFields(*from, *to, ctx);
+    return Attach(std::move(copy), parent);
+}
+
+Object* World::Instantiate(const Object& source, const Vec3& position, const Quat& rotation,
+                           Object* parent) {
+    FieldCopyContext ctx;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    std::unique_ptr<Object> copy;
+    CloneTree(*this, source, copy, ctx, pairs);
+    for (auto& [from, to] : pairs) from->Type()->CopyFields(*from, *to, ctx);
+    if (parent) {
+        copy->GetTransform().SetLocalPosition(parent->GetTransform().InverseTransformPoint(position));
+        copy->GetTransform().SetLocalRotation(glm::inverse(parent->GetTransform().Rotation()) * rotation);
+    } else {
+        copy->GetTransform().SetLocalPosition(position);
+        copy->GetTransform().SetLocalRotation(rotation);
+    }
+    return Attach(std::move(copy), parent);
+}
+
+}  // namespace hh

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Object.h"
+
+namespace hh {
+
+class Component;
+class Engine;
+
+// The running scene: the top-level objects, the lists the engine loop dispatches hooks over,
+// deferred destruction and copies of templates.
+class World {
+public:
+    explicit World(Engine& engine) : _engine(engine) {}
+    ~World();
+
+    Engine& GetEngine() const { return _engine; }
+
+    // A new, active object at the top level or under `parent`.
+    Object* CreateObject(std::string name, Object* parent = nullptr);
+    // An object that is not part of the scene yet: build it, then Attach it.
+    std::unique_ptr<Object> CreateDetached(std::string name);
+    // Puts a detached tree into the scene (under `parent` or at the top level) and runs the
+    // creation and enable hooks of everything that is active in it, in hierarchy order.
+    // Under a parent that is itself detached, it only joins that tree.
+    Object* Attach(std::unique_ptr<Object> root, Object* parent = nullptr);
+    // Keeps a detached tree as a template: never active, only the source of copies.
+    Object* AddTemplate(std::unique_ptr<Object> root);
+
+    // Copy of `source` with every field copied and every reference inside it remapped to the
+    // copy. An active copy runs its creation and enable hooks before this returns.
+    Object* Instantiate(const Object& source, Object* parent = nullptr);
+    Object* Instantiate(const Object& source, const Vec3& position, const Quat& rotation,
+                        Object* parent = nullptr);
+
+    // Destroyed at the end of the frame, or `delay` game seconds later.
+    void Destroy(Object* object, float delay = 0);
+    void DestroyImmediate(Object* object);
+
+    const std::vector<std::unique_ptr<Object>>& Roots() const { return _roots; }
+    // Slash-separated path from the top level: "Player Root/Player".
+    Object* Find(std::string_view path) const;
+    template <class T>
+    T* FindComponent(bool includeInactive = false) const {
+        for (const auto& root : _roots)
+            if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    void FindComponents(std::vector<T*>& out, bool includeInactive = false) const {
+        for (const auto& root : _roots) root->GetComponentsInChildren<T>(out, includeInactive);
+    }
+
+    // Hook dispatch, called by the engine loop.
+    void RunStarts();
+    void RunFixedUpdates();
+    void RunUpdates();
+    void RunLateUpdates();
+    void RunDestroys();
+    // Discards every top-level object not marked to survive scene loads.
+    void Clear(bool keepSurvivors);
+
+    size_t EnabledComponentCount() const { return _enabledCount; }
+
+private:
+    friend class Object;
+    friend class Component;
+    void OnComponentAdded(Component& c);
+    void Activate(Object& o);
+    void Deactivate(Object& o);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void DestroyTree(Object& o);
+    void Compact();
+    void MarkLive(Object& o, bool live);
+    template <class Fn>
+    void Dispatch(Fn&& fn);
+
+    Engine& _engine;
+    std::vector<std::unique_ptr<Object>> _roots;
+    std::vector<std::unique_ptr<Object>> _templates;
+    std::vector<Component*> _enabled;  // null slots are compacted after a pass
+    std::vector<HandleRegistry::Id> _pendingStart;
+    size_t _enabledCount = 0;
+    int _dispatchDepth = 0;
+    bool _needsCompact = false;
+    struct PendingDestroy {
+        Handle<Object> _object;
+        double _at;
+    };
+    std::vector<PendingDestroy> _pendingDestroy;
+};
+
+}  // namespace hh

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Core.h"
+
+using namespace hh;
+
+namespace {
+struct Recorder : Component {
+    std::vector<std::string>* _log = nullptr;
+    std::string _label;
+    void Add(const char* hook) { _log->push_back(_label + ":" + hook); }
+    void Awake() override { Add("Awake"); }
+    void OnEnable() override { Add("OnEnable"); }
+    void Start() override { Add("Start"); }
+    void Update() override { Add("Update"); }
+    void FixedUpdate() override { Add("FixedUpdate"); }
+    void LateUpdate() override { Add("LateUpdate"); }
+    void OnDisable() override { Add("OnDisable"); }
+    void OnDestroy() override { Add("OnDestroy"); }
+};
+}  // namespace
+
+TEST(Lifecycle, HooksRunInFrameOrder) {
+    Engine engine;
+    std::vector<std::string> log;
+    Object* o = engine.GetWorld().CreateObject("A");
+    auto* r = o->AddComponent<Recorder>();
+    r->_log = &log;
+    r->_label = "A";
+    // AddComponent on an active object runs the creation hooks at once, before _log is set,
+    // so attach the recorder to an inactive object first.
+    log.clear();
+    Object* b = engine.GetWorld().CreateObject("B");
+    b->SetActive(false);
+    auto* rb = b->AddComponent<Recorder>();
+    rb->_log = &log;
+    rb->_label = "B";
+    EXPECT_TRUE(log.empty());
+    b->SetActive(true);
+    engine.Frame(0.02);
+    b->SetActive(false);
+    engine.GetWorld().Destroy(b);
+    engine.Frame(0.02);
+    std::vector<std::string> bOnly;
+    for (auto& s : log)
+        if (s.rfind("B:", 0) == 0) bOnly.push_back(s);
+    const std::vector<std::string> expected = {"B:Awake", "B:OnEnable", "B:Start", "B:FixedUpdate",
+                                               "B:Update", "B:LateUpdate", "B:OnDisable", "B:OnDestroy"};
+    EXPECT_EQ(bOnly, expected);
+}
