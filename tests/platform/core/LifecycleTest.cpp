@@ -26,13 +26,8 @@ struct Recorder : Component {
 TEST(Lifecycle, HooksRunInFrameOrder) {
     Engine engine;
     std::vector<std::string> log;
-    Object* o = engine.GetWorld().CreateObject("A");
-    auto* r = o->AddComponent<Recorder>();
-    r->_log = &log;
-    r->_label = "A";
-    // AddComponent on an active object runs the creation hooks at once, before _log is set,
-    // so attach the recorder to an inactive object first.
-    log.clear();
+    // AddComponent on an active object runs the creation hooks at once, so the recorder goes
+    // on an inactive object first.
     Object* b = engine.GetWorld().CreateObject("B");
     b->SetActive(false);
     auto* rb = b->AddComponent<Recorder>();
