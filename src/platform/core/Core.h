@@ -12,6 +12,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Routine.h"
 #include "platform/core/RoutineScheduler.h"
+#include "platform/core/RunReport.h"
 #include "platform/core/Time.h"
 #include "platform/core/TweenService.h"
 #include "platform/core/World.h"

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/core/Math.h"
+
+namespace hh {
+
+// What the screen-space canvas hands the renderer each frame: quads and texts in window
+// pixels (origin at the top left, y down), drawn in the order given, each clipped to its rect.
+struct ClipRect {
+    float _x0 = -1e9f, _y0 = -1e9f, _x1 = 1e9f, _y1 = 1e9f;
+};
+
+enum class FillMethod : uint8_t { None, Horizontal, Vertical, Radial };
+
+struct Quad2D {
+    Vec2 _min{0, 0}, _max{0, 0};  // pixels
+    Color _color;
+    uint32_t _texture = 0;        // 0: plain white; else an id from Renderer2D::CreateTexture
+    Vec2 _uvMin{0, 0}, _uvMax{1, 1};
+    float _rotationDegrees = 0;   // about the quad's centre
+    FillMethod _fill = FillMethod::None;
+    float _fillAmount = 1;        // 0..1
+    int _fillOrigin = 0;          // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top;
+                                  // radial: 0 bottom, 1 right, 2 top, 3 left (clockwise)
+    ClipRect _clip;
+};
+
+enum class TextAlign : uint8_t {
+    UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight
+};
+
+// Font style bits, shared with the 3D labels.
+enum FontStyle : uint8_t { kFontNormal = 0, kFontBold = 1, kFontItalic = 2, kFontUnderline = 4,
+                           kFontStrikethrough = 8 };
+
+struct Text2D {
+    std::string_view _text;       // UTF-8; valid for the duration of the call
+    Vec2 _min{0, 0}, _max{0, 0};  // the rect the text is aligned in, pixels
+    float _size = 32;             // pixel height of a line
+    Color _color;
+    TextAlign _align = TextAlign::MiddleCenter;
+    uint8_t _style = kFontNormal;
+    ClipRect _clip;
+};
+
+// The renderer's 2D side. The window renderer draws; the headless one only counts, so the
+// canvas behaves the same without a display.
+class Renderer2D {
+public:
+    virtual ~Renderer2D() = default;
+    virtual uint32_t CreateTexture(int width, int height, const uint8_t* rgba) = 0;
+    virtual void DrawQuad(const Quad2D& quad) = 0;
+    virtual void DrawText(const Text2D& text) = 0;
+    // Width and height in pixels of `text` at `size`, for layout.
+    virtual Vec2 MeasureText(std::string_view text, float size, uint8_t style) = 0;
+};
+
+}  // namespace hh
