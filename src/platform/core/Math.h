@@ -23,6 +23,12 @@ struct Color {
     }
 };
 
+// A half-line: a camera's tap or a weapon's aim, cast by the physics world.
+struct Ray {
+    Vec3 _origin{0, 0, 0};
+    Vec3 _direction{0, 0, 1};  // unit length
+};
+
 namespace math {
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDeg2Rad = kPi / 180.0f;
