@@ -14,6 +14,7 @@
 #include "app/RegisterComponents.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Core.h"
+#include "platform/input/Input.h"
 
 namespace hh {
 
@@ -44,7 +45,8 @@ bool WriteReport(const std::string& path, const Engine& engine, const std::strin
     RunReport::Fill(report);
     report["errors"] = Log::Errors();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
+    if (!out)
+        return false;
     out << report.dump(2) << "\n";
     return bool(out);
 }
@@ -79,13 +81,27 @@ int RunApp(int argc, const char* const* argv) {
         Log::Error("data folder '" + data + "' cannot be created; progress is kept in memory");
     Paths::SetDataDir(data);
 
+    const bool headless = true;
+    // Input scripts are read whole before the run, so a bad line stops it before frame 0.
+    InputSystem input(headless ? InputSystem::Mode::Headless : InputSystem::Mode::Window);
+    if (!options._replay.empty() && !input.LoadReplay(options._replay, error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 2;
+    }
+    if (!options._record.empty() && !input.StartRecording(options._record, error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 2;
+    }
+
     RegisterAllComponents();
     Engine engine;
     engine.GetRandom().Seed(options._seed);
+    engine.AddSystem(&input);
     SceneLoader::Install(engine);
 
     if (!engine.LoadSceneNow(options._scene)) {
-        if (!options._report.empty()) WriteReport(options._report, engine, options._scene, 0);
+        if (!options._report.empty())
+            WriteReport(options._report, engine, options._scene, 0);
         return 2;
     }
 
@@ -93,12 +109,15 @@ int RunApp(int argc, const char* const* argv) {
     const double frameSeconds = 1.0 / 60.0;
     uint64_t frames = 0;
     double nextProgress = 1.0;
-    const bool headless = true;
     for (;;) {
-        if (options._frames && int64_t(frames) >= *options._frames) break;
-        if (options._seconds && engine.GetTime().GameTime() >= *options._seconds - 1e-9) break;
-        if (!options._frames && !options._seconds && headless && frames >= 600) break;
-        if (engine.QuitRequested()) break;
+        if (options._frames && int64_t(frames) >= *options._frames)
+            break;
+        if (options._seconds && engine.GetTime().GameTime() >= *options._seconds - 1e-9)
+            break;
+        if (!options._frames && !options._seconds && headless && frames >= 600)
+            break;
+        if (engine.QuitRequested())
+            break;
         engine.Frame(frameSeconds);
         ++frames;
         if (headless && engine.GetTime().RealTime() >= nextProgress) {

@@ -58,7 +58,7 @@ public:
     bool PointerDown() const { return _primaryDown; }
     bool PointerUp() const { return _primaryUp; }
     bool PointerHeld() const;
-    // Where the primary pointer is, or the last place any pointer or the hovering mouse was.
+    // Where the primary pointer is, or where it was last (or the mouse hovers) when none is.
     Vec2 PointerPosition() const;
     const std::vector<Pointer>& Pointers() const { return _pointers; }
 

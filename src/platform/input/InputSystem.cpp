@@ -28,6 +28,8 @@ constexpr int kPadLeftShoulder = 9;
 constexpr int kPadRightShoulder = 10;
 constexpr int kPadTriggerLeft = 4;
 constexpr int kPadTriggerRight = 5;
+constexpr int kKeyE = KeyIndex("E");
+constexpr int kKeyEscape = KeyIndex("Escape");
 
 float Clamp1(float v) {
     return v < -1 ? -1 : (v > 1 ? 1 : v);
@@ -153,8 +155,8 @@ void InputSystem::RefreshPadKeys() {
     uint32_t buttons = 0;
     for (const Pad& pad : _pads)
         buttons |= pad._buttons;
-    SetKey(KeyIndex("E"), kPad, (buttons >> kPadSouth) & 1u);
-    SetKey(KeyIndex("Escape"), kPad, (buttons >> kPadStart) & 1u);
+    SetKey(kKeyE, kPad, (buttons >> kPadSouth) & 1u);
+    SetKey(kKeyEscape, kPad, (buttons >> kPadStart) & 1u);
 }
 
 // The window lost focus: nothing it held may stay held while the player is elsewhere.
@@ -218,7 +220,8 @@ void InputSystem::ApplyPointer(int64_t id, int phase, Vec2 pixels) {
         if (_hasPrimary && _primaryId == id)
             _primaryUp = true;
     }
-    _lastPosition = pixels;
+    if (_hasPrimary && _primaryId == id)
+        _lastPosition = pixels;
 }
 
 void InputSystem::InjectScript() {
