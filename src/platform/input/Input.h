@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Math.h"
 #include "platform/input/InputNames.h"
@@ -138,6 +140,7 @@ private:
         bool _written = false;
     };
 
+    nlohmann::json ReportSection() const;
     void BeginFrame();
     void Apply(const Queued& q);
     void ApplyPointer(int64_t id, int phase, Vec2 pixels);
@@ -188,7 +191,9 @@ private:
     std::unique_ptr<InputScript> _replay;
     size_t _replayNext = 0;
     uint64_t _replayStart = 0;
+    std::string _replayPath;
     std::unique_ptr<InputRecorder> _recorder;
+    std::string _recordPath;
     bool _sdlStarted = false;
 };
 

@@ -195,6 +195,8 @@ bool InputScript::Parse(std::string_view text, std::string_view sourceName, Inpu
     std::vector<Token> tokens;
     std::string problem;
     int lineNumber = 0;
+    if (text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);  // saved by some editors
     for (size_t start = 0; start < text.size();) {
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos)

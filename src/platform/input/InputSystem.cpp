@@ -3,6 +3,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/RunReport.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputScript.h"
@@ -44,13 +45,36 @@ InputSystem::InputSystem(Mode mode) : _mode(mode) {
     _queue.reserve(512);
     _pointers.reserve(kMaxPointers);
     _listeners.reserve(4);
-    if (!gCurrent)
-        gCurrent = this;
     if (_mode == Mode::Window)
         StartSdl();
+    if (!gCurrent) {
+        gCurrent = this;
+        RunReport::AddProvider(this, "input", [this] { return ReportSection(); });
+    }
+}
+
+nlohmann::json InputSystem::ReportSection() const {
+    nlohmann::json section;
+    section["mode"] = _mode == Mode::Window ? "window" : "headless";
+    section["framesPolled"] = _frame;
+    if (_replay) {
+        section["replay"] = {{"file", _replayPath},
+                             {"events", _replay->Events().size()},
+                             {"played", _replayNext},
+                             {"finished", ReplayFinished()}};
+    }
+    if (_recorder)
+        section["recording"] = _recordPath;
+    // What the last frame held, so a headless replay shows that it moved the sticks.
+    for (int a = 0; a < kAxisCount; ++a)
+        section["axes"][std::string(kAxisNames[size_t(a)])] = AxisValue(a);
+    for (int b = 0; b < kButtonCount; ++b)
+        section["buttons"][std::string(kButtonNames[size_t(b)])] = ButtonValue(b);
+    return section;
 }
 
 InputSystem::~InputSystem() {
+    RunReport::RemoveProviders(this);
     StopRecording();
     if (_mode == Mode::Window)
         StopSdl();
@@ -372,6 +396,7 @@ bool InputSystem::LoadReplay(const std::string& path, std::string& error) {
     if (!InputScript::Load(path, script, error))
         return false;
     Replay(std::move(script));
+    _replayPath = path;
     return true;
 }
 
@@ -398,6 +423,7 @@ bool InputSystem::StartRecording(const std::string& path, std::string& error) {
     if (!recorder->Open(path, *this, _frame, error))
         return false;
     _recorder = std::move(recorder);
+    _recordPath = path;
     return true;
 }
 

@@ -52,8 +52,10 @@ void InputSystem::StartSdl() {
 }
 
 void InputSystem::StopSdl() {
+    // After SDL_Quit (the window may shut SDL down first) SDL has closed the pads itself.
+    const bool padsOpen = SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0;
     for (Pad& pad : _pads) {
-        if (pad._controller)
+        if (pad._controller && padsOpen)
             SDL_GameControllerClose(static_cast<SDL_GameController*>(pad._controller));
         pad = Pad{};
     }
@@ -120,6 +122,11 @@ void InputSystem::TranslateSdlEvent(const SDL_Event& event) {
             _quitRequested = true;
             if (Engine::HasCurrent())
                 Engine::Current().RequestQuit();
+            return;
+        case SDL_APP_WILLENTERBACKGROUND:
+            // A phone switching apps sends no releases for the fingers that were down.
+            q._kind = Queued::Kind::ReleaseAll;
+            Push(q);
             return;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
