@@ -97,3 +97,16 @@ static void BM_RoutineRestart(benchmark::State& state) {
     state.counters["allocs/restart"] = double(bench::AllocationCount() - before) / double(n);
 }
 BENCHMARK(BM_RoutineRestart);
+
+// A steady frame of a busy round: 1,000 animations and 1,000 routines at once.
+static void BM_SteadyFrame(benchmark::State& state) {
+    RunFrames(state, [&](Engine& engine) {
+        for (int i = 0; i < state.range(0); ++i) {
+            Object* o = engine.GetWorld().CreateObject("T");
+            auto* t = o->AddComponent<Ticker>();
+            t->StartRoutine(t->Loop());
+            engine.Tweens().Move(*o, {float(i % 50), 0, 1}, 0.7f).SetLoops(-1, LoopType::Restart);
+        }
+    });
+}
+BENCHMARK(BM_SteadyFrame)->Arg(1000);
