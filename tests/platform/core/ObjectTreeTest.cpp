@@ -270,6 +270,32 @@ TEST(MathTest, LookRotationAndDeltaAngle) {
         EXPECT_NEAR(math::DeltaAngle(c.a, c.b), c.delta, 1e-4f);
 }
 
+TEST(MathTest, SmoothDampAngleAgainstHandComputedSteps) {
+    // Values worked by hand from the critically damped step with a smoothing time of 0.05 s.
+    struct Case {
+        float current, target, velocity, dt;
+        float result, velocityAfter;
+    };
+    const Case cases[] = {
+        {0, 90, 0, 1.0f / 60, 13.06231f, 1231.003f},
+        {0, -90, 0, 1.0f / 60, -13.06231f, -1231.003f},
+        {13.0625f, 90, 1231.0f, 1.0f / 60, 34.75233f, 1262.804f},  // the second frame
+        {170, -170, 0, 1.0f / 60, 172.90274f, 273.5562f},          // the short way, over 180
+        {350, 10, 0, 1.0f / 60, 352.90274f, 273.5562f},
+        {-179, 179, 0, 1.0f / 60, -179.29027f, -27.35562f},
+        {0, 180, 0, 1.0f / 60, 26.12462f, 2462.006f},              // 180 is taken as +180
+        {0, 90, 0, 1.0f, 89.76718f, 9.085747f},                    // a long frame
+        {80, 90, 2000, 1.0f / 60, 90, 0},                          // would pass: stops on it
+        {10, 10, 0, 1.0f / 60, 10, 0},
+    };
+    for (const Case& c : cases) {
+        float v = c.velocity;
+        const float r = math::SmoothDampAngle(c.current, c.target, v, 0.05f, c.dt);
+        EXPECT_NEAR(r, c.result, 2e-3f) << c.current << " -> " << c.target;
+        EXPECT_NEAR(v, c.velocityAfter, 0.05f) << c.current << " -> " << c.target;
+    }
+}
+
 // --- component queries --------------------------------------------------------------------
 
 namespace {
