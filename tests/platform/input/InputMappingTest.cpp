@@ -290,7 +290,11 @@ TEST(InputMapping, FocusLossReleasesWhatWasHeld) {
 TEST(InputMapping, WindowPumpFeedsListenersAndQuits) {
     struct Listener : SdlEventListener {
         std::vector<Uint32> types;
-        void OnSdlEvent(const SDL_Event& e) override { types.push_back(e.type); }
+        void OnSdlEvent(const SDL_Event& e) override {
+            // A machine with a pad plugged in adds its own device events; only ours count here.
+            if (e.type == SDL_KEYDOWN || e.type == SDL_WINDOWEVENT || e.type == SDL_QUIT)
+                types.push_back(e.type);
+        }
     };
     Engine engine;
     InputSystem in(InputSystem::Mode::Window);
