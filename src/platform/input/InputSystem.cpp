@@ -215,17 +215,20 @@ void InputSystem::ApplyPointer(int64_t id, int phase, Vec2 pixels) {
             // A second press without a release (a lost event): the pointer just moved.
             p->_position = pixels;
         } else {
+            // A primary pointer that lifted earlier in this frame hands over to the new one.
+            const Pointer* primary = FindPrimary();
+            const bool becomesPrimary = !primary || primary->_ended;
             if (!p) {
                 if (_pointers.size() >= kMaxPointers)
                     return;
                 _pointers.push_back(Pointer{});
                 p = &_pointers.back();
             }
-            *p = Pointer{id, pixels, true, false};
-            if (!_hasPrimary) {
+            if (becomesPrimary) {
                 _hasPrimary = true;
                 _primaryId = id;
             }
+            *p = Pointer{id, pixels, true, false};
             if (_primaryId == id)
                 _primaryDown = true;
         }
@@ -408,6 +411,11 @@ void InputSystem::Replay(InputScript script) {
         gone._source = slot;
         _queue.push_back(gone);
     }
+    // A script starts from nothing held, not from what an earlier one left.
+    _scriptAxes.fill(0);
+    _scriptButtons.fill(false);
+    for (uint8_t& bits : _keys)
+        bits = uint8_t(bits & ~kScript);
     _replay = std::make_unique<InputScript>(std::move(script));
     _replayNext = 0;
     _replayStart = _frame;

@@ -142,6 +142,12 @@ TEST(InputMapping, PrimaryPointerIsNotHandedOver) {
     Send(in, {Finger(SDL_FINGERDOWN, 3, 0.25f, 0.5f)});
     EXPECT_TRUE(in.PointerDown());
     EXPECT_FLOAT_EQ(in.PointerPosition().x, 320);
+    // Lifting and a new finger between two frames: the new one is primary at once.
+    Send(in, {Finger(SDL_FINGERUP, 3, 0.25f, 0.5f), Finger(SDL_FINGERDOWN, 4, 0.75f, 0.5f)});
+    EXPECT_TRUE(in.PointerUp());
+    EXPECT_TRUE(in.PointerDown());
+    EXPECT_TRUE(in.PointerHeld());
+    EXPECT_FLOAT_EQ(in.PointerPosition().x, 960);
 }
 
 TEST(InputMapping, MouseIsPointerZeroAndTouchCopiesAreIgnored) {
