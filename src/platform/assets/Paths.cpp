@@ -1,31 +1,35 @@
 #include "platform/assets/Paths.h"
 
-#include <utility>
-
 namespace hh {
 
 namespace {
-struct Folders {
-    std::string _assets;
-    std::string _data;
-};
-Folders& State() {
-    static Folders folders;
-    return folders;
+std::string& AssetsDirStorage() {
+    static std::string dir = "assets";
+    return dir;
+}
+std::string& DataDirStorage() {
+    static std::string dir = ".";
+    return dir;
 }
 }  // namespace
 
-void Paths::SetAssetsDir(std::string dir) {
-    State()._assets = std::move(dir);
+void Paths::SetAssetsDir(std::string dir) { AssetsDirStorage() = std::move(dir); }
+void Paths::SetDataDir(std::string dir) { DataDirStorage() = std::move(dir); }
+const std::string& Paths::AssetsDir() { return AssetsDirStorage(); }
+const std::string& Paths::DataDir() { return DataDirStorage(); }
+
+bool Paths::IsSafeName(const std::string& name) {
+    if (name.empty() || name.front() == '.' || name.size() > 200) return false;
+    for (char c : name)
+        if (c == '/' || c == '\\' || c == '\0' || c == ':') return false;
+    return true;
 }
-void Paths::SetDataDir(std::string dir) {
-    State()._data = std::move(dir);
-}
-const std::string& Paths::AssetsDir() {
-    return State()._assets;
-}
-const std::string& Paths::DataDir() {
-    return State()._data;
+
+bool Paths::AssetPath(const std::string& folder, const std::string& name,
+                      const std::string& extension, std::string& out) {
+    if (!IsSafeName(name)) return false;
+    out = AssetsDir() + "/" + folder + "/" + name + extension;
+    return true;
 }
 
 }  // namespace hh

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/core/HandleRegistry.h"
 
@@ -23,12 +25,21 @@ struct ContentError : std::runtime_error {
 class FieldReadContext {
 public:
     using Resolver = std::function<void()>;
-    // Runs once the tree is complete; it throws ContentError for a missing target.
-    void Defer(Resolver resolver) { _deferred.push_back(std::move(resolver)); }
+    // Runs once the tree is complete; it throws ContentError for a missing target, which is
+    // reported at the place that was being read when it was deferred.
+    void Defer(Resolver resolver) { _deferred.push_back({_location, std::move(resolver)}); }
     void RunDeferred() {
-        for (auto& r : _deferred) r();
+        for (auto& [location, resolve] : _deferred) {
+            try {
+                resolve();
+            } catch (const ContentError& e) {
+                throw ContentError(location + ": " + e.what());
+            }
+        }
         _deferred.clear();
     }
+    // Where the loader is reading ("Player Root/Player: PlayerControllerScript: field '_speed'").
+    std::string _location;
 
     // Set by the loader.
     World* _world = nullptr;
@@ -38,7 +49,7 @@ public:
     std::function<Object*(const std::string&)> _findObject;  // by path in this file
 
 private:
-    std::vector<Resolver> _deferred;
+    std::vector<std::pair<std::string, Resolver>> _deferred;
 };
 
 // Given to field copiers while a template is copied: where each source object and component

@@ -261,28 +261,29 @@ void CloneTree(World& world, const Object& source, std::unique_ptr<Object>& out,
 }
 }  // namespace
 
-Object* World::Instantiate(const Object& source, Object* parent) {
+std::unique_ptr<Object> World::CopyDetached(const Object& source) {
     FieldCopyContext ctx;
     std::vector<std::pair<const Component*, Component*>> pairs;
     std::unique_ptr<Object> copy;
     CloneTree(*this, source, copy, ctx, pairs);
     for (auto& [from, to] : pairs) from->Type()->CopyFields(*from, *to, ctx);
-    return Attach(std::move(copy), parent);
+    return copy;
+}
+
+Object* World::Instantiate(const Object& source, Object* parent) {
+    return Attach(CopyDetached(source), parent);
 }
 
 Object* World::Instantiate(const Object& source, const Vec3& position, const Quat& rotation,
                            Object* parent) {
-    FieldCopyContext ctx;
-    std::vector<std::pair<const Component*, Component*>> pairs;
-    std::unique_ptr<Object> copy;
-    CloneTree(*this, source, copy, ctx, pairs);
-    for (auto& [from, to] : pairs) from->Type()->CopyFields(*from, *to, ctx);
+    std::unique_ptr<Object> copy = CopyDetached(source);
+    Transform& t = copy->GetTransform();
     if (parent) {
-        copy->GetTransform().SetLocalPosition(parent->GetTransform().InverseTransformPoint(position));
-        copy->GetTransform().SetLocalRotation(glm::inverse(parent->GetTransform().Rotation()) * rotation);
+        t.SetLocalPosition(parent->GetTransform().InverseTransformPoint(position));
+        t.SetLocalRotation(glm::inverse(parent->GetTransform().Rotation()) * rotation);
     } else {
-        copy->GetTransform().SetLocalPosition(position);
-        copy->GetTransform().SetLocalRotation(rotation);
+        t.SetLocalPosition(position);
+        t.SetLocalRotation(rotation);
     }
     return Attach(std::move(copy), parent);
 }

@@ -36,6 +36,8 @@ public:
     // Copy of `source` with every field copied and every reference inside it remapped to the
     // copy. An active copy runs its creation and enable hooks before this returns.
     Object* Instantiate(const Object& source, Object* parent = nullptr);
+    // The same copy, not yet part of the scene (the loader places templates this way).
+    std::unique_ptr<Object> CopyDetached(const Object& source);
     Object* Instantiate(const Object& source, const Vec3& position, const Quat& rotation,
                         Object* parent = nullptr);
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace hh {
+
+// What the command line asked for.
+struct AppOptions {
+    std::string _scene = "Main Menu";
+    bool _headless = false;
+    std::optional<int64_t> _frames;
+    std::optional<double> _seconds;
+    std::string _assetsDir;  // empty: the folder installed beside the binary
+    std::string _dataDir;    // empty: $XDG_DATA_HOME/hordehunt or ~/.local/share/hordehunt
+    uint64_t _seed = 1;
+    bool _seedGiven = false;
+    std::string _screenshot;
+    int _windowWidth = 1280;
+    int _windowHeight = 720;
+    bool _autoplay = false;
+    std::string _record;
+    std::string _replay;
+    std::string _report;
+    bool _verbose = false;
+    bool _help = false;
+};
+
+// Parses argv; false with `error` set for unusable arguments.
+bool ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std::string& error);
+const char* UsageText();
+
+}  // namespace hh

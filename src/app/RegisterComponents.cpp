@@ -1,0 +1,8 @@
+#include "app/RegisterComponents.h"
+
+namespace hh {
+
+void RegisterAllComponents() {
+}
+
+}  // namespace hh

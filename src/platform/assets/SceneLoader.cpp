@@ -1,0 +1,335 @@
+#include "platform/assets/SceneLoader.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/assets/Paths.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/Engine.h"
+#include "platform/core/FieldContext.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace hh {
+
+namespace {
+
+using json = nlohmann::json;
+
+struct PrefabCache {
+    std::unordered_map<std::string, Handle<Object>> _templates;
+    std::vector<std::string> _loading;  // prefabs being read, to refuse a prefab that holds itself
+};
+PrefabCache& Cache() {
+    static PrefabCache cache;
+    return cache;
+}
+
+bool ReadFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+    return true;
+}
+
+void Expect(bool ok, const std::string& what) {
+    if (!ok) throw ContentError(what);
+}
+
+std::string JoinPath(const std::string& parent, const std::string& name) {
+    return parent.empty() ? name : parent + "/" + name;
+}
+
+class Builder {
+public:
+    Builder(World& world, FieldReadContext& ctx) : _world(world), _ctx(ctx) {}
+
+    std::unique_ptr<Object> Entry(const json& e, const std::string& parentPath) {
+        Expect(e.is_object(), (parentPath.empty() ? std::string("objects") : parentPath) +
+                                  ": an object entry must be a JSON object");
+        std::string name = "Object";
+        if (e.contains("name")) {
+            Expect(e["name"].is_string(), parentPath + ": \"name\" must be a string");
+            name = e["name"].get<std::string>();
+        }
+        std::unique_ptr<Object> object;
+        const std::string path = JoinPath(parentPath, name);
+        try {
+            if (e.contains("prefab")) {
+                object = Placed(e, name, path);
+            } else {
+                object = _world.CreateDetached(name);
+                Components(*object, e, path);
+            }
+            Common(*object, e);
+            if (e.contains("children")) {
+                Expect(e["children"].is_array(), "\"children\" must be an array");
+                for (const json& child : e["children"]) {
+                    std::unique_ptr<Object> c = Entry(child, path);
+                    _world.Attach(std::move(c), object.get());
+                }
+            }
+        } catch (const ContentError& err) {
+            const std::string msg = err.what();
+            // Nested entries already carry their path.
+            if (msg.rfind(path, 0) == 0) throw;
+            throw ContentError(path + ": " + msg);
+        }
+        return object;
+    }
+
+private:
+    void Common(Object& o, const json& e) {
+        FieldReadContext local;
+        if (e.contains("tag")) {
+            Expect(e["tag"].is_string(), "\"tag\" must be a string");
+            o.SetTag(e["tag"].get<std::string>());
+        }
+        if (e.contains("active")) {
+            Expect(e["active"].is_boolean(), "\"active\" must be true or false");
+            o.SetActive(e["active"].get<bool>());
+        }
+        Transform& t = o.GetTransform();
+        if (e.contains("position")) {
+            Vec3 p;
+            FieldTraits<Vec3>::Read(e["position"], p, local);
+            t.SetLocalPosition(p);
+        }
+        if (e.contains("rotation")) {
+            Quat q;
+            FieldTraits<Quat>::Read(e["rotation"], q, local);
+            t.SetLocalRotation(q);
+        }
+        if (e.contains("scale")) {
+            Vec3 s;
+            FieldTraits<Vec3>::Read(e["scale"], s, local);
+            t.SetLocalScale(s);
+        }
+        for (auto it = e.begin(); it != e.end(); ++it) {
+            static const char* known[] = {"name", "tag", "active", "position", "rotation", "scale",
+                                          "components", "children", "prefab", "overrides"};
+            bool ok = false;
+            for (const char* k : known) ok = ok || it.key() == k;
+            Expect(ok, "unknown entry member \"" + it.key() + "\"");
+        }
+    }
+
+    void Components(Object& o, const json& e, const std::string& path) {
+        if (!e.contains("components")) return;
+        Expect(e["components"].is_array(), "\"components\" must be an array");
+        for (const json& c : e["components"]) {
+            Expect(c.is_object() && c.contains("type") && c["type"].is_string(),
+                   "a component needs a \"type\" name");
+            const std::string typeName = c["type"].get<std::string>();
+            const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
+            Expect(type != nullptr, "unknown component type '" + typeName + "'");
+            std::unique_ptr<Component> made = type->Create();
+            Component& component = *made;
+            o.AddComponent(std::move(made));
+            for (auto it = c.begin(); it != c.end(); ++it) {
+                if (it.key() == "type") continue;
+                if (it.key() == "enabled") {
+                    Expect(it->is_boolean(), typeName + ": \"enabled\" must be true or false");
+                    component.SetEnabled(it->get<bool>());
+                    continue;
+                }
+                ReadField(component, *type, it.key(), *it, path);
+            }
+        }
+    }
+
+    void ReadField(Component& component, const ComponentType& type, const std::string& field,
+                   const json& value, const std::string& path) {
+        const FieldInfo* info = type.FindField(field);
+        Expect(info != nullptr, type.Name() + ": unknown field '" + field + "'");
+        _ctx._location = path + ": " + type.Name() + ": field '" + field + "'";
+        try {
+            info->_read(component, value, _ctx);
+        } catch (const ContentError& e) {
+            throw ContentError(type.Name() + ": " + e.what());
+        }
+    }
+
+    std::unique_ptr<Object> Placed(const json& e, const std::string& name, const std::string& path) {
+        Expect(e["prefab"].is_string(), "\"prefab\" must be a prefab name");
+        const std::string prefab = e["prefab"].get<std::string>();
+        Object* source = SceneLoader::FindPrefab(_world, prefab);
+        Expect(source != nullptr, "prefab '" + prefab + "' could not be read");
+        std::unique_ptr<Object> copy = _world.CopyDetached(*source);
+        if (e.contains("name")) copy->SetName(name);
+        Expect(!e.contains("components"), "a placed prefab takes \"overrides\", not \"components\"");
+        if (!e.contains("overrides")) return copy;
+        Expect(e["overrides"].is_array(), "\"overrides\" must be an array");
+        for (const json& ov : e["overrides"]) {
+            Expect(ov.is_object(), "an override must be a JSON object");
+            const std::string at = ov.value("path", std::string());
+            Object* target = copy->Find(at);
+            Expect(target != nullptr, "override path '" + at + "' is not in prefab '" + prefab + "'");
+            Expect(ov.contains("type") && ov["type"].is_string(), "an override needs a \"type\"");
+            const std::string typeName = ov["type"].get<std::string>();
+            const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
+            Expect(type != nullptr, "unknown component type '" + typeName + "'");
+            Component* component = nullptr;
+            for (const auto& c : target->Components())
+                if (c->Type() == type) component = c.get();
+            Expect(component != nullptr, "object '" + JoinPath(path, at) + "' has no " + typeName);
+            if (ov.contains("enabled")) {
+                Expect(ov["enabled"].is_boolean(), "\"enabled\" must be true or false");
+                component->SetEnabled(ov["enabled"].get<bool>());
+            }
+            if (!ov.contains("fields")) continue;
+            Expect(ov["fields"].is_object(), "override \"fields\" must be a JSON object");
+            for (auto it = ov["fields"].begin(); it != ov["fields"].end(); ++it)
+                ReadField(*component, *type, it.key(), *it, JoinPath(path, at));
+        }
+        return copy;
+    }
+
+    World& _world;
+    FieldReadContext& _ctx;
+};
+
+json Parse(const std::string& text, const std::string& label) {
+    // Our content is small and flat; refuse absurd nesting rather than recurse without bound.
+    int depth = 0, maxDepth = 0;
+    bool inString = false, escaped = false;
+    for (char ch : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (ch == '\\') escaped = true;
+            else if (ch == '"') inString = false;
+            continue;
+        }
+        if (ch == '"') inString = true;
+        else if (ch == '{' || ch == '[') maxDepth = std::max(maxDepth, ++depth);
+        else if (ch == '}' || ch == ']') --depth;
+    }
+    if (maxDepth > 256) throw ContentError(label + ": nested more than 256 levels deep");
+    try {
+        return json::parse(text);
+    } catch (const json::exception& e) {
+        throw ContentError(label + ": not valid JSON: " + e.what());
+    }
+}
+
+bool BuildScene(Engine& engine, const json& doc, const std::string& label) {
+    World& world = engine.GetWorld();
+    std::vector<std::unique_ptr<Object>> roots;
+    try {
+        Expect(doc.is_object() && doc.contains("objects") && doc["objects"].is_array(),
+               "a scene must be an object with an \"objects\" array");
+        FieldReadContext ctx;
+        ctx._world = &world;
+        ctx._assetsDir = Paths::AssetsDir();
+        ctx._findPrefab = [&world](const std::string& n) { return SceneLoader::FindPrefab(world, n); };
+        ctx._findObject = [&roots, &world](const std::string& path) -> Object* {
+            std::string_view p = path;
+            while (!p.empty() && p.front() == '/') p.remove_prefix(1);
+            const size_t slash = p.find('/');
+            const std::string_view first = p.substr(0, slash);
+            for (const auto& r : roots) {
+                if (r->Name() != first) continue;
+                if (slash == std::string_view::npos) return r.get();
+                if (Object* o = r->Find(p.substr(slash + 1))) return o;
+            }
+            return world.Find(path);  // objects kept from the previous scene
+        };
+        Builder builder(world, ctx);
+        for (const json& e : doc["objects"]) roots.push_back(builder.Entry(e, ""));
+        ctx.RunDeferred();
+    } catch (const ContentError& e) {
+        Log::Error(label + ": " + e.what());
+        return false;
+    }
+    for (auto& root : roots) world.Attach(std::move(root));
+    return true;
+}
+
+}  // namespace
+
+bool SceneLoader::LoadSceneText(Engine& engine, const std::string& text, const std::string& label) {
+    try {
+        return BuildScene(engine, Parse(text, label), label);
+    } catch (const ContentError& e) {
+        Log::Error(e.what());
+        return false;
+    }
+}
+
+bool SceneLoader::LoadScene(Engine& engine, const std::string& name) {
+    std::string path;
+    if (!Paths::AssetPath("scenes", name, ".json", path)) {
+        Log::Error("scene name '" + name + "' is not a plain name");
+        return false;
+    }
+    std::string text;
+    if (!ReadFile(path, text)) {
+        Log::Error(path + ": scene file not found");
+        return false;
+    }
+    const bool ok = LoadSceneText(engine, text, path);
+    if (ok) Log::Info("scene '" + name + "' loaded from " + path);
+    return ok;
+}
+
+Object* SceneLoader::FindPrefab(World& world, const std::string& name) {
+    PrefabCache& cache = Cache();
+    auto found = cache._templates.find(name);
+    if (found != cache._templates.end()) {
+        if (Object* t = found->second.Get()) return t;
+        cache._templates.erase(found);
+    }
+    std::string path;
+    if (!Paths::AssetPath("prefabs", name, ".json", path)) {
+        Log::Error("prefab name '" + name + "' is not a plain name");
+        return nullptr;
+    }
+    for (const std::string& loading : cache._loading)
+        if (loading == name) {
+            Log::Error(path + ": prefab '" + name + "' contains itself");
+            return nullptr;
+        }
+    std::string text;
+    if (!ReadFile(path, text)) {
+        Log::Error(path + ": prefab file not found");
+        return nullptr;
+    }
+    cache._loading.push_back(name);
+    struct PopOnExit {
+        ~PopOnExit() { Cache()._loading.pop_back(); }
+    } pop;
+    try {
+        const json doc = Parse(text, path);
+        Expect(doc.is_object() && doc.contains("root"), "a prefab must be an object with a \"root\"");
+        FieldReadContext ctx;
+        ctx._world = &world;
+        ctx._assetsDir = Paths::AssetsDir();
+        std::unique_ptr<Object> root;
+        ctx._findPrefab = [&world](const std::string& n) { return SceneLoader::FindPrefab(world, n); };
+        ctx._findObject = [&root](const std::string& p) -> Object* {
+            if (!root) return nullptr;
+            if (p.empty() || p == ".") return root.get();
+            return root->Find(p);
+        };
+        Builder builder(world, ctx);
+        root = builder.Entry(doc["root"], "");
+        ctx.RunDeferred();
+        Object* t = world.AddTemplate(std::move(root));
+        cache._templates[name] = Handle<Object>(t);
+        return t;
+    } catch (const ContentError& e) {
+        Log::Error(path + ": " + e.what());
+        return nullptr;
+    }
+}
+
+void SceneLoader::ForgetPrefabs() { Cache()._templates.clear(); }
+
+void SceneLoader::Install(Engine& engine) {
+    engine.SetSceneLoader([](Engine& e, const std::string& name) { return LoadScene(e, name); });
+}
+
+}  // namespace hh

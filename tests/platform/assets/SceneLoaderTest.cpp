@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include "platform/assets/Assets.h"
+#include "platform/core/Core.h"
+
+using namespace hh;
+
+namespace {
+struct Probe : Component {
+    float _speed = 0;
+    Handle<Object> _target;
+    Handle<Object> _self;
+    Handle<Object> _template;
+    std::vector<std::string> _names;
+    int _awakes = 0;
+    void Awake() override { ++_awakes; }
+};
+
+class SceneLoaderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ComponentRegistry::Instance().Register<Probe>("Probe", [](FieldTable<Probe>& t) {
+            t.Field("_speed", &Probe::_speed)
+                .Field("_target", &Probe::_target)
+                .Field("_self", &Probe::_self)
+                .Field("_template", &Probe::_template)
+                .Field("_names", &Probe::_names);
+        });
+        Paths::SetAssetsDir(HH_TEST_FIXTURES_DIR);
+        SceneLoader::ForgetPrefabs();
+        Log::ClearErrors();
+        SceneLoader::Install(_engine);
+    }
+    Engine _engine;
+};
+}  // namespace
+
+TEST_F(SceneLoaderTest, BuildsObjectsPrefabsAndReferences) {
+    ASSERT_TRUE(_engine.LoadSceneNow("Yard"));
+    World& w = _engine.GetWorld();
+    Object* player = w.Find("Player Root/Player");
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->Tag(), "Player");
+    EXPECT_NEAR(player->GetTransform().Position().y, 2.0f, 1e-5f);
+    EXPECT_NEAR(math::YawOf(player->GetTransform().Forward()), 90.0f, 1e-3f);
+    auto* probe = player->GetComponent<Probe>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->_speed, 7.0f);
+    EXPECT_EQ(probe->_target.Get(), w.Find("Crates/Crate B"));
+    EXPECT_EQ(probe->_names, (std::vector<std::string>{"a", "b"}));
+    ASSERT_TRUE(probe->_template);
+    EXPECT_TRUE(probe->_template->IsTemplate());
+    EXPECT_EQ(probe->_awakes, 1);
+
+    // Each placed prefab's own references point into that copy, not into the template.
+    Object* a = w.Find("Crates/Crate A");
+    Object* b = w.Find("Crates/Crate B");
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->GetComponent<Probe>()->_target.Get(), a->Find("Lid"));
+    EXPECT_EQ(a->GetComponent<Probe>()->_self.Get(), a);
+    EXPECT_EQ(b->GetComponent<Probe>()->_speed, 9.0f);
+    EXPECT_EQ(a->GetComponent<Probe>()->_speed, 2.5f);
+    EXPECT_FALSE(b->ActiveInHierarchy());
+    EXPECT_EQ(b->GetComponent<Probe>()->_awakes, 0);  // created only once active
+
+    // A copy made in play is remapped the same way.
+    Object* c = w.Instantiate(*probe->_template, Vec3(0, 0, 9), Quat(1, 0, 0, 0));
+    EXPECT_EQ(c->GetComponent<Probe>()->_target.Get(), c->Find("Lid"));
+    EXPECT_EQ(c->GetComponent<Probe>()->_awakes, 1);
+}
+
+TEST_F(SceneLoaderTest, ContentErrorsNameFileAndObjectAndLoadNothing) {
+    struct Case {
+        std::string text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Nope\"}]}]}",
+         "A: unknown component type 'Nope'"},
+        {"{\"objects\": [{\"name\": \"A\", \"children\": [{\"name\": \"B\", \"components\": "
+         "[{\"type\": \"Probe\", \"_bogus\": 1}]}]}]}",
+         "A/B: Probe: unknown field '_bogus'"},
+        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Probe\", \"_speed\": "
+         "\"fast\"}]}]}",
+         "A: Probe: field '_speed': expected a number"},
+        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Probe\", \"_target\": "
+         "\"Missing/Thing\"}]}]}",
+         "A: Probe: field '_target': no object at path 'Missing/Thing'"},
+        {"{\"objects\": [{\"prefab\": \"Loop\"}]}", "contains itself"},
+        {"{\"objects\": [{\"prefab\": \"../scenes/Yard\"}]}", "is not a plain name"},
+        {"{\"objects\": [", "not valid JSON"},
+        {"[1, 2]", "\"objects\" array"},
+        {std::string(100000, '['), "nested more than"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        Log::ClearErrors();
+        EXPECT_FALSE(SceneLoader::LoadSceneText(_engine, c.text, "bad.json"));
+        EXPECT_TRUE(_engine.GetWorld().Roots().empty());
+        std::string all;
+        for (const auto& e : Log::Errors()) all += e + "\n";
+        EXPECT_NE(all.find(c.expected), std::string::npos) << all;
+        EXPECT_NE(all.find("bad.json"), std::string::npos) << all;
+    }
+}
+
+TEST_F(SceneLoaderTest, MissingAndUnsafeSceneNames) {
+    EXPECT_FALSE(_engine.LoadSceneNow("No Such Scene"));
+    EXPECT_FALSE(_engine.LoadSceneNow("../prefabs/Crate"));
+    EXPECT_EQ(Log::Errors().size(), 2u);
+}
