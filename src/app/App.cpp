@@ -14,6 +14,7 @@
 #include "app/RegisterComponents.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Core.h"
+#include "platform/store/Store.h"
 
 namespace hh {
 
@@ -74,10 +75,9 @@ int RunApp(int argc, const char* const* argv) {
     }
     Paths::SetAssetsDir(assets);
     const std::string data = options._dataDir.empty() ? DefaultDataDir() : options._dataDir;
-    fs::create_directories(data, ec);
-    if (!fs::is_directory(data, ec))
-        Log::Error("data folder '" + data + "' cannot be created; progress is kept in memory");
     Paths::SetDataDir(data);
+    // Creates the folder; one that cannot be written leaves progress in memory (and says so).
+    ProgressStore::Instance().Open(data);
 
     RegisterAllComponents();
     Engine engine;

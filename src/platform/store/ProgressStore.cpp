@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 #include "platform/core/Log.h"
 
@@ -23,6 +24,10 @@ constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS progress(key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
 constexpr const char* kReadSql = "SELECT value FROM progress WHERE key = ?1";
 constexpr const char* kWriteSql = "INSERT OR REPLACE INTO progress(key, value) VALUES(?1, ?2)";
+// A batch takes the write lock at once, so it cannot fail half-way for want of it.
+constexpr const char* kBeginSql = "BEGIN IMMEDIATE";
+constexpr const char* kCommitSql = "COMMIT";
+constexpr const char* kRollbackSql = "ROLLBACK";
 // A game stuck on a locked file would be worse than one slow menu tap.
 constexpr int kBusyTimeoutMs = 2000;
 // Past this many failed reads or writes in one run, further failures are not logged again.
@@ -102,6 +107,11 @@ std::string MoveAside(const std::string& path) {
     return {};
 }
 
+// An empty view may carry no pointer, which would bind SQL NULL instead of the empty key.
+const char* KeyText(std::string_view key) {
+    return key.data() ? key.data() : "";
+}
+
 bool EnsureWritableFolder(const std::string& dir, std::string& reason) {
     if (dir.empty()) {
         reason = "no data folder was given";
@@ -130,15 +140,30 @@ struct ProgressStore::Database {
     sqlite3* _handle = nullptr;
     sqlite3_stmt* _read = nullptr;
     sqlite3_stmt* _write = nullptr;
+    sqlite3_stmt* _begin = nullptr;
+    sqlite3_stmt* _commit = nullptr;
+    sqlite3_stmt* _rollback = nullptr;
     int _failuresLogged = 0;
+    int _batchDepth = 0;
 
     ~Database() {
+        // A batch still open when the store closes is committed, as its scope would have.
+        if (_batchDepth > 0 && !sqlite3_get_autocommit(_handle))
+            Run(_commit);
         sqlite3_finalize(_read);
         sqlite3_finalize(_write);
+        sqlite3_finalize(_begin);
+        sqlite3_finalize(_commit);
+        sqlite3_finalize(_rollback);
         sqlite3_close_v2(_handle);
     }
     // Runs a statement that returns no rows we need.
     int Exec(const char* sql) { return sqlite3_exec(_handle, sql, nullptr, nullptr, nullptr); }
+    int Run(sqlite3_stmt* statement) {
+        const int rc = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        return rc;
+    }
 };
 
 ProgressStore& ProgressStore::Instance() {
@@ -167,6 +192,12 @@ bool ProgressStore::Prepare(Database& db, std::string& reason) {
     if (rc == SQLITE_OK)
         rc = sqlite3_prepare_v3(db._handle, kWriteSql, -1, SQLITE_PREPARE_PERSISTENT, &db._write,
                                 nullptr);
+    for (auto [sql, statement] :
+         {std::pair{kBeginSql, &db._begin}, std::pair{kCommitSql, &db._commit},
+          std::pair{kRollbackSql, &db._rollback}})
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v3(db._handle, sql, -1, SQLITE_PREPARE_PERSISTENT, statement,
+                                    nullptr);
     if (rc != SQLITE_OK)
         reason = Message(db._handle, rc);
     return rc == SQLITE_OK;
@@ -316,7 +347,7 @@ int32_t ProgressStore::Read(std::string_view key) {
         return 0;
     sqlite3_stmt* read = _db->_read;
     int64_t value = 0;
-    sqlite3_bind_text(read, 1, key.data(), int(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(read, 1, KeyText(key), int(key.size()), SQLITE_STATIC);
     const int rc = sqlite3_step(read);
     if (rc == SQLITE_ROW) {
         value = sqlite3_column_int64(read, 0);
@@ -337,7 +368,7 @@ void ProgressStore::Write(std::string_view key, int64_t value) {
     if (!_db)
         return;
     sqlite3_stmt* write = _db->_write;
-    sqlite3_bind_text(write, 1, key.data(), int(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(write, 1, KeyText(key), int(key.size()), SQLITE_STATIC);
     sqlite3_bind_int64(write, 2, Saturate(value));
     const int rc = sqlite3_step(write);
     if (rc != SQLITE_DONE && _db->_failuresLogged++ < kMaxLoggedFailures) {
@@ -346,6 +377,38 @@ void ProgressStore::Write(std::string_view key, int64_t value) {
     }
     sqlite3_reset(write);
     sqlite3_clear_bindings(write);
+}
+
+void ProgressStore::BeginBatch() {
+    if (!_db)
+        OpenInMemory();
+    if (!_db || _db->_batchDepth++ > 0)
+        return;
+    const int rc = _db->Run(_db->_begin);
+    if (rc != SQLITE_DONE && _db->_failuresLogged++ < kMaxLoggedFailures)
+        Log::Error("progress store '" + _filePath +
+                   "': cannot start a batch of writes: " + Message(_db->_handle, rc));
+}
+
+void ProgressStore::EndBatch() {
+    if (!_db || _db->_batchDepth == 0 || --_db->_batchDepth > 0)
+        return;
+    if (sqlite3_get_autocommit(_db->_handle))
+        return;  // the batch never began; its writes went in one by one
+    const int rc = _db->Run(_db->_commit);
+    if (rc != SQLITE_DONE) {
+        if (_db->_failuresLogged++ < kMaxLoggedFailures)
+            Log::Error("progress store '" + _filePath +
+                       "': a batch of writes was lost: " + Message(_db->_handle, rc));
+        _db->Run(_db->_rollback);
+    }
+}
+
+ProgressStore::Batch::Batch(ProgressStore& store) : _store(store) {
+    _store.BeginBatch();
+}
+ProgressStore::Batch::~Batch() {
+    _store.EndBatch();
 }
 
 int32_t ProgressStore::Add(std::string_view key, int64_t delta) {

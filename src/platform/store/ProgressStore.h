@@ -42,6 +42,20 @@ public:
     // Adds `delta` to the stored value, clamping the sum to the 32-bit range; returns it.
     int32_t Add(std::string_view key, int64_t delta);
 
+    // Makes the writes done while it lives reach the disk together or not at all, so a run cut
+    // short between two related writes never leaves half of them. A batch inside a batch joins
+    // the outer one.
+    class Batch {
+    public:
+        explicit Batch(ProgressStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        ProgressStore& _store;
+    };
+
     static int32_t Saturate(int64_t value);
 
     bool IsPersistent() const { return !_filePath.empty(); }
@@ -53,6 +67,8 @@ private:
     enum class OpenResult { Ok, Unusable, Failed };
     OpenResult TryOpenFile(const std::string& path, std::string& reason);
     bool Prepare(Database& db, std::string& reason);
+    void BeginBatch();
+    void EndBatch();
 
     std::unique_ptr<Database> _db;
     std::string _filePath;
