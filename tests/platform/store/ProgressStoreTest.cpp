@@ -311,3 +311,65 @@ TEST_F(ProgressStoreTest, StoreUsedBeforeOpeningIsAnEmptyStoreInMemory) {
     EXPECT_FALSE(store.IsPersistent());
     EXPECT_TRUE(Log::Errors().empty());
 }
+
+TEST_F(ProgressStoreTest, BatchLandsWholeOrNotAtAll) {
+    {
+        ProgressStore store;
+        ASSERT_TRUE(store.Open(Dir()));
+        ProgressStore::Batch batch(store);
+        store.Write("Car_1_Speed", 3);
+        {
+            ProgressStore::Batch inner(store);
+            store.Write("Spares", 4);
+        }
+        EXPECT_EQ(store.Read("Spares"), 4) << "a batch reads its own writes";
+    }
+    ProgressStore reopened;
+    ASSERT_TRUE(reopened.Open(Dir()));
+    EXPECT_EQ(reopened.Read("Car_1_Speed"), 3);
+    EXPECT_EQ(reopened.Read("Spares"), 4);
+    reopened.Close();
+
+    // A process killed inside a batch, after some of its writes, leaves none of them.
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        ProgressStore store;
+        if (!store.Open(Dir()))
+            ::_exit(3);
+        ProgressStore::Batch batch(store);
+        store.Write("IsFirstTime", 1);
+        store.Write("Car_1_Speed", 4);
+        const char done = 1;
+        if (::write(pipeFds[1], &done, 1) != 1)
+            ::_exit(4);
+        for (;;)
+            ::pause();
+    }
+    ::close(pipeFds[1]);
+    char done = 0;
+    ASSERT_EQ(::read(pipeFds[0], &done, 1), 1);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(pipeFds[0]);
+
+    ProgressStore after;
+    ASSERT_TRUE(after.Open(Dir()));
+    EXPECT_EQ(after.Read("IsFirstTime"), 0);
+    EXPECT_EQ(after.Read("Car_1_Speed"), 3);
+    EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_TRUE(Log::Errors().empty());
+}
+
+TEST_F(ProgressStoreTest, EmptyKeyIsAKeyLikeAnyOther) {
+    ProgressStore store;
+    ASSERT_TRUE(store.Open(Dir()));
+    store.Write(std::string_view(), 5);
+    store.Write("", 6);
+    EXPECT_EQ(store.Read(std::string_view()), 6);
+    EXPECT_EQ(store.Read("Money"), 0);
+}
