@@ -46,7 +46,9 @@ bool WriteReport(const std::string& path, const Engine& engine, const std::strin
     report["errors"] = Log::Errors();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return false;
-    out << report.dump(2) << "\n";
+    // An error line may quote a path or a file's bytes that are not UTF-8; they must not stop
+    // the report from being written.
+    out << report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return bool(out);
 }
 

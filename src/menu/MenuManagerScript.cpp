@@ -34,7 +34,7 @@ void MenuManagerScript::LocalizeText() {
     LocalizationManager* localization = LocalizationManager::instance;
     if (!localization) {
         // Without the table every label shows the fallback text; the menu still works.
-        Log::Error("menu scene has no LocalizationManager");
+        Log::Error("menu scene has no LocalizationManager ahead of its MenuManagerScript");
     } else {
         localization->fileName = std::string(LocalizationManager::kDefaultFileName);
         localization->LoadLocalizedText();
