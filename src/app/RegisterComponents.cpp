@@ -1,8 +1,11 @@
 #include "app/RegisterComponents.h"
 
+#include "platform/navigation/Navigation.h"
+
 namespace hh {
 
 void RegisterAllComponents() {
+    RegisterNavigationComponents();
 }
 
 }  // namespace hh
