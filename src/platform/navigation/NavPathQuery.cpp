@@ -65,8 +65,8 @@ bool NavPathQuery::CalculatePath(const Vec3& start, const Vec3& end, NavPath& pa
     Impl& q = *_impl;
     if (!q._query || !Finite(start) || !Finite(end))
         return false;
-    // Every polygon carries one area kind, so the mask only selects it or none at all.
-    q._filter.setIncludeFlags(areaMask & kNavPolyWalk);
+    // Every polygon is ground, so the mask either selects them all or none.
+    q._filter.setIncludeFlags((areaMask & kNavGroundArea) ? kNavPolyWalk : 0);
 
     dtPolyRef startRef = 0, endRef = 0;
     float startPos[3], endPos[3];

@@ -10,7 +10,8 @@ namespace hh {
 
 class NavMesh;
 
-// Every area a polygon can have; pass it to search over all of them.
+// Area masks: bit 0 is the ground every bake produces; pass kNavAllAreas to search them all.
+constexpr uint16_t kNavGroundArea = 1;
 constexpr uint16_t kNavAllAreas = 0xffff;
 
 // A reusable path search on one baked mesh. All its working memory is allocated when it is

@@ -145,6 +145,10 @@ TEST_F(NavPathQueryTest, NonFiniteOrMaskedOutQueriesFail) {
     EXPECT_FALSE(_query->CalculatePath(Vec3(nan, 0, 0), Vec3(0, 0, 8), _path));
     EXPECT_FALSE(_query->CalculatePath(Vec3(0, 0, -8), Vec3(0, 0, 8), _path, 0));
     EXPECT_EQ(_path.CornerCount(), 0);
+    // A masked-out query leaves later ones unaffected.
+    Vec3 onMesh;
+    EXPECT_TRUE(_query->SamplePosition(Vec3(0, 0, -8), onMesh));
+    EXPECT_TRUE(_query->CalculatePath(Vec3(0, 0, -8), Vec3(0, 0, 8), _path, kNavGroundArea));
 }
 
 TEST_F(NavPathQueryTest, RepeatedQueriesGiveTheSameAnswer) {
