@@ -49,6 +49,7 @@ void NavPathQuery::SetSnapReach(float horizontal, float vertical) {
 bool NavPathQuery::SamplePosition(const Vec3& point, Vec3& onMesh) {
     if (!_impl->_query || !Finite(point))
         return false;
+    _impl->_filter.setIncludeFlags(kNavPolyWalk);
     dtPolyRef ref = 0;
     float nearest[3];
     if (dtStatusFailed(
