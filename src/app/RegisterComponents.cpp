@@ -2,10 +2,12 @@
 
 #include "localization/RegisterLocalizationComponents.h"
 #include "menu/RegisterMenuComponents.h"
+#include "platform/navigation/Navigation.h"
 
 namespace hh {
 
 void RegisterAllComponents() {
+    RegisterNavigationComponents();
     RegisterLocalizationComponents();
     RegisterMenuComponents();
 }
