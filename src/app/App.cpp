@@ -15,6 +15,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
+#include "platform/store/Store.h"
 
 namespace hh {
 
@@ -45,9 +46,10 @@ bool WriteReport(const std::string& path, const Engine& engine, const std::strin
     RunReport::Fill(report);
     report["errors"] = Log::Errors();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    out << report.dump(2) << "\n";
+    if (!out) return false;
+    // An error line may quote a path or a file's bytes that are not UTF-8; they must not stop
+    // the report from being written.
+    out << report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return bool(out);
 }
 
@@ -76,10 +78,9 @@ int RunApp(int argc, const char* const* argv) {
     }
     Paths::SetAssetsDir(assets);
     const std::string data = options._dataDir.empty() ? DefaultDataDir() : options._dataDir;
-    fs::create_directories(data, ec);
-    if (!fs::is_directory(data, ec))
-        Log::Error("data folder '" + data + "' cannot be created; progress is kept in memory");
     Paths::SetDataDir(data);
+    // Creates the folder; one that cannot be written leaves progress in memory (and says so).
+    ProgressStore::Instance().Open(data);
 
     const bool headless = true;
     // Input scripts are read whole before the run, so a bad line stops it before frame 0.
@@ -100,8 +101,7 @@ int RunApp(int argc, const char* const* argv) {
     SceneLoader::Install(engine);
 
     if (!engine.LoadSceneNow(options._scene)) {
-        if (!options._report.empty())
-            WriteReport(options._report, engine, options._scene, 0);
+        if (!options._report.empty()) WriteReport(options._report, engine, options._scene, 0);
         return 2;
     }
 
@@ -110,14 +110,10 @@ int RunApp(int argc, const char* const* argv) {
     uint64_t frames = 0;
     double nextProgress = 1.0;
     for (;;) {
-        if (options._frames && int64_t(frames) >= *options._frames)
-            break;
-        if (options._seconds && engine.GetTime().GameTime() >= *options._seconds - 1e-9)
-            break;
-        if (!options._frames && !options._seconds && headless && frames >= 600)
-            break;
-        if (engine.QuitRequested())
-            break;
+        if (options._frames && int64_t(frames) >= *options._frames) break;
+        if (options._seconds && engine.GetTime().GameTime() >= *options._seconds - 1e-9) break;
+        if (!options._frames && !options._seconds && headless && frames >= 600) break;
+        if (engine.QuitRequested()) break;
         engine.Frame(frameSeconds);
         ++frames;
         if (headless && engine.GetTime().RealTime() >= nextProgress) {
