@@ -1,11 +1,17 @@
 #include "app/RegisterComponents.h"
 
+#include "localization/RegisterLocalizationComponents.h"
+#include "menu/RegisterMenuComponents.h"
 #include "platform/audio/Audio.h"
+#include "platform/navigation/Navigation.h"
 
 namespace hh {
 
 void RegisterAllComponents() {
+    RegisterNavigationComponents();
     RegisterAudioComponents();
+    RegisterLocalizationComponents();
+    RegisterMenuComponents();
 }
 
 }  // namespace hh
