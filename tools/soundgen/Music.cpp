@@ -126,9 +126,9 @@ Samples RenderSong(const Song& song) {
             if (song._snare[i] == 'o')
                 MixWrapped(drums, ghost, at, 0.7f);
             if (song._hat[i] == 'x')
-                MixWrapped(drums, hat, hatAt, 0.25f * hatLevel);
+                MixWrapped(drums, hat, hatAt, 0.16f * hatLevel);
             if (song._hat[i] == 'o')
-                MixWrapped(drums, openHat, hatAt, 0.2f * hatLevel);
+                MixWrapped(drums, openHat, hatAt, 0.12f * hatLevel);
 
             const char b = song._bass[i];
             if (b != '.') {
