@@ -21,7 +21,8 @@ void PutU16(std::vector<uint8_t>& b, uint16_t v) {
     b.push_back(uint8_t(v >> 8));
 }
 void PutTag(std::vector<uint8_t>& b, const char* tag) {
-    for (int i = 0; i < 4; ++i) b.push_back(uint8_t(tag[i]));
+    for (int i = 0; i < 4; ++i)
+        b.push_back(uint8_t(tag[i]));
 }
 
 struct WavSpec {
@@ -59,7 +60,8 @@ std::vector<uint8_t> MakeWav(const WavSpec& s) {
     if (s._withData) {
         PutTag(b, "data");
         PutU32(b, uint32_t(s._data.size()) + s._dataSizeExtra);
-        for (uint8_t v : s._data) b.push_back(v);
+        for (uint8_t v : s._data)
+            b.push_back(v);
     }
     return b;
 }
