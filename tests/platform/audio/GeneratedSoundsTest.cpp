@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
