@@ -2,12 +2,14 @@
 
 #include "localization/RegisterLocalizationComponents.h"
 #include "menu/RegisterMenuComponents.h"
+#include "platform/audio/Audio.h"
 #include "platform/navigation/Navigation.h"
 
 namespace hh {
 
 void RegisterAllComponents() {
     RegisterNavigationComponents();
+    RegisterAudioComponents();
     RegisterLocalizationComponents();
     RegisterMenuComponents();
 }
