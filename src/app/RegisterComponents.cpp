@@ -1,8 +1,11 @@
 #include "app/RegisterComponents.h"
 
+#include "platform/animation/Animation.h"
+
 namespace hh {
 
 void RegisterAllComponents() {
+    RegisterAnimationComponents();
 }
 
 }  // namespace hh
