@@ -153,24 +153,6 @@ bool Animator::UpdateLayer(int index, float step) {
         return true;
     l._state = std::clamp(l._state, 0, count - 1);
 
-    const AnimatorLayerStatus status{l._state, l._time, l._finished};
-    const int next = std::clamp(_controller->ChooseState(index, status, _params), 0, count - 1);
-    if (next != l._state) {
-        const float fade = _hasShown ? states[next]._fadeIn : 0;
-        if (l._fadeDuration > 0) {
-            l._still = l._shown;
-            l._previous = -1;
-        } else {
-            l._previous = l._state;
-            l._previousTime = l._time;
-        }
-        l._fade = 0;
-        l._fadeDuration = fade;
-        l._state = next;
-        l._time = 0;
-        l._finished = false;
-    }
-
     if (l._fadeDuration > 0) {
         l._fade += step;
         if (l._previous >= 0) {
@@ -186,21 +168,50 @@ bool Animator::UpdateLayer(int index, float step) {
         }
     }
 
-    const AnimatorStateDesc& desc = states[l._state];
-    const float from = l._time;
-    float to = from + step * _controller->StateRate(index, l._state, _params) /
-                          std::max(desc._length, 1e-3f);
-    if (!desc._loop) {
-        to = std::min(to, 1.0f);
-        l._finished = to >= 1;
-    }
-    l._time = desc._loop ? to - std::floor(to) : to;
-    // Every pass over an event's moment counts, so a long frame over two cycles lands two blows.
-    for (const AnimationEventDesc& e : desc._events) {
-        const int passes = int(std::floor(to - e._at) - std::floor(from - e._at));
-        for (int k = 0; k < passes; ++k)
-            if (!FireEvent(e._name))
-                return false;
+    // A one-shot that ends inside the frame hands the rest of the frame to the state after it,
+    // so what follows a climb or an action keeps its timing.
+    float remaining = step;
+    for (int pass = 0; pass < 2; ++pass) {
+        const AnimatorLayerStatus status{l._state, l._time, l._finished};
+        const int next = std::clamp(_controller->ChooseState(index, status, _params), 0, count - 1);
+        if (next != l._state) {
+            if (l._fadeDuration > 0) {
+                l._still = l._shown;
+                l._previous = -1;
+            } else {
+                l._previous = l._state;
+                l._previousTime = l._time;
+            }
+            l._fade = 0;
+            l._fadeDuration = _hasShown ? states[next]._fadeIn : 0;
+            l._state = next;
+            l._time = 0;
+            l._finished = false;
+        }
+
+        const AnimatorStateDesc& desc = states[l._state];
+        const float rate =
+            _controller->StateRate(index, l._state, _params) / std::max(desc._length, 1e-3f);
+        const float from = l._time;
+        float to = from + remaining * rate;
+        remaining = 0;
+        if (!desc._loop && to >= 1) {
+            if (!l._finished && rate > 0)
+                remaining = (to - 1) / rate;
+            to = 1;
+            l._finished = true;
+        }
+        l._time = desc._loop ? to - std::floor(to) : to;
+        // Every pass over an event's moment counts, so a long frame over two cycles lands two
+        // blows.
+        for (const AnimationEventDesc& e : desc._events) {
+            const int passes = int(std::floor(to - e._at) - std::floor(from - e._at));
+            for (int k = 0; k < passes; ++k)
+                if (!FireEvent(e._name))
+                    return false;
+        }
+        if (remaining <= 0)
+            break;
     }
     return true;
 }

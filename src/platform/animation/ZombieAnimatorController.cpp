@@ -30,7 +30,7 @@ constexpr std::array<AnimatorStateDesc, 5> kStates = {{
     {"Idle", 2.6f, true, 0.3f},
     {"Walk", 1.4f, true, 0.25f},
     {"Run", 0.75f, true, 0.2f},
-    {"Attack", 1.1f, true, 0.15f, kAttackEvents},
+    {"Attack", 1.1f, true, 0.25f, kAttackEvents},
 }};
 }  // namespace
 
