@@ -107,6 +107,7 @@ void Animator::AddModifier(PoseModifier* modifier) {
 }
 
 void Animator::Awake() {
+    SetSpeed(_speed);  // a file may say anything; a negative speed would run clips backwards
     EnsureDeclared();
     Rebind();
     // Modifiers on this very object may have woken first and found no animator yet.

@@ -48,9 +48,10 @@ void Step(const Gait& g, float phase, Vec2 direction, Pose& p) {
     const float forwardness = std::abs(d.y);
     p._rotations[kUpperLegL] = math::AngleAxis(g._legSwing * s, swingAxis);
     p._rotations[kUpperLegR] = math::AngleAxis(-g._legSwing * s, swingAxis);
-    // The knee folds while its leg swings through.
-    p._rotations[kLowerLegL] = Pitch(4 + g._knee * std::max(0.0f, c));
-    p._rotations[kLowerLegR] = Pitch(4 + g._knee * std::max(0.0f, -c));
+    // The knee folds while its leg swings through; a side step lifts the foot less.
+    const float knee = g._knee * (0.45f + 0.55f * forwardness);
+    p._rotations[kLowerLegL] = Pitch(4 + knee * std::max(0.0f, c));
+    p._rotations[kLowerLegR] = Pitch(4 + knee * std::max(0.0f, -c));
     const float arm = g._armSwing * (0.35f + 0.65f * forwardness);
     p._rotations[kUpperArmL] = Pitch(arm * s) * Roll(-6);
     p._rotations[kUpperArmR] = Pitch(-arm * s) * Roll(6);
