@@ -1,11 +1,17 @@
 #include "app/RegisterComponents.h"
 
+#include "localization/RegisterLocalizationComponents.h"
+#include "menu/RegisterMenuComponents.h"
 #include "platform/animation/Animation.h"
+#include "platform/navigation/Navigation.h"
 
 namespace hh {
 
 void RegisterAllComponents() {
+    RegisterNavigationComponents();
     RegisterAnimationComponents();
+    RegisterLocalizationComponents();
+    RegisterMenuComponents();
 }
 
 }  // namespace hh
