@@ -30,7 +30,15 @@ void AimSolver::ApplyAfterPose(float deltaTime) {
     if (!chestObject)
         return;
     Transform& chest = chestObject->GetTransform();
-    Object* aimed = _aimedPart ? _aimedPart.Get() : chestObject;
+    // Only a part that the chest carries turns with it; aiming anything else would keep
+    // turning the chest without ever closing the gap.
+    Object* aimed = chestObject;
+    for (Object* o = _aimedPart.Get(); o; o = o->Parent()) {
+        if (o == chestObject) {
+            aimed = _aimedPart.Get();
+            break;
+        }
+    }
     const Animator* animator = DrivingAnimator();
     const Object& root = animator ? animator->GetObject() : GetObject();
     const Quat rootRotation = root.GetTransform().Rotation();

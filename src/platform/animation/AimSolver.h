@@ -15,7 +15,8 @@ public:
 
     const Vec3& Target() const { return _target; }
     void SetTarget(const Vec3& point) { _target = point; }
-    // The part that must look at the target; empty: the chest itself.
+    // The part that must look at the target, held by the chest (a gun's sight); empty, or a
+    // part the chest does not carry: the chest itself.
     Object* AimedPart() const { return _aimedPart.Get(); }
     void SetAimedPart(Object* part) { _aimedPart = part; }
     // How much of the turn is applied this frame (the fade times the weight).

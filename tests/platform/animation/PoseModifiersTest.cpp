@@ -70,6 +70,16 @@ TEST(AimSolver, TurnsTheUpperBodySoTheAimedPartLooksAtTheTarget) {
     }
 }
 
+TEST(AimSolver, APartTheChestDoesNotCarryFallsBackToTheChest) {
+    Shooter s;
+    Object* loose = s.engine.GetWorld().CreateObject("Loose", s.root);
+    s.solver->SetAimedPart(loose);
+    s.solver->SetTarget({5, 1.35f, 5});
+    test::RunFrames(s.engine, 5);
+    const Transform& chest = s.root->Find("Hips/Chest")->GetTransform();
+    EXPECT_LT(AngleDeg(chest.Forward(), s.solver->Target() - chest.Position()), 1.0f);
+}
+
 TEST(AimSolver, DisablingFadesTheTurnOutAndEnablingFadesItIn) {
     Shooter s;
     s.solver->_fadeTime = 0.2f;
