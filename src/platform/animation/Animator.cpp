@@ -6,6 +6,7 @@
 #include "platform/animation/AnimationEventListener.h"
 #include "platform/animation/PoseModifier.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace hh {
 
@@ -75,6 +76,25 @@ bool Animator::GetBool(AnimatorParam p) const {
 bool Animator::IsTriggerSet(AnimatorParam p) const {
     EnsureDeclared();
     return _params.IsTriggerSet(p);
+}
+
+bool Animator::Checked(bool ok, std::string_view name) {
+    if (ok)
+        return true;
+    const uint32_t id = AnimatorParam(name)._id;
+    for (uint32_t& w : _warned) {
+        if (w == id)
+            return false;
+        if (w == 0) {
+            w = id;
+            Log::Warning("animator on '" + GetObject().Path() + "' (" +
+                         std::string(_controller ? _controller->Name() : "no controller") +
+                         "): parameter '" + std::string(name) +
+                         "' not set: no parameter of that name and type, or not a finite value");
+            return false;
+        }
+    }
+    return false;
 }
 
 std::string_view Animator::CurrentStateName(int layer) const {

@@ -39,17 +39,23 @@ public:
     bool GetBool(AnimatorParam p) const;
     bool IsTriggerSet(AnimatorParam p) const;
     bool SetFloat(std::string_view name, float value) {
-        return SetFloat(AnimatorParam(name), value);
+        return Checked(SetFloat(AnimatorParam(name), value), name);
     }
     bool SetFloat(std::string_view name, float value, float dampTime, float deltaTime) {
-        return SetFloat(AnimatorParam(name), value, dampTime, deltaTime);
+        return Checked(SetFloat(AnimatorParam(name), value, dampTime, deltaTime), name);
     }
     bool SetInteger(std::string_view name, int value) {
-        return SetInteger(AnimatorParam(name), value);
+        return Checked(SetInteger(AnimatorParam(name), value), name);
     }
-    bool SetBool(std::string_view name, bool value) { return SetBool(AnimatorParam(name), value); }
-    bool SetTrigger(std::string_view name) { return SetTrigger(AnimatorParam(name)); }
-    bool ResetTrigger(std::string_view name) { return ResetTrigger(AnimatorParam(name)); }
+    bool SetBool(std::string_view name, bool value) {
+        return Checked(SetBool(AnimatorParam(name), value), name);
+    }
+    bool SetTrigger(std::string_view name) {
+        return Checked(SetTrigger(AnimatorParam(name)), name);
+    }
+    bool ResetTrigger(std::string_view name) {
+        return Checked(ResetTrigger(AnimatorParam(name)), name);
+    }
     float GetFloat(std::string_view name) const { return GetFloat(AnimatorParam(name)); }
     int GetInteger(std::string_view name) const { return GetInteger(AnimatorParam(name)); }
     bool GetBool(std::string_view name) const { return GetBool(AnimatorParam(name)); }
@@ -107,6 +113,9 @@ private:
     };
 
     void EnsureDeclared() const;
+    // A name the controller does not have (or not of that type) is a slip in the calling code:
+    // it is logged once per name, so a typo is found without flooding the log every frame.
+    bool Checked(bool ok, std::string_view name);
     void ResetStates();
     bool UpdateLayer(int index, float step);
     void EvaluateLayer(int index, Pose& pose);
@@ -120,6 +129,7 @@ private:
     RigBinding _rig;
     bool _bindTried = false;
     bool _hasShown = false;
+    std::array<uint32_t, 4> _warned{};
     std::function<void(std::string_view)> _eventCallback;
 };
 
