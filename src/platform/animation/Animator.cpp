@@ -98,7 +98,7 @@ bool Animator::Checked(bool ok, std::string_view name) {
 }
 
 std::string_view Animator::CurrentStateName(int layer) const {
-    if (!_controller || layer >= _controller->LayerCount())
+    if (!HasLayer(layer))
         return {};
     return _controller->States(layer)[_layers[layer]._state]._name;
 }

@@ -64,10 +64,14 @@ public:
     float Speed() const { return _speed; }
     void SetSpeed(float speed) { _speed = speed > 0 ? speed : 0; }
 
-    int CurrentState(int layer = 0) const { return _layers[layer]._state; }
+    // Where a layer stands (0 the whole body, 1 the upper body); a layer the controller does
+    // not have reads as state 0, never in transition.
+    int CurrentState(int layer = 0) const { return HasLayer(layer) ? _layers[layer]._state : 0; }
     std::string_view CurrentStateName(int layer = 0) const;
-    float NormalizedTime(int layer = 0) const { return _layers[layer]._time; }
-    bool IsInTransition(int layer = 0) const { return _layers[layer]._fadeDuration > 0; }
+    float NormalizedTime(int layer = 0) const { return HasLayer(layer) ? _layers[layer]._time : 0; }
+    bool IsInTransition(int layer = 0) const {
+        return HasLayer(layer) && _layers[layer]._fadeDuration > 0;
+    }
 
     // Besides the listeners on this object, events go to this callback.
     void SetEventCallback(std::function<void(std::string_view)> callback) {
@@ -112,6 +116,9 @@ private:
         Pose _shown;
     };
 
+    bool HasLayer(int layer) const {
+        return _controller && layer >= 0 && layer < kMaxLayers && layer < _controller->LayerCount();
+    }
     void EnsureDeclared() const;
     // A name the controller does not have (or not of that type) is a slip in the calling code:
     // it is logged once per name, so a typo is found without flooding the log every frame.
