@@ -3,6 +3,7 @@
 #include "localization/RegisterLocalizationComponents.h"
 #include "menu/RegisterMenuComponents.h"
 #include "platform/animation/Animation.h"
+#include "platform/audio/Audio.h"
 #include "platform/navigation/Navigation.h"
 
 namespace hh {
@@ -10,6 +11,7 @@ namespace hh {
 void RegisterAllComponents() {
     RegisterNavigationComponents();
     RegisterAnimationComponents();
+    RegisterAudioComponents();
     RegisterLocalizationComponents();
     RegisterMenuComponents();
 }
