@@ -2,6 +2,7 @@
 
 #include "localization/RegisterLocalizationComponents.h"
 #include "menu/RegisterMenuComponents.h"
+#include "platform/animation/Animation.h"
 #include "platform/audio/Audio.h"
 #include "platform/navigation/Navigation.h"
 
@@ -9,6 +10,7 @@ namespace hh {
 
 void RegisterAllComponents() {
     RegisterNavigationComponents();
+    RegisterAnimationComponents();
     RegisterAudioComponents();
     RegisterLocalizationComponents();
     RegisterMenuComponents();
