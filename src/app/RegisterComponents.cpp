@@ -1,5 +1,6 @@
 #include "app/RegisterComponents.h"
 
+#include "enemies/RegisterEnemiesComponents.h"
 #include "localization/RegisterLocalizationComponents.h"
 #include "menu/RegisterMenuComponents.h"
 #include "platform/animation/Animation.h"
@@ -14,6 +15,7 @@ void RegisterAllComponents() {
     RegisterAudioComponents();
     RegisterLocalizationComponents();
     RegisterMenuComponents();
+    RegisterEnemiesComponents();
 }
 
 }  // namespace hh
