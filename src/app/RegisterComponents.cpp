@@ -1,8 +1,11 @@
 #include "app/RegisterComponents.h"
 
+#include "platform/ui/Ui.h"
+
 namespace hh {
 
 void RegisterAllComponents() {
+    RegisterUiComponents();
 }
 
 }  // namespace hh
