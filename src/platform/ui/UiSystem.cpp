@@ -101,8 +101,14 @@ void UiSystem::Layout() {
 
 void UiSystem::LayoutCanvas(Canvas& canvas) {
     canvas.SetScreen(ScreenSize());
-    const Visit root{{0, 0}, canvas.Size(), ClipRect{}, 1.0f, true, true, nullptr};
+    Visit root{{0, 0}, canvas.Size(), ClipRect{}, 1.0f, true, true, nullptr};
     Object& object = canvas.GetObject();
+    // A group on the canvas object itself fades or locks the whole canvas.
+    if (const auto* group = object.GetComponent<CanvasGroup>(); group && group->Enabled()) {
+        root._alpha = group->_alpha;
+        root._interactable = group->_interactable;
+        root._blocks = group->_blocksRaycasts;
+    }
     // The canvas object covers the whole screen whatever its own rect says.
     if (auto* rect = object.GetComponent<RectTransform>()) {
         rect->SetRect({0, 0}, canvas.Size());
