@@ -33,23 +33,47 @@ Vec2 InputSystem::PointerPosition() const {
     return _pointers.empty() ? Vec2(0, 0) : _pointers[0]._position;
 }
 
+namespace {
+template <class V>
+V* Slot(std::vector<std::pair<std::string, V>>& list, std::string_view name) {
+    for (auto& [key, value] : list)
+        if (key == name)
+            return &value;
+    return nullptr;
+}
+}  // namespace
+
 float InputSystem::GetAxisRaw(std::string_view name) const {
-    auto it = _axes.find(std::string(name));
-    return it == _axes.end() ? 0.0f : it->second;
+    for (const auto& [key, value] : _axes)
+        if (key == name)
+            return value;
+    return 0;
 }
 bool InputSystem::GetButton(std::string_view name) const {
-    auto it = _buttons.find(std::string(name));
-    return it != _buttons.end() && it->second;
+    for (const auto& [key, value] : _buttons)
+        if (key == name)
+            return value;
+    return false;
 }
 bool InputSystem::KeyPressed(std::string_view key) const {
     return false;
 }
 
 void InputSystem::SetControlAxis(std::string_view name, float value) {
-    _axes[std::string(name)] = value;
+    if (float* slot = Slot(_axes, name)) {
+        // The larger deflection wins when two controls write one axis.
+        if (std::fabs(value) > std::fabs(*slot))
+            *slot = value;
+        return;
+    }
+    _axes.emplace_back(std::string(name), value);
 }
 void InputSystem::SetControlButton(std::string_view name, bool held) {
-    _buttons[std::string(name)] = held;
+    if (bool* slot = Slot(_buttons, name)) {
+        *slot = *slot || held;
+        return;
+    }
+    _buttons.emplace_back(std::string(name), held);
 }
 
 void InputSystem::PollInput() {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
@@ -46,8 +46,9 @@ public:
 
 private:
     std::vector<Pointer> _pointers;
-    std::unordered_map<std::string, float> _axes;
-    std::unordered_map<std::string, bool> _buttons;
+    // Few names: a linear search by view builds no strings per frame.
+    std::vector<std::pair<std::string, float>> _axes;
+    std::vector<std::pair<std::string, bool>> _buttons;
     Vec2 _screenSize{1280, 720};
     InputSystem* _previous = nullptr;
 };
