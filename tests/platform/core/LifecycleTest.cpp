@@ -41,8 +41,10 @@ TEST(Lifecycle, HooksRunInFrameOrder) {
     engine.Frame(0.02);
     std::vector<std::string> bOnly;
     for (auto& s : log)
-        if (s.rfind("B:", 0) == 0) bOnly.push_back(s);
-    const std::vector<std::string> expected = {"B:Awake", "B:OnEnable", "B:Start", "B:FixedUpdate",
-                                               "B:Update", "B:LateUpdate", "B:OnDisable", "B:OnDestroy"};
+        if (s.rfind("B:", 0) == 0)
+            bOnly.push_back(s);
+    const std::vector<std::string> expected = {"B:Awake",       "B:OnEnable", "B:Start",
+                                               "B:FixedUpdate", "B:Update",   "B:LateUpdate",
+                                               "B:OnDisable",   "B:OnDestroy"};
     EXPECT_EQ(bOnly, expected);
 }
