@@ -18,10 +18,6 @@ public:
     float Alpha() const { return _color.a; }
     void SetAlpha(float alpha) { _color.a = alpha; }
 
-    // The look a button gives its own graphic (normal, pressed, disabled), multiplied in when
-    // drawn so that the authored colour and its fades stay untouched.
-    Color _stateTint;
-
 protected:
     template <class T>
     static void DeclareGraphicFields(FieldTable<T>& table) {

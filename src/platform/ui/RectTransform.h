@@ -9,7 +9,8 @@ namespace hh {
 // Where a canvas element sits inside its parent's rectangle. Canvas units have their origin at
 // the parent's lower left and y pointing up; the anchors are fractions of the parent's rect, the
 // pivot a fraction of this rect, and the size is added to the span between the two anchors (so
-// it is the plain size when both anchors meet). The layout pass writes the resulting rects.
+// it is the plain size when both anchors meet). The layout pass writes the resulting rects; the
+// object's transform plays no part in canvas layout.
 class RectTransform : public Component {
 public:
     static void DeclareFields(FieldTable<RectTransform>& table);
@@ -20,7 +21,7 @@ public:
     Vec2 _anchoredPosition{0, 0};
     Vec2 _sizeDelta{100, 100};
 
-    // Places this rect inside `parent` (canvas units) and returns it.
+    // Places this rect inside its parent's rect (canvas units).
     void Layout(const Vec2& parentMin, const Vec2& parentMax);
     // The rect of the last layout, in canvas units (y up) and in window pixels (y down).
     Vec2 RectMin() const { return _rectMin; }

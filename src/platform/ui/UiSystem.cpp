@@ -185,7 +185,6 @@ void UiSystem::VisitObject(Object& object, Canvas& canvas, const Visit& parent) 
     if (hold)
         tint = hold->StateColor();
     if (graphic) {
-        graphic->_stateTint = tint;
         if (!mask || mask->_showMaskGraphic)
             _items.push_back({graphic, isText, topLeft, bottomRight, here._clip, tint, here._alpha,
                               canvas.Scale()});
