@@ -127,6 +127,7 @@ void BM_UiHudFrame(benchmark::State& state) {
     CountingRenderer renderer;
     ui.SetRenderer(&renderer);
     std::vector<Pointer> pointers;
+    ui.SetInput(&input);
     ui.SetPointerFeed(&pointers);
     BuildHud(engine.GetWorld());
     pointers.push_back({1, {240, 840}, true, false});

@@ -42,6 +42,7 @@ struct UiRig {
         _engine.AddSystem(&_input);
         _engine.AddSystem(&_ui);
         _ui.SetRenderer(&_renderer);
+        _ui.SetInput(&_input);
         _ui.SetPointerFeed(&_pointers);
     }
     World& GetWorld() { return _engine.GetWorld(); }
