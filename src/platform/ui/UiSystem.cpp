@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/core/RunReport.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -47,9 +48,18 @@ UiSystem::UiSystem(Engine& engine) : _engine(engine), _previous(gCurrent) {
     _sticks.reserve(4);
     _holds.reserve(8);
     _clicked.reserve(8);
+    // What the canvas showed in the last frame, for checking a headless run.
+    RunReport::AddProvider(this, "canvas", [this] {
+        return nlohmann::json{{"canvases", _canvases.size()},
+                              {"elements", _items.size()},
+                              {"quads", _quadsDrawn},
+                              {"texts", _textsDrawn},
+                              {"presses", _presses}};
+    });
 }
 
 UiSystem::~UiSystem() {
+    RunReport::RemoveProviders(this);
     if (gCurrent == this)
         gCurrent = _previous;
 }
@@ -342,8 +352,10 @@ void UiSystem::PollInput() {
     }
     // Presses run after routing, since an operation may show, hide or destroy canvas parts.
     for (size_t i = 0; i < _clicked.size(); ++i)
-        if (Button* b = _clicked[i].Get())
+        if (Button* b = _clicked[i].Get()) {
+            ++_presses;
             b->Press();
+        }
     _clicked.clear();
 
     if (input) {

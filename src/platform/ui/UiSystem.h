@@ -63,6 +63,8 @@ public:
 
     size_t QuadsDrawn() const { return _quadsDrawn; }
     size_t TextsDrawn() const { return _textsDrawn; }
+    // Button presses routed since this system was made (taps and keys).
+    uint64_t Presses() const { return _presses; }
 
 private:
     struct Item {
@@ -124,6 +126,7 @@ private:
     std::array<uint32_t, 4> _textures{};  // by SpriteShape; 0: not made yet
     bool _texturesMade = false;
     size_t _quadsDrawn = 0, _textsDrawn = 0;
+    uint64_t _presses = 0;
 };
 
 }  // namespace hh

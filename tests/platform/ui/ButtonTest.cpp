@@ -48,6 +48,10 @@ TEST_F(UiButtonTest, BoundOperationsRunOnATapOverTheButton) {
     _rig.Tap(_add);
     EXPECT_EQ(Game()._total, 10);
     EXPECT_EQ(Game()._rounds, 1);
+    nlohmann::json report;
+    RunReport::Fill(report);
+    EXPECT_EQ(report["canvas"]["presses"], 3);
+    EXPECT_EQ(report["canvas"]["texts"], 1);
 
     // Held down it shows its pressed look; dragged off and released, it does nothing.
     _rig.Down(0, _continue);
