@@ -6,6 +6,7 @@
 #include "AllocationCounter.h"
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputScript.h"
 #include "platform/ui/Ui.h"
 
 using namespace hh;
@@ -118,7 +119,8 @@ void BuildHud(World& w) {
     }
 }
 
-// One frame of the canvas with both sticks held: routing, control values, layout and drawing.
+// One engine frame of the HUD with both sticks held: input, routing, control values, layout and
+// drawing (the scene has nothing else in it).
 void BM_UiHudFrame(benchmark::State& state) {
     Engine engine;
     InputSystem input;
@@ -126,32 +128,25 @@ void BM_UiHudFrame(benchmark::State& state) {
     UiSystem ui(engine);
     CountingRenderer renderer;
     ui.SetRenderer(&renderer);
-    std::vector<Pointer> pointers;
-    ui.SetInput(&input);
-    ui.SetPointerFeed(&pointers);
     BuildHud(engine.GetWorld());
-    pointers.push_back({1, {240, 840}, true, false});
-    pointers.push_back({2, {2100, 840}, true, false});
-    input.PollInput();
-    ui.PollInput();
-    ui.Render();
-    for (Pointer& p : pointers)
-        p._began = false;
-
+    engine.AddSystem(&input);
+    engine.AddSystem(&ui);
+    // Both thumbs on their sticks, held from the first frame (reference-canvas positions).
+    InputScript script;
+    std::string error;
+    InputScript::Parse("0 touch 1 down 200 520\n0 touch 2 down 1400 600\n", "bench", script, error);
+    input.Replay(std::move(script));
+    engine.Frame(1.0 / 60);
     size_t frames = 0;
     const size_t before = hh::bench::AllocationCount();
     for (auto _ : state) {
-        const float wobble = float(frames % 60);
-        pointers[0]._position = {240 + wobble, 840 - wobble};
-        pointers[1]._position = {2100 - wobble, 840};
-        input.PollInput();
-        ui.PollInput();
-        ui.Render();
+        engine.Frame(1.0 / 60);
         benchmark::DoNotOptimize(input.GetAxisRaw("Horizontal 1"));
         ++frames;
     }
     const size_t allocations = hh::bench::AllocationCount() - before;
     state.counters["allocs/frame"] = frames ? double(allocations) / double(frames) : 0.0;
+    state.counters["stick1_x"] = input.GetAxisRaw("Horizontal 1");
     state.counters["quads"] = double(ui.QuadsDrawn());
     state.counters["texts"] = double(ui.TextsDrawn());
     size_t elements = 0;

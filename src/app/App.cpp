@@ -14,6 +14,7 @@
 #include "app/RegisterComponents.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Core.h"
+#include "platform/input/Input.h"
 #include "platform/store/Store.h"
 
 namespace hh {
@@ -81,9 +82,22 @@ int RunApp(int argc, const char* const* argv) {
     // Creates the folder; one that cannot be written leaves progress in memory (and says so).
     ProgressStore::Instance().Open(data);
 
+    const bool headless = true;
+    // Input scripts are read whole before the run, so a bad line stops it before frame 0.
+    InputSystem input(headless ? InputSystem::Mode::Headless : InputSystem::Mode::Window);
+    if (!options._replay.empty() && !input.LoadReplay(options._replay, error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 2;
+    }
+    if (!options._record.empty() && !input.StartRecording(options._record, error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 2;
+    }
+
     RegisterAllComponents();
     Engine engine;
     engine.GetRandom().Seed(options._seed);
+    engine.AddSystem(&input);
     SceneLoader::Install(engine);
 
     if (!engine.LoadSceneNow(options._scene)) {
@@ -95,7 +109,6 @@ int RunApp(int argc, const char* const* argv) {
     const double frameSeconds = 1.0 / 60.0;
     uint64_t frames = 0;
     double nextProgress = 1.0;
-    const bool headless = true;
     for (;;) {
         if (options._frames && int64_t(frames) >= *options._frames) break;
         if (options._seconds && engine.GetTime().GameTime() >= *options._seconds - 1e-9) break;

@@ -17,8 +17,6 @@ void HoldButton::WriteButton(InputSystem& input) const {
 
 void HoldButton::OnDisable() {
     _holders = 0;
-    if (InputSystem* input = InputSystem::Current())
-        WriteButton(*input);
 }
 
 }  // namespace hh

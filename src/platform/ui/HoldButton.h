@@ -25,6 +25,7 @@ public:
         if (_holders > 0)
             --_holders;
     }
+    void ReleaseAll() { _holders = 0; }
     void WriteButton(InputSystem& input) const;
     Color StateColor() const { return IsHeld() ? _pressedColor : _normalColor; }
 

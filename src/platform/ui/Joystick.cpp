@@ -67,10 +67,7 @@ void Joystick::WriteAxes(InputSystem& input) const {
 }
 
 void Joystick::OnDisable() {
-    // A stick hidden while held (entering the vehicle) must not leave its axes deflected.
     Release();
-    if (InputSystem* input = InputSystem::Current())
-        WriteAxes(*input);
 }
 
 }  // namespace hh

@@ -48,6 +48,8 @@ UiSystem::UiSystem(Engine& engine) : _engine(engine), _previous(gCurrent) {
     _sticks.reserve(4);
     _holds.reserve(8);
     _clicked.reserve(8);
+    _wroteLastFrame.reserve(16);
+    _wroteThisFrame.reserve(16);
     // What the canvas showed in the last frame, for checking a headless run.
     RunReport::AddProvider(this, "canvas", [this] {
         return nlohmann::json{{"canvases", _canvases.size()},
@@ -281,8 +283,7 @@ void UiSystem::Release(Capture& capture, bool click, const Vec2& pixel) {
 void UiSystem::PollInput() {
     Layout();
     InputSystem* input = _input ? _input : InputSystem::Current();
-    const std::vector<Pointer>* pointers =
-        _pointerFeed ? _pointerFeed : (input ? &input->Pointers() : nullptr);
+    const std::vector<Pointer>* pointers = input ? &input->Pointers() : nullptr;
 
     // Captures whose pointer ended last frame are done now.
     for (Capture& c : _captures)
@@ -358,20 +359,47 @@ void UiSystem::PollInput() {
         }
     _clicked.clear();
 
-    if (input) {
-        for (Joystick* s : _sticks)
-            if (s->IsActiveAndEnabled())
-                s->WriteAxes(*input);
-        for (HoldButton* h : _holds)
-            if (h->IsActiveAndEnabled())
-                h->WriteButton(*input);
+    if (input)
+        WriteControls(*input);
+}
+
+void UiSystem::WriteControls(InputSystem& input) {
+    _wroteThisFrame.clear();
+    for (Joystick* s : _sticks) {
+        if (!s->IsActiveAndEnabled())
+            continue;
+        s->WriteAxes(input);
+        _wroteThisFrame.push_back(Handle<Component>(s));
     }
+    for (HoldButton* h : _holds) {
+        if (!h->IsActiveAndEnabled())
+            continue;
+        h->WriteButton(input);
+        _wroteThisFrame.push_back(Handle<Component>(h));
+    }
+    // A control hidden since last frame (the sticks while driving) is centred or released now
+    // rather than left to time out.
+    for (const Handle<Component>& last : _wroteLastFrame) {
+        Component* c = last.Get();
+        if (!c || std::find(_wroteThisFrame.begin(), _wroteThisFrame.end(), last) !=
+                      _wroteThisFrame.end())
+            continue;
+        if (auto* s = dynamic_cast<Joystick*>(c)) {
+            s->Release();
+            s->WriteAxes(input);
+        } else if (auto* h = dynamic_cast<HoldButton*>(c)) {
+            h->ReleaseAll();
+            h->WriteButton(input);
+        }
+    }
+    std::swap(_wroteLastFrame, _wroteThisFrame);
 }
 
 void UiSystem::OnSceneUnloaded() {
     // The components the captures point at are gone; their handles read as empty.
     for (Capture& c : _captures)
         c = Capture{};
+    _wroteLastFrame.clear();
     _items.clear();
     _hits.clear();
     _buttons.clear();

@@ -42,8 +42,6 @@ public:
     void SetRenderer(Renderer2D* renderer);
     // Null: InputSystem::Current().
     void SetInput(InputSystem* input) { _input = input; }
-    // Pointers read in place of the input system's (the autoplay bot's fingers); null: none.
-    void SetPointerFeed(const std::vector<Pointer>* pointers) { _pointerFeed = pointers; }
 
     void PollInput() override;
     void Render() override;
@@ -105,6 +103,7 @@ private:
     Capture* FindCapture(int64_t pointer);
     void Begin(Capture& capture, const Pointer& pointer);
     void Release(Capture& capture, bool click, const Vec2& pixel);
+    void WriteControls(InputSystem& input);
     void DrawImage(const Item& item, const Image& image);
     void DrawText(const Item& item, const Text& text);
     void EnsureTextures();
@@ -112,7 +111,6 @@ private:
     Engine& _engine;
     Renderer2D* _renderer = nullptr;
     InputSystem* _input = nullptr;
-    const std::vector<Pointer>* _pointerFeed = nullptr;
     UiSystem* _previous = nullptr;
 
     std::vector<Canvas*> _canvases;
@@ -121,6 +119,8 @@ private:
     std::vector<Button*> _buttons;
     std::vector<Joystick*> _sticks;
     std::vector<HoldButton*> _holds;
+    // The sticks and hold buttons that wrote last frame: one hidden since lets go at once.
+    std::vector<Handle<Component>> _wroteLastFrame, _wroteThisFrame;
     std::vector<Handle<Button>> _clicked;
     std::array<Capture, 16> _captures{};
     std::array<uint32_t, 4> _textures{};  // by SpriteShape; 0: not made yet

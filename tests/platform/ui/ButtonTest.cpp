@@ -48,9 +48,12 @@ TEST_F(UiButtonTest, BoundOperationsRunOnATapOverTheButton) {
     _rig.Tap(_add);
     EXPECT_EQ(Game()._total, 10);
     EXPECT_EQ(Game()._rounds, 1);
+    // Its key presses it too, without a pointer.
+    _rig.PressKey(SDL_SCANCODE_E);
+    EXPECT_EQ(Game()._total, 15);
     nlohmann::json report;
     RunReport::Fill(report);
-    EXPECT_EQ(report["canvas"]["presses"], 3);
+    EXPECT_EQ(report["canvas"]["presses"], 4);
     EXPECT_EQ(report["canvas"]["texts"], 1);
 
     // Held down it shows its pressed look; dragged off and released, it does nothing.
@@ -97,13 +100,19 @@ TEST_F(UiButtonTest, NonInteractableOrOrphanedButtonsDoNothing) {
     _rig.Tap(_continue);
     EXPECT_EQ(Game()._rounds, 1);
 
-    // A group above it that is not interactable disables it too.
+    // A group above it that is not interactable disables it too, its key included.
     _rig.GetWorld().Find("Canvas")->AddComponent<CanvasGroup>()->_interactable = false;
     _rig.Tap(_continue);
+    _rig.PressKey(SDL_SCANCODE_E);
     EXPECT_EQ(Game()._rounds, 1);
+    EXPECT_EQ(Game()._total, 0);
+    // Hidden, its key does nothing either.
+    _rig.GetWorld().Find("Canvas")->GetComponent<CanvasGroup>()->_interactable = true;
+    _rig.GetWorld().Find("Canvas/Add Button")->SetActive(false);
+    _rig.PressKey(SDL_SCANCODE_E);
+    EXPECT_EQ(Game()._total, 0);
 
     // The bound object destroyed: the tap is swallowed, nothing breaks.
-    _rig.GetWorld().Find("Canvas")->GetComponent<CanvasGroup>()->_interactable = true;
     _rig.GetWorld().Destroy(_rig.GetWorld().Find("Game Manager"));
     _rig.Frame();
     _rig.Tap(_continue);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
+#include "../input/SdlEvents.h"
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Ui.h"
@@ -30,46 +32,45 @@ struct FakeRenderer : Renderer2D {
     }
 };
 
-// An engine with the input and canvas systems, fed pointers directly.
+// An engine with the input and canvas systems, driven by window events as SDL would send
+// them. Pointer 0 is the mouse; pointer N > 0 is finger N - 1, as the input system numbers them.
 struct UiRig {
     Engine _engine;
     InputSystem _input;
     UiSystem _ui{_engine};
     FakeRenderer _renderer;
-    std::vector<Pointer> _pointers;
+    std::map<int64_t, Vec2> _at;
 
     UiRig() {
         _engine.AddSystem(&_input);
         _engine.AddSystem(&_ui);
-        _ui.SetRenderer(&_renderer);
         _ui.SetInput(&_input);
-        _ui.SetPointerFeed(&_pointers);
+        _ui.SetRenderer(&_renderer);
     }
     World& GetWorld() { return _engine.GetWorld(); }
 
     void Frame(float seconds = 1.0f / 60) {
         _renderer.Clear();
         _engine.Frame(seconds);
-        // Pointers that began or ended were so for one frame only.
-        std::vector<Pointer> kept;
-        for (Pointer p : _pointers) {
-            if (p._ended)
-                continue;
-            p._began = false;
-            kept.push_back(p);
+    }
+    void Send(int64_t id, Uint32 fingerType, bool mouseDown, bool mouseMove, Vec2 pixel) {
+        _at[id] = pixel;
+        if (id == 0) {
+            _input.HandleSdlEvent(mouseMove ? MouseMove(int(pixel.x), int(pixel.y))
+                                            : MouseButton(mouseDown, int(pixel.x), int(pixel.y)));
+            return;
         }
-        _pointers = kept;
+        const Vec2 screen = _input.ScreenSize();
+        _input.HandleSdlEvent(Finger(fingerType, id - 1, pixel.x / screen.x, pixel.y / screen.y));
     }
-    void Down(int64_t id, Vec2 pixel) { _pointers.push_back({id, pixel, true, false}); }
-    void Move(int64_t id, Vec2 pixel) {
-        for (Pointer& p : _pointers)
-            if (p._id == id)
-                p._position = pixel;
-    }
-    void Up(int64_t id) {
-        for (Pointer& p : _pointers)
-            if (p._id == id)
-                p._ended = true;
+    void Down(int64_t id, Vec2 pixel) { Send(id, SDL_FINGERDOWN, true, false, pixel); }
+    void Move(int64_t id, Vec2 pixel) { Send(id, SDL_FINGERMOTION, false, true, pixel); }
+    void Up(int64_t id) { Send(id, SDL_FINGERUP, false, false, _at[id]); }
+    void PressKey(SDL_Scancode key) {
+        _input.HandleSdlEvent(Key(key, true));
+        Frame();
+        _input.HandleSdlEvent(Key(key, false));
+        Frame();
     }
     void Tap(Vec2 pixel) {
         Down(0, pixel);
