@@ -415,11 +415,13 @@ void UiSystem::EnsureTextures() {
         return;
     _texturesMade = true;
     std::vector<uint8_t> pixels;
-    for (SpriteShape shape : {SpriteShape::Circle, SpriteShape::Ring, SpriteShape::RoundedRect}) {
+    for (SpriteShape shape : {SpriteShape::Circle, SpriteShape::Ring}) {
         ui::MakeSpritePixels(shape, pixels);
         _textures[size_t(shape)] =
             _renderer->CreateTexture(ui::kSpriteSize, ui::kSpriteSize, pixels.data());
     }
+    // A rounded rectangle is a circle cut into nine slices.
+    _textures[size_t(SpriteShape::RoundedRect)] = _textures[size_t(SpriteShape::Circle)];
 }
 
 void UiSystem::Render() {
