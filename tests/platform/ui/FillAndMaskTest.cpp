@@ -142,3 +142,32 @@ TEST(UiMask, ClipsDrawingAndTapsOfItsChildren) {
     rig.Frame();
     EXPECT_EQ(rig._renderer._quads.size(), 1u);
 }
+
+// A rounded button keeps round corners of its authored radius however it is stretched.
+TEST(UiImage, RoundedRectanglesKeepTheirCornerRadius) {
+    UiRig rig;
+    rig._input.SetScreenSize({2340, 1080});  // 1.5 pixels per canvas unit
+    Object* canvas = rig.MakeCanvas();
+    Object* o =
+        AddRect(rig.GetWorld(), canvas, "Button", {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {200, 80}});
+    Image* image = o->AddComponent<Image>();
+    image->_sprite = SpriteShape::RoundedRect;
+    image->_cornerRadius = 12;
+    rig.Frame();
+    const auto& quads = rig._renderer._quads;
+    ASSERT_EQ(quads.size(), 9u);
+    // Rows top to bottom, columns left to right; the button spans x 0..300, y 960..1080.
+    EXPECT_EQ(quads[0]._min, Vec2(0, 960));
+    EXPECT_EQ(quads[0]._max, Vec2(18, 978));
+    EXPECT_EQ(quads[0]._uvMax, Vec2(0.5f, 0.5f));
+    EXPECT_EQ(quads[4]._min, Vec2(18, 978));
+    EXPECT_EQ(quads[4]._max, Vec2(282, 1062));
+    EXPECT_EQ(quads[8]._max, Vec2(300, 1080));
+    EXPECT_EQ(quads[8]._uvMin, Vec2(0.5f, 0.5f));
+
+    // A radius larger than the button makes a pill, not overlapping corners.
+    image->_cornerRadius = 100;
+    rig.Frame();
+    ASSERT_EQ(rig._renderer._quads.size(), 6u);  // no middle row
+    EXPECT_EQ(rig._renderer._quads[0]._max, Vec2(60, 1020));
+}
