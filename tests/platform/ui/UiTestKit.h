@@ -87,12 +87,13 @@ struct UiRig {
     }
 };
 
-struct RectSpec {
+struct RectPlacement {
     Vec2 _anchorMin{0.5f, 0.5f}, _anchorMax{0.5f, 0.5f}, _pivot{0.5f, 0.5f};
     Vec2 _position{0, 0}, _size{100, 100};
 };
 
-inline Object* AddRect(World& world, Object* parent, const std::string& name, const RectSpec& s) {
+inline Object* AddRect(World& world, Object* parent, const std::string& name,
+                       const RectPlacement& s) {
     Object* o = world.CreateObject(name, parent);
     auto* r = o->AddComponent<RectTransform>();
     r->_anchorMin = s._anchorMin;
