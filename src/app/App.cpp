@@ -13,6 +13,7 @@
 #include "app/AppOptions.h"
 #include "app/RegisterComponents.h"
 #include "platform/assets/Assets.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
 #include "platform/store/Store.h"
@@ -46,7 +47,8 @@ bool WriteReport(const std::string& path, const Engine& engine, const std::strin
     RunReport::Fill(report);
     report["errors"] = Log::Errors();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
+    if (!out)
+        return false;
     // An error line may quote a path or a file's bytes that are not UTF-8; they must not stop
     // the report from being written.
     out << report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
@@ -77,6 +79,9 @@ int RunApp(int argc, const char* const* argv) {
         return 2;
     }
     Paths::SetAssetsDir(assets);
+    // Sounds are generated into the build's own assets; an --assets folder from the source tree
+    // still finds them there.
+    AudioClip::AddSearchDirectory(ExecutableDir() + "/assets/sounds");
     const std::string data = options._dataDir.empty() ? DefaultDataDir() : options._dataDir;
     Paths::SetDataDir(data);
     // Creates the folder; one that cannot be written leaves progress in memory (and says so).
@@ -98,10 +103,14 @@ int RunApp(int argc, const char* const* argv) {
     Engine engine;
     engine.GetRandom().Seed(options._seed);
     engine.AddSystem(&input);
+    // Sound keeps its clock without a device, so "is playing" answers the same headless.
+    AudioSystem audio(engine, headless ? AudioSystem::Mode::Headless : AudioSystem::Mode::Device);
+    engine.AddSystem(&audio);
     SceneLoader::Install(engine);
 
     if (!engine.LoadSceneNow(options._scene)) {
-        if (!options._report.empty()) WriteReport(options._report, engine, options._scene, 0);
+        if (!options._report.empty())
+            WriteReport(options._report, engine, options._scene, 0);
         return 2;
     }
 
@@ -110,10 +119,14 @@ int RunApp(int argc, const char* const* argv) {
     uint64_t frames = 0;
     double nextProgress = 1.0;
     for (;;) {
-        if (options._frames && int64_t(frames) >= *options._frames) break;
-        if (options._seconds && engine.GetTime().GameTime() >= *options._seconds - 1e-9) break;
-        if (!options._frames && !options._seconds && headless && frames >= 600) break;
-        if (engine.QuitRequested()) break;
+        if (options._frames && int64_t(frames) >= *options._frames)
+            break;
+        if (options._seconds && engine.GetTime().GameTime() >= *options._seconds - 1e-9)
+            break;
+        if (!options._frames && !options._seconds && headless && frames >= 600)
+            break;
+        if (engine.QuitRequested())
+            break;
         engine.Frame(frameSeconds);
         ++frames;
         if (headless && engine.GetTime().RealTime() >= nextProgress) {

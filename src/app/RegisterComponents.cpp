@@ -2,6 +2,8 @@
 
 #include "localization/RegisterLocalizationComponents.h"
 #include "menu/RegisterMenuComponents.h"
+#include "platform/animation/Animation.h"
+#include "platform/audio/Audio.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/ui/Ui.h"
 
@@ -9,6 +11,8 @@ namespace hh {
 
 void RegisterAllComponents() {
     RegisterNavigationComponents();
+    RegisterAnimationComponents();
+    RegisterAudioComponents();
     RegisterUiComponents();
     RegisterLocalizationComponents();
     RegisterMenuComponents();
