@@ -6,6 +6,7 @@
 #include "platform/animation/Animation.h"
 #include "platform/audio/Audio.h"
 #include "platform/navigation/Navigation.h"
+#include "platform/ui/Ui.h"
 
 namespace hh {
 
@@ -13,6 +14,7 @@ void RegisterAllComponents() {
     RegisterNavigationComponents();
     RegisterAnimationComponents();
     RegisterAudioComponents();
+    RegisterUiComponents();
     RegisterLocalizationComponents();
     RegisterMenuComponents();
     RegisterEnemiesComponents();
