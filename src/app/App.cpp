@@ -17,6 +17,7 @@
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
 #include "platform/store/Store.h"
+#include "platform/ui/Ui.h"
 
 namespace hh {
 
@@ -106,6 +107,10 @@ int RunApp(int argc, const char* const* argv) {
     // Sound keeps its clock without a device, so "is playing" answers the same headless.
     AudioSystem audio(engine, headless ? AudioSystem::Mode::Headless : AudioSystem::Mode::Device);
     engine.AddSystem(&audio);
+    // The canvas lays out, takes taps and feeds the on-screen sticks even without a renderer.
+    UiSystem ui(engine);
+    ui.SetInput(&input);
+    engine.AddSystem(&ui);
     SceneLoader::Install(engine);
 
     if (!engine.LoadSceneNow(options._scene)) {
