@@ -1,8 +1,11 @@
 #include "app/RegisterComponents.h"
 
+#include "platform/physics/Physics.h"
+
 namespace hh {
 
 void RegisterAllComponents() {
+    RegisterPhysicsComponents();
 }
 
 }  // namespace hh

@@ -1,0 +1,430 @@
+#include "platform/physics/RagdollController.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/BulletData.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace hh {
+
+using detail::FromBt;
+using detail::PhysicsAccess;
+using detail::ToBt;
+
+namespace {
+
+enum Role {
+    kHips,
+    kChest,
+    kHead,
+    kUpperArmL,
+    kLowerArmL,
+    kUpperArmR,
+    kLowerArmR,
+    kUpperLegL,
+    kLowerLegL,
+    kUpperLegR,
+    kLowerLegR,
+    kRoleCount
+};
+
+struct RoleInfo {
+    int _parent;  // joined to this role; -1 for the root
+    int _next;    // the bone the limb points at; -1 for an end
+    bool _hinge;  // elbows and knees bend about one axis
+    float _massShare;
+    float _thickness;
+    Vec3 _swing;  // cone-twist limits: swing 1, swing 2, twist (radians)
+};
+
+const RoleInfo kRoles[kRoleCount] = {
+    {-1, kChest, false, 0.16f, 0.30f, {0, 0, 0}},
+    {kHips, kHead, false, 0.20f, 0.32f, {0.5f, 0.5f, 0.4f}},
+    {kChest, -1, false, 0.08f, 0.22f, {0.7f, 0.7f, 0.8f}},
+    {kChest, kLowerArmL, false, 0.04f, 0.12f, {1.4f, 1.4f, 0.8f}},
+    {kUpperArmL, -1, true, 0.03f, 0.10f, {0, 0, 0}},
+    {kChest, kLowerArmR, false, 0.04f, 0.12f, {1.4f, 1.4f, 0.8f}},
+    {kUpperArmR, -1, true, 0.03f, 0.10f, {0, 0, 0}},
+    {kHips, kLowerLegL, false, 0.12f, 0.16f, {1.0f, 0.6f, 0.3f}},
+    {kUpperLegL, -1, true, 0.08f, 0.13f, {0, 0, 0}},
+    {kHips, kLowerLegR, false, 0.12f, 0.16f, {1.0f, 0.6f, 0.3f}},
+    {kUpperLegR, -1, true, 0.08f, 0.13f, {0, 0, 0}},
+};
+
+enum class BodyMode { Out, Kinematic, Limp };
+
+}  // namespace
+
+namespace detail {
+
+struct Bone {
+    Handle<Object> _object;
+    Handle<PhysicsBody> _body;
+    Vec3 _restLocalPosition{0, 0, 0};
+    Quat _restLocalRotation{1, 0, 0, 0};
+    Vec3 _lastPosition{0, 0, 0};
+    Vec3 _velocity{0, 0, 0};
+    bool _tracked = false;
+};
+
+struct Joint {
+    std::unique_ptr<btTypedConstraint> _constraint;
+    int _a = -1, _b = -1;  // bone indices
+    bool _inWorld = false;
+};
+
+struct RagdollData {
+    std::vector<Bone> _bones;  // in role order, missing roles left out
+    std::vector<Joint> _joints;
+    std::vector<RagdollMuscle> _muscles;
+    BodyMode _bodyMode = BodyMode::Out;
+    bool _built = false;
+    bool _settled = false;
+    float _restTime = 0;
+    float _limpTime = 0;
+};
+
+}  // namespace detail
+
+RagdollController::RagdollController() : _data(std::make_unique<detail::RagdollData>()) {}
+
+RagdollController::~RagdollController() {
+    if (_physics)
+        _physics->RemoveRagdoll(*this);
+}
+
+void RagdollController::OnEnable() {
+    if (PhysicsWorld* world = PhysicsWorld::Find(GetEngine())) {
+        _physics = world;
+        world->AddRagdoll(*this);
+        if (_data->_built)
+            Apply();
+    }
+}
+
+void RagdollController::OnDisable() {
+    if (!_physics)
+        return;
+    Apply();  // takes the bodies out while the controller is off
+    _physics->RemoveRagdoll(*this);
+}
+
+void RagdollController::OnDestroy() {
+    if (_physics)
+        _physics->RemoveRagdoll(*this);
+}
+
+void RagdollController::OnRemovedFromWorld() {
+    for (detail::Joint& j : _data->_joints) {
+        if (j._inWorld && _physics)
+            _physics->Data()._world.removeConstraint(j._constraint.get());
+        j._inWorld = false;
+    }
+    _physics = nullptr;
+}
+
+void RagdollController::OnBodyRemoved(PhysicsBody& body) {
+    // The world takes a body's joints out with it; note that they are gone.
+    for (detail::Joint& j : _data->_joints) {
+        if (!j._inWorld)
+            continue;
+        const detail::Bone& a = _data->_bones[size_t(j._a)];
+        const detail::Bone& b = _data->_bones[size_t(j._b)];
+        if (a._body.Get() == &body || b._body.Get() == &body) {
+            _physics->Data()._world.removeConstraint(j._constraint.get());
+            j._inWorld = false;
+        }
+    }
+}
+
+void RagdollController::SetState(RagdollState state) {
+    if (state == _state)
+        return;
+    const bool wasAlive = _state == RagdollState::Alive;
+    _state = state;
+    if (state != RagdollState::Alive && wasAlive) {
+        _data->_settled = false;
+        _data->_restTime = 0;
+        _data->_limpTime = 0;
+    }
+    if (state == RagdollState::Frozen && !wasAlive) {
+        // Dead to frozen: keep the limp bodies, start watching them settle.
+        _data->_restTime = 0;
+        _data->_limpTime = 0;
+    }
+    Apply();
+}
+
+void RagdollController::SetMode(RagdollMode mode) {
+    if (mode == _mode)
+        return;
+    _mode = mode;
+    Apply();
+}
+
+bool RagdollController::IsFrozen() const {
+    return _state == RagdollState::Frozen && _data->_settled;
+}
+
+const std::vector<RagdollMuscle>& RagdollController::Muscles() {
+    if (!_data->_built)
+        Build();
+    return _data->_muscles;
+}
+
+bool RagdollController::Build() {
+    if (_data->_built)
+        return true;
+    if (!_physics)
+        return false;
+    const Handle<Object>* handles[kRoleCount] = {&_hips,      &_chest,     &_head,      &_upperArmL,
+                                                 &_lowerArmL, &_upperArmR, &_lowerArmR, &_upperLegL,
+                                                 &_lowerLegL, &_upperLegR, &_lowerLegR};
+    int boneOf[kRoleCount];
+    Vec3 direction[kRoleCount];  // world direction of each limb
+    float length[kRoleCount];
+    for (int r = 0; r < kRoleCount; ++r) {
+        boneOf[r] = -1;
+        Object* bone = handles[r]->Get();
+        direction[r] = Vec3(0, 1, 0);
+        length[r] = 0.3f;
+        if (!bone)
+            continue;
+        const int next = kRoles[r]._next;
+        if (next >= 0 && handles[next]->Get()) {
+            const Vec3 d =
+                handles[next]->Get()->GetTransform().Position() - bone->GetTransform().Position();
+            if (glm::length(d) > 1e-4f) {
+                length[r] = glm::length(d);
+                direction[r] = d / length[r];
+            }
+        } else if (kRoles[r]._parent >= 0) {
+            direction[r] = direction[kRoles[r]._parent];
+            length[r] = length[kRoles[r]._parent] * (r == kHead ? 0.5f : 0.8f);
+        }
+    }
+    for (int r = 0; r < kRoleCount; ++r) {
+        Object* bone = handles[r]->Get();
+        if (!bone)
+            continue;
+        Transform& t = bone->GetTransform();
+        PhysicsBody* body = bone->GetComponent<PhysicsBody>();
+        if (!body) {
+            // A plain animation rig: give the bone a body and a box along its limb.
+            auto made = std::make_unique<PhysicsBody>();
+            made->_mass = _totalMass * kRoles[r]._massShare;
+            made->_isKinematic = true;
+            made->SetSimulated(false);
+            auto box = std::make_unique<BoxCollider>();
+            const Vec3 local = glm::inverse(t.Rotation()) * direction[r];
+            const Vec3 a = glm::abs(local);
+            const float thick = kRoles[r]._thickness;
+            box->_size = Vec3(thick);
+            const int axis = a.x >= a.y && a.x >= a.z ? 0 : (a.y >= a.z ? 1 : 2);
+            box->_size[axis] = std::max(thick, length[r]);
+            box->_center = local * (length[r] * 0.5f);
+            box->_size /= glm::max(glm::abs(t.LossyScale()), Vec3(1e-4f));
+            box->_center /= glm::max(glm::abs(t.LossyScale()), Vec3(1e-4f));
+            body = static_cast<PhysicsBody*>(bone->AddComponent(std::move(made)));
+            bone->AddComponent(std::move(box));
+        }
+        detail::Bone b;
+        b._object = bone;
+        b._body = body;
+        b._restLocalPosition = t.LocalPosition();
+        b._restLocalRotation = t.LocalRotation();
+        boneOf[r] = int(_data->_bones.size());
+        _data->_bones.push_back(b);
+        _data->_muscles.push_back({bone, body});
+    }
+    // Centres of mass come from the colliders, which the world has just taken in.
+    _physics->Sync();
+
+    // The character's own bodies (on this object and above) never collide with its bones.
+    std::vector<btRigidBody*> own;
+    for (const Object* o = &GetObject(); o; o = o->Parent())
+        if (PhysicsBody* b = o->GetComponent<PhysicsBody>())
+            own.push_back(PhysicsAccess::Data(*b)._rigid.get());
+
+    for (const detail::Bone& bone : _data->_bones) {
+        btRigidBody* rigid = PhysicsAccess::Data(*bone._body.Get())._rigid.get();
+        for (btRigidBody* o : own)
+            rigid->setIgnoreCollisionCheck(o, true);
+    }
+
+    for (int r = 0; r < kRoleCount; ++r) {
+        const int parent = kRoles[r]._parent;
+        if (parent < 0 || boneOf[r] < 0 || boneOf[parent] < 0)
+            continue;
+        detail::Bone& a = _data->_bones[size_t(boneOf[parent])];
+        detail::Bone& b = _data->_bones[size_t(boneOf[r])];
+        PhysicsBody& bodyA = *a._body.Get();
+        PhysicsBody& bodyB = *b._body.Get();
+        const Transform& ta = a._object->GetTransform();
+        const Transform& tb = b._object->GetTransform();
+        const Vec3 pivot = tb.Position();
+        // Bullet's twist axis is the frame's x axis, a hinge's axis its z axis.
+        Quat frame;
+        if (kRoles[r]._hinge)
+            frame = tb.Rotation() * math::AngleAxis(90, Vec3(0, 1, 0));
+        else
+            frame = glm::rotation(Vec3(1, 0, 0), direction[r]);
+        const btTransform world = ToBt(pivot, glm::normalize(frame));
+        const btTransform comA = ToBt(bodyA.WorldCenterOfMass(), ta.Rotation());
+        const btTransform comB = ToBt(bodyB.WorldCenterOfMass(), tb.Rotation());
+        const btTransform frameA = comA.inverse() * world;
+        const btTransform frameB = comB.inverse() * world;
+        btRigidBody& ra = *PhysicsAccess::Data(bodyA)._rigid;
+        btRigidBody& rb = *PhysicsAccess::Data(bodyB)._rigid;
+        detail::Joint joint;
+        joint._a = boneOf[parent];
+        joint._b = boneOf[r];
+        if (kRoles[r]._hinge) {
+            auto hinge = std::make_unique<btHingeConstraint>(ra, rb, frameA, frameB);
+            hinge->setLimit(-2.2f, 2.2f);
+            joint._constraint = std::move(hinge);
+        } else {
+            auto cone = std::make_unique<btConeTwistConstraint>(ra, rb, frameA, frameB);
+            const Vec3 s = kRoles[r]._swing;
+            cone->setLimit(s.x, s.y, s.z);
+            joint._constraint = std::move(cone);
+        }
+        _data->_joints.push_back(std::move(joint));
+    }
+    _data->_built = true;
+    return true;
+}
+
+void RagdollController::Apply() {
+    if (!_physics || !Build())
+        return;
+    BodyMode want = BodyMode::Out;
+    if (IsActiveAndEnabled()) {
+        if (_state == RagdollState::Alive)
+            want = _mode == RagdollMode::Disabled ? BodyMode::Out : BodyMode::Kinematic;
+        else
+            want = _data->_settled ? BodyMode::Out : BodyMode::Limp;
+    }
+    const BodyMode was = _data->_bodyMode;
+    _data->_bodyMode = want;
+    auto& world = _physics->Data()._world;
+
+    if (want != BodyMode::Limp)
+        for (detail::Joint& j : _data->_joints) {
+            if (j._inWorld)
+                world.removeConstraint(j._constraint.get());
+            j._inWorld = false;
+        }
+    if (want == was && want != BodyMode::Limp)
+        return;
+
+    for (detail::Bone& bone : _data->_bones) {
+        PhysicsBody* body = bone._body.Get();
+        Object* object = bone._object.Get();
+        if (!body || !object)
+            continue;
+        if (_state == RagdollState::Alive && was != BodyMode::Kinematic && was != want) {
+            // Back to the animation: joints may have stretched while limp.
+            object->GetTransform().SetLocalPosition(bone._restLocalPosition);
+            object->GetTransform().SetLocalRotation(bone._restLocalRotation);
+        }
+        switch (want) {
+            case BodyMode::Out:
+                body->SetSimulated(false);
+                break;
+            case BodyMode::Kinematic:
+                body->SetKinematic(true);
+                body->SetSimulated(true);
+                break;
+            case BodyMode::Limp:
+                if (was == BodyMode::Limp)
+                    break;
+                body->SetKinematic(false);
+                body->SetSimulated(true);
+                body->SetVelocity(bone._velocity);
+                body->SetAngularVelocity(Vec3(0, 0, 0));
+                break;
+        }
+    }
+    if (want == BodyMode::Limp) {
+        _physics->Sync();  // poses from the animated bones before the joints hold them
+        for (detail::Joint& j : _data->_joints) {
+            const detail::Bone& a = _data->_bones[size_t(j._a)];
+            const detail::Bone& b = _data->_bones[size_t(j._b)];
+            if (j._inWorld || !a._body || !b._body || !a._body->IsInWorld() ||
+                !b._body->IsInWorld())
+                continue;
+            world.addConstraint(j._constraint.get(), true);
+            j._inWorld = true;
+        }
+    }
+}
+
+void RagdollController::PreStep(float dt) {
+    if (!_data->_built) {
+        if (!Build())
+            return;
+        Apply();
+    }
+    // Track the animated bones so a ragdoll taking over keeps their motion.
+    for (detail::Bone& bone : _data->_bones) {
+        Object* object = bone._object.Get();
+        if (!object)
+            continue;
+        const Vec3 p = object->GetTransform().Position();
+        if (_data->_bodyMode != BodyMode::Limp) {
+            bone._velocity = bone._tracked ? (p - bone._lastPosition) / dt : Vec3(0, 0, 0);
+        }
+        bone._lastPosition = p;
+        bone._tracked = true;
+    }
+    if (_data->_bodyMode == BodyMode::Limp)
+        Apply();  // joints whose bodies came back
+}
+
+void RagdollController::PostStep(float dt) {
+    if (_data->_bodyMode != BodyMode::Limp || _state != RagdollState::Frozen)
+        return;
+    bool resting = true;
+    for (const detail::Bone& bone : _data->_bones) {
+        const PhysicsBody* body = bone._body.Get();
+        if (!body || body->IsSleeping())
+            continue;
+        if (glm::length(body->Velocity()) > _settleSpeed ||
+            glm::length(body->AngularVelocity()) > _settleSpeed * 5) {
+            resting = false;
+            break;
+        }
+    }
+    _data->_restTime = resting ? _data->_restTime + dt : 0;
+    _data->_limpTime += dt;
+    if (_data->_restTime >= _settleTime || _data->_limpTime >= _maxSettleTime) {
+        _data->_settled = true;
+        Apply();
+    }
+}
+
+void RagdollController::DeclareFields(FieldTable<RagdollController>& table) {
+    table.Field("_hips", &RagdollController::_hips)
+        .Field("_chest", &RagdollController::_chest)
+        .Field("_head", &RagdollController::_head)
+        .Field("_upperArmL", &RagdollController::_upperArmL)
+        .Field("_lowerArmL", &RagdollController::_lowerArmL)
+        .Field("_upperArmR", &RagdollController::_upperArmR)
+        .Field("_lowerArmR", &RagdollController::_lowerArmR)
+        .Field("_upperLegL", &RagdollController::_upperLegL)
+        .Field("_lowerLegL", &RagdollController::_lowerLegL)
+        .Field("_upperLegR", &RagdollController::_upperLegR)
+        .Field("_lowerLegR", &RagdollController::_lowerLegR)
+        .Field("_state", &RagdollController::_state)
+        .Field("_mode", &RagdollController::_mode)
+        .Field("_totalMass", &RagdollController::_totalMass)
+        .Field("_settleSpeed", &RagdollController::_settleSpeed)
+        .Field("_settleTime", &RagdollController::_settleTime)
+        .Field("_maxSettleTime", &RagdollController::_maxSettleTime);
+}
+
+}  // namespace hh
