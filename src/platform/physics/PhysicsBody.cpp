@@ -101,6 +101,8 @@ static void Place(PhysicsBody& body, detail::BodyData& data, const Vec3& p, cons
     data._syncedVersion = t.Version();
     data._placed = true;
     data._rigid->activate(true);
+    if (data._rigidInWorld)
+        PhysicsWorld::Find(body.GetEngine())->Data()._world.updateSingleAabb(data._rigid.get());
 }
 
 void PhysicsBody::SetPosition(const Vec3& position) {

@@ -498,6 +498,7 @@ void PhysicsWorld::Sync() {
             d._rigid->setInterpolationWorldTransform(pose);
         if (!b->_isKinematic)
             d._rigid->activate(true);
+        world.updateSingleAabb(d._rigid.get());
         d._placed = true;
         d._syncedVersion = version;
     }
