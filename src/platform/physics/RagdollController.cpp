@@ -83,6 +83,7 @@ struct RagdollData {
     BodyMode _bodyMode = BodyMode::Out;
     bool _built = false;
     bool _settled = false;
+    bool _posedByPhysics = false;
     float _restTime = 0;
     float _limpTime = 0;
 };
@@ -318,6 +319,17 @@ void RagdollController::Apply() {
                 world.removeConstraint(j._constraint.get());
             j._inWorld = false;
         }
+    if (_state == RagdollState::Alive && _data->_posedByPhysics) {
+        // Back to the animation: the limp bodies moved the bones and may have stretched joints.
+        _data->_posedByPhysics = false;
+        for (detail::Bone& bone : _data->_bones)
+            if (Object* object = bone._object.Get()) {
+                object->GetTransform().SetLocalPosition(bone._restLocalPosition);
+                object->GetTransform().SetLocalRotation(bone._restLocalRotation);
+            }
+    }
+    if (want == BodyMode::Limp)
+        _data->_posedByPhysics = true;
     if (want == was && want != BodyMode::Limp)
         return;
 
@@ -326,11 +338,6 @@ void RagdollController::Apply() {
         Object* object = bone._object.Get();
         if (!body || !object)
             continue;
-        if (_state == RagdollState::Alive && was != BodyMode::Kinematic && was != want) {
-            // Back to the animation: joints may have stretched while limp.
-            object->GetTransform().SetLocalPosition(bone._restLocalPosition);
-            object->GetTransform().SetLocalRotation(bone._restLocalRotation);
-        }
         switch (want) {
             case BodyMode::Out:
                 body->SetSimulated(false);

@@ -58,6 +58,7 @@ struct VehicleData {
     std::unique_ptr<WheelRaycaster> _raycaster;
     std::unique_ptr<btRaycastVehicle> _vehicle;
     PhysicsBody* _body = nullptr;
+    int _wheelsOnGround = 0;
 };
 
 }  // namespace detail
@@ -127,12 +128,7 @@ float VehicleController::Speed() const {
 }
 
 bool VehicleController::WheelsOnGround() const {
-    if (!_data->_vehicle)
-        return false;
-    for (int i = 0; i < _data->_vehicle->getNumWheels(); ++i)
-        if (!_data->_vehicle->getWheelInfo(i).m_raycastInfo.m_isInContact)
-            return false;
-    return true;
+    return _data->_vehicle && _data->_wheelsOnGround == 4;
 }
 
 bool VehicleController::Build() {
@@ -221,6 +217,11 @@ void VehicleController::PreStep(float dt) {
     if (takesInput || glm::dot(velocity, velocity) > 0.01f)
         chassis.activate(true);
     vehicle.updateAction(&_physics->Data()._world, dt);
+    // Read now: placing the wheel visuals after the step clears the contact flags.
+    _data->_wheelsOnGround = 0;
+    for (int i = 0; i < vehicle.getNumWheels(); ++i)
+        if (vehicle.getWheelInfo(i).m_raycastInfo.m_isInContact)
+            ++_data->_wheelsOnGround;
 }
 
 void VehicleController::PostStep(float) {
