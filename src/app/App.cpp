@@ -14,6 +14,7 @@
 #include "app/RegisterComponents.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Core.h"
+#include "platform/store/Store.h"
 
 namespace hh {
 
@@ -45,7 +46,9 @@ bool WriteReport(const std::string& path, const Engine& engine, const std::strin
     report["errors"] = Log::Errors();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return false;
-    out << report.dump(2) << "\n";
+    // An error line may quote a path or a file's bytes that are not UTF-8; they must not stop
+    // the report from being written.
+    out << report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return bool(out);
 }
 
@@ -74,10 +77,9 @@ int RunApp(int argc, const char* const* argv) {
     }
     Paths::SetAssetsDir(assets);
     const std::string data = options._dataDir.empty() ? DefaultDataDir() : options._dataDir;
-    fs::create_directories(data, ec);
-    if (!fs::is_directory(data, ec))
-        Log::Error("data folder '" + data + "' cannot be created; progress is kept in memory");
     Paths::SetDataDir(data);
+    // Creates the folder; one that cannot be written leaves progress in memory (and says so).
+    ProgressStore::Instance().Open(data);
 
     RegisterAllComponents();
     Engine engine;
