@@ -43,6 +43,12 @@ void Collider::MarkShapeDirty() {
         _physics->Data()._attachmentsDirty = true;
 }
 
+void Collider::MarkShapeResized() {
+    _data->_shapeDirty = true;
+    if (_data->_inCompound && _data->_body)
+        detail::PhysicsAccess::Data(*_data->_body)._shapeDirty = true;
+}
+
 PhysicsBody* Collider::AttachedBody() const {
     return _data->_body;
 }

@@ -58,6 +58,8 @@ protected:
     void OnDestroy() override;
     // A size changed at run time: the world rebuilds the shape before its next step or query.
     void MarkShapeDirty();
+    // Only the size changed: resized in place at the next step, contacts kept.
+    void MarkShapeResized();
     // Maps a world point into the shape's own frame (centre at the origin, scale removed).
     Vec3 ToShapeSpace(const Vec3& worldPoint) const;
     Vec3 ScaleAbs() const;

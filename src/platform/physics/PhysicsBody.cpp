@@ -114,8 +114,12 @@ void PhysicsBody::SetRotation(const Quat& rotation) {
 }
 
 void PhysicsBody::SetMass(float mass) {
+    const bool wasDynamic = _mass > 0;
     _mass = std::max(0.0f, mass);
-    ApplyMassProperties();
+    if (_physics && wasDynamic != (_mass > 0))
+        _physics->AddBody(*this);  // static and dynamic bodies sit in different filters
+    else
+        ApplyMassProperties();
 }
 
 void PhysicsBody::SetKinematic(bool kinematic) {

@@ -284,6 +284,8 @@ void PhysicsWorld::AddBody(PhysicsBody& b) {
     }
     // (Re)enter the Bullet world with the body's current kind and simulation flag.
     if (d._rigidInWorld) {
+        for (RagdollController* r : _data->_ragdolls)
+            r->OnBodyRemoved(b);
         btRigidBody* rigid = d._rigid.get();
         for (int i = rigid->getNumConstraintRefs() - 1; i >= 0; --i)
             _data->_world.removeConstraint(rigid->getConstraintRef(i));
@@ -456,7 +458,8 @@ void PhysicsWorld::Sync() {
                 ColliderData& cd = PhysicsAccess::Data(*c);
                 if (cd._body != b || !cd._inCompound)
                     continue;
-                if (cd._shapeDirty || !cd._shape || c->ScaleAbs() != cd._builtScale)
+                const bool rescaled = !cd._shape || c->ScaleAbs() != cd._builtScale;
+                if (rescaled || (cd._shapeDirty && !detail::ResizeSphereInPlace(*c)))
                     detail::BuildShape(*c, c->ScaleAbs());
                 d._children.push_back(c);
                 sum += c->WorldCenter();

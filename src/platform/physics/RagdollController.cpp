@@ -269,10 +269,17 @@ bool RagdollController::Build() {
         const Vec3 pivot = tb.Position();
         // Bullet's twist axis is the frame's x axis, a hinge's axis its z axis.
         Quat frame;
-        if (kRoles[r]._hinge)
-            frame = tb.Rotation() * math::AngleAxis(90, Vec3(0, 1, 0));
-        else
+        if (kRoles[r]._hinge) {
+            // Elbows bend the forearm forwards, knees the shin backwards: the hinge axis is
+            // limb x bend, so a positive turn of the child bends the joint the natural way.
+            const Vec3 forward = GetTransform().Forward();
+            const Vec3 bend = r == kLowerArmL || r == kLowerArmR ? forward : -forward;
+            Vec3 axis = glm::cross(direction[r], bend);
+            axis = glm::length(axis) > 1e-3f ? glm::normalize(axis) : tb.Rotation() * Vec3(1, 0, 0);
+            frame = glm::rotation(Vec3(0, 0, 1), axis);
+        } else {
             frame = glm::rotation(Vec3(1, 0, 0), direction[r]);
+        }
         const btTransform world = ToBt(pivot, glm::normalize(frame));
         const btTransform comA = ToBt(bodyA.WorldCenterOfMass(), ta.Rotation());
         const btTransform comB = ToBt(bodyB.WorldCenterOfMass(), tb.Rotation());
@@ -285,7 +292,8 @@ bool RagdollController::Build() {
         joint._b = boneOf[r];
         if (kRoles[r]._hinge) {
             auto hinge = std::make_unique<btHingeConstraint>(ra, rb, frameA, frameB);
-            hinge->setLimit(-2.2f, 2.2f);
+            // Bullet measures the hinge angle against the child's turn, hence the sign.
+            hinge->setLimit(-2.3f, 0.05f);
             joint._constraint = std::move(hinge);
         } else {
             auto cone = std::make_unique<btConeTwistConstraint>(ra, rb, frameA, frameB);

@@ -8,7 +8,7 @@ void SphereCollider::SetRadius(float radius) {
     if (radius == _radius)
         return;
     _radius = std::max(0.0f, radius);
-    MarkShapeDirty();
+    MarkShapeResized();
 }
 
 bool SphereCollider::ContainsPoint(const Vec3& worldPoint) const {

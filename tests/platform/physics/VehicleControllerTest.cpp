@@ -14,7 +14,7 @@ struct CarScene : PhysicsScene {
 
     CarScene() {
         Ground(5000);
-        _car = Make("Car", Vec3(0, 1, 0));
+        _car = Make("Car", Vec3(0, 0.5f, 0));
         auto* box = With<BoxCollider>(_car);
         box->_size = Vec3(1.8f, 0.6f, 4);
         box->_center = Vec3(0, 0.3f, 0);
@@ -40,6 +40,7 @@ struct CarScene : PhysicsScene {
 
 TEST(VehicleControllerTest, ThrottleDrivesForwardAndBurnsFuel) {
     CarScene s;
+    EXPECT_TRUE(s._vehicle->WheelsOnGround());
     const Vec3 start = s._car->GetTransform().Position();
     s._vehicle->SetActive(true);
     s._vehicle->SetInput(0, 1, 0);
