@@ -15,6 +15,7 @@ class PhysicsBody;
 class VehicleController;
 class RagdollController;
 class PhysicsWorld;
+class CollisionPainter;
 }  // namespace hh
 
 namespace hh::detail {
@@ -100,6 +101,7 @@ struct WorldData {
     std::vector<PhysicsBody*> _bodies;  // sorted by hierarchy depth for the write-back
     std::vector<VehicleController*> _vehicles;
     std::vector<RagdollController*> _ragdolls;
+    std::vector<CollisionPainter*> _painters;
     std::vector<ContactPair> _contacts;  // sorted; overlapping after the last step
     std::vector<ContactPair> _current;
     struct Event {
@@ -108,6 +110,7 @@ struct WorldData {
     };
     std::vector<Event> _events;
     bool _attachmentsDirty = true;
+    double _simTime = 0;  // seconds simulated so far
 };
 
 // Reaches the Bullet-side state kept behind the components' public headers.

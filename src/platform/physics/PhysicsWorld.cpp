@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/physics/BulletData.h"
 #include "platform/physics/Collider.h"
+#include "platform/physics/CollisionPainter.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/RagdollController.h"
 #include "platform/physics/ShapeBuilder.h"
@@ -209,6 +210,11 @@ void PhysicsWorld::RegisterExisting() {
     _engine.GetWorld().FindComponents(vehicles);
     for (VehicleController* v : vehicles)
         AddVehicle(*v);
+    std::vector<CollisionPainter*> painters;
+    _engine.GetWorld().FindComponents(painters);
+    for (CollisionPainter* p : painters)
+        if (p->IsActiveAndEnabled())
+            AddPainter(*p);
     std::vector<RagdollController*> ragdolls;
     _engine.GetWorld().FindComponents(ragdolls);
     for (RagdollController* r : ragdolls)
@@ -346,6 +352,19 @@ void PhysicsWorld::RemoveVehicle(VehicleController& v) {
     auto& list = _data->_vehicles;
     list.erase(std::remove(list.begin(), list.end(), &v), list.end());
     v.OnRemovedFromWorld();
+}
+
+void PhysicsWorld::AddPainter(CollisionPainter& p) {
+    auto& list = _data->_painters;
+    if (std::find(list.begin(), list.end(), &p) == list.end())
+        list.push_back(&p);
+    p._physics = this;
+}
+
+void PhysicsWorld::RemovePainter(CollisionPainter& p) {
+    auto& list = _data->_painters;
+    list.erase(std::remove(list.begin(), list.end(), &p), list.end());
+    p._physics = nullptr;
 }
 
 void PhysicsWorld::AddRagdoll(RagdollController& r) {
@@ -546,6 +565,8 @@ void PhysicsWorld::FixedStep(float dt) {
         _data->_vehicles[i]->PostStep(dt);
     for (size_t i = 0; i < _data->_ragdolls.size(); ++i)
         _data->_ragdolls[i]->PostStep(dt);
+    _data->_simTime += dt;
+    Paint();
     Sync();
     ReportTriggers();
     ++_stepCount;
@@ -599,6 +620,65 @@ void PhysicsWorld::ReportTriggers() {
                 NotifyObject(body->GetObject(), *b, event._enter);
         }
     }
+}
+
+void PhysicsWorld::Paint() {
+    auto& painters = _data->_painters;
+    if (painters.empty())
+        return;
+    // Painter bodies are marked for the one pass over the step's contact manifolds.
+    for (size_t i = 0; i < painters.size(); ++i) {
+        PhysicsBody* body = painters[i]->GetObject().GetComponentInParent<PhysicsBody>();
+        if (body && PhysicsAccess::Data(*body)._rigidInWorld)
+            PhysicsAccess::Data(*body)._rigid->setUserIndex2(int(i) + 1);
+    }
+    btDispatcher& dispatcher = _data->_dispatcher;
+    for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        if (manifold->getNumContacts() == 0)
+            continue;
+        for (int side = 0; side < 2; ++side) {
+            const btCollisionObject* self = side == 0 ? manifold->getBody0() : manifold->getBody1();
+            const btCollisionObject* other =
+                side == 0 ? manifold->getBody1() : manifold->getBody0();
+            const int index = self->getUserIndex2();
+            if (index <= 0 || other->getUserIndex() != 1)
+                continue;  // static surfaces only
+            auto* surface = static_cast<Collider*>(other->getUserPointer());
+            CollisionPainter& painter = *painters[size_t(index - 1)];
+            if (surface->IsTrigger() || _data->_simTime < painter._nextPaintTime)
+                continue;
+            int deepest = 0;
+            for (int c = 1; c < manifold->getNumContacts(); ++c)
+                if (manifold->getContactPoint(c).getDistance() <
+                    manifold->getContactPoint(deepest).getDistance())
+                    deepest = c;
+            const btManifoldPoint& point = manifold->getContactPoint(deepest);
+            if (point.getDistance() > 0.02f)
+                continue;
+            // Sliding along the surface, or stopped by it: the velocity change the contact
+            // made counts as much as the speed left after it.
+            const btRigidBody* rigid = btRigidBody::upcast(self);
+            const float stopped = point.getAppliedImpulse() * rigid->getInvMass();
+            if (rigid->getLinearVelocity().length() < painter._minSpeed &&
+                stopped < painter._minSpeed)
+                continue;
+            CollisionPaint paint;
+            paint._point =
+                FromBt(side == 0 ? point.getPositionWorldOnB() : point.getPositionWorldOnA());
+            paint._normal = FromBt(side == 0 ? point.m_normalWorldOnB : -point.m_normalWorldOnB);
+            paint._size = painter._size;
+            paint._surface = surface;
+            painter._last = paint;
+            ++painter._paintCount;
+            painter._nextPaintTime = _data->_simTime + painter._minInterval;
+            if (_paintListener)
+                _paintListener->OnCollisionPaint(paint);
+        }
+    }
+    for (CollisionPainter* p : painters)
+        if (PhysicsBody* body = p->GetObject().GetComponentInParent<PhysicsBody>())
+            PhysicsAccess::Data(*body)._rigid->setUserIndex2(-1);
 }
 
 // ---- queries -------------------------------------------------------------------------------

@@ -13,6 +13,8 @@ class Collider;
 class PhysicsBody;
 class VehicleController;
 class RagdollController;
+class CollisionPainter;
+class CollisionPaintListener;
 namespace detail {
 struct WorldData;
 }
@@ -45,6 +47,8 @@ public:
     int StepCount() const { return _stepCount; }
     // Trigger pairs overlapping after the last step.
     size_t ContactCount() const;
+    // Where painters' marks go (null: they are only counted).
+    void SetPaintListener(CollisionPaintListener* listener) { _paintListener = listener; }
 
     Engine& GetEngine() const { return _engine; }
     detail::WorldData& Data() { return *_data; }
@@ -54,6 +58,7 @@ private:
     friend class PhysicsBody;
     friend class VehicleController;
     friend class RagdollController;
+    friend class CollisionPainter;
     void AddCollider(Collider& c);
     void RemoveCollider(Collider& c);
     void AddBody(PhysicsBody& b);
@@ -62,13 +67,17 @@ private:
     void RemoveVehicle(VehicleController& v);
     void AddRagdoll(RagdollController& r);
     void RemoveRagdoll(RagdollController& r);
+    void AddPainter(CollisionPainter& p);
+    void RemovePainter(CollisionPainter& p);
     void RegisterExisting();
+    void Paint();
     void Sync();
     void WriteBack();
     void ReportTriggers();
 
     Engine& _engine;
     std::unique_ptr<detail::WorldData> _data;
+    CollisionPaintListener* _paintListener = nullptr;
     int _stepCount = 0;
 };
 

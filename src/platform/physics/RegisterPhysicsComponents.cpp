@@ -11,6 +11,7 @@ void RegisterPhysicsComponents() {
     registry.Register<CapsuleCollider>("CapsuleCollider", &CapsuleCollider::DeclareFields);
     registry.Register<MeshCollider>("MeshCollider", &MeshCollider::DeclareFields);
     registry.Register<VehicleController>("VehicleController", &VehicleController::DeclareFields);
+    registry.Register<CollisionPainter>("CollisionPainter", &CollisionPainter::DeclareFields);
     registry.Register<RagdollController>("RagdollController", &RagdollController::DeclareFields);
 }
 
