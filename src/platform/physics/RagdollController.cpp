@@ -365,7 +365,8 @@ void RagdollController::Apply() {
         }
     }
     if (want == BodyMode::Limp) {
-        _physics->Sync();  // poses from the animated bones before the joints hold them
+        if (was != BodyMode::Limp)
+            _physics->Sync();  // poses from the animated bones before the joints hold them
         for (detail::Joint& j : _data->_joints) {
             const detail::Bone& a = _data->_bones[size_t(j._a)];
             const detail::Bone& b = _data->_bones[size_t(j._b)];

@@ -98,6 +98,22 @@ TEST(VehicleControllerTest, BrakesStopAndNegativeThrottleReverses) {
     EXPECT_GT(s._vehicle->Speed(), 3.0f);  // speed never reads negative
 }
 
+TEST(VehicleControllerTest, RunningOutOfFuelEndsTheDrive) {
+    CarScene s;
+    s._vehicle->SetFuelAmount(1);
+    s._vehicle->SetActive(true);
+    s._vehicle->SetInput(0, 1, 0);
+    s.Seconds(1.2f);
+    EXPECT_EQ(s._vehicle->FuelAmount(), 0.0f);
+    const float whenEmpty = s._vehicle->Speed();
+    EXPECT_GT(whenEmpty, 5.0f);
+    EXPECT_EQ(s._vehicle->EngineLoad(), 0.0f);
+    s.Seconds(3);
+    EXPECT_LT(s._vehicle->Speed(), whenEmpty - 3);  // coasting, no more pull
+    s._vehicle->SetFuelAmount(500);
+    EXPECT_EQ(s._vehicle->FuelAmount(), s._vehicle->FuelCapacity());  // never above capacity
+}
+
 // The game's thresholds need a top speed of about 30 and over 45 with three times the power.
 TEST(VehicleControllerTest, TopSpeedScalesWithEnginePower) {
     struct Case {
