@@ -110,6 +110,7 @@ struct WorldData {
     };
     std::vector<Event> _events;
     bool _attachmentsDirty = true;
+    bool _bodiesChanged = true;
     double _simTime = 0;  // seconds simulated so far
 };
 

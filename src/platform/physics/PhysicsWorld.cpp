@@ -287,6 +287,7 @@ void PhysicsWorld::AddBody(PhysicsBody& b) {
         d._shapeDirty = true;
         d._placed = false;
         _data->_attachmentsDirty = true;
+        _data->_bodiesChanged = true;
     }
     // (Re)enter the Bullet world with the body's current kind and simulation flag.
     if (d._rigidInWorld) {
@@ -340,12 +341,14 @@ void PhysicsWorld::RemoveBody(PhysicsBody& b) {
     list.erase(std::remove(list.begin(), list.end(), &b), list.end());
     PhysicsAccess::World(b) = nullptr;
     _data->_attachmentsDirty = true;
+    _data->_bodiesChanged = true;
 }
 
 void PhysicsWorld::AddVehicle(VehicleController& v) {
     auto& list = _data->_vehicles;
     if (std::find(list.begin(), list.end(), &v) == list.end())
         list.push_back(&v);
+    v._physics = this;
 }
 
 void PhysicsWorld::RemoveVehicle(VehicleController& v) {
@@ -371,6 +374,7 @@ void PhysicsWorld::AddRagdoll(RagdollController& r) {
     auto& list = _data->_ragdolls;
     if (std::find(list.begin(), list.end(), &r) == list.end())
         list.push_back(&r);
+    r._physics = this;
 }
 
 void PhysicsWorld::RemoveRagdoll(RagdollController& r) {
@@ -384,9 +388,14 @@ void PhysicsWorld::RemoveRagdoll(RagdollController& r) {
 void PhysicsWorld::Sync() {
     btDiscreteDynamicsWorld& world = _data->_world;
     if (_data->_attachmentsDirty) {
+        // Only a change of bodies can move colliders that did not ask to be attached again.
+        const bool everyCollider = _data->_bodiesChanged;
         _data->_attachmentsDirty = false;
+        _data->_bodiesChanged = false;
         for (Collider* c : _data->_colliders) {
             ColliderData& d = PhysicsAccess::Data(*c);
+            if (!everyCollider && !d._needsAttach)
+                continue;
             PhysicsBody* body = BodyFor(*c, *this);
             const bool compound = body && !c->IsTrigger() && c->Kind() != Collider::ShapeKind::Mesh;
             if (!d._needsAttach && body == d._body && compound == d._inCompound)
@@ -425,8 +434,10 @@ void PhysicsWorld::Sync() {
                                              btCollisionObject::CF_STATIC_OBJECT);
             else
                 d._object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-            d._shapeDirty = true;
-            detail::BuildShape(*c, c->ScaleAbs());
+            // A pooled projectile coming back keeps its shape: no allocation per shot.
+            if (!d._shape || d._shapeDirty || d._builtTrigger != c->IsTrigger() ||
+                c->ScaleAbs() != d._builtScale)
+                detail::BuildShape(*c, c->ScaleAbs());
             d._object->setCollisionShape(d._shape.get());
             d._object->setWorldTransform(ColliderPose(*c));
             d._syncedVersion = c->GetTransform().Version();

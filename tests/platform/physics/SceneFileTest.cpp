@@ -14,7 +14,8 @@ TEST(PhysicsSceneFileTest, LoadsADrivableCarAndARagdoll) {
     Log::ClearErrors();
     PhysicsScene s;
     SceneLoader::Install(s._engine);
-    ASSERT_TRUE(s._engine.LoadSceneNow("ProvingGround")) << (Log::Errors().empty() ? "" : Log::Errors().back());
+    ASSERT_TRUE(s._engine.LoadSceneNow("ProvingGround"))
+        << (Log::Errors().empty() ? "" : Log::Errors().back());
     World& w = s.GetWorld();
     auto* vehicle = w.Find("Car")->GetComponent<VehicleController>();
     auto* ragdoll = w.Find("Zombie")->GetComponent<RagdollController>();
@@ -33,7 +34,8 @@ TEST(PhysicsSceneFileTest, LoadsADrivableCarAndARagdoll) {
     RaycastHit hit;
     ASSERT_TRUE(s._physics.Raycast(Vec3(0, 10, -100), Vec3(0, -1, 0), 20, hit));
     EXPECT_EQ(hit._collider->Tag(), "Spawnable");
-    for (int i = 0; i < 500 && !ragdoll->IsFrozen(); ++i) s.Steps(1);
+    for (int i = 0; i < 500 && !ragdoll->IsFrozen(); ++i)
+        s.Steps(1);
     EXPECT_TRUE(ragdoll->IsFrozen());
     EXPECT_GE(w.Find("Zombie/Hips/Chest/Head")->GetComponent<CollisionPainter>()->PaintCount(), 1);
 }

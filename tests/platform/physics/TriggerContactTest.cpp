@@ -43,6 +43,20 @@ TEST(TriggerContactTest, EnterAndLeaveReachBothObjectsOnce) {
     EXPECT_EQ(s._ballLog->_events, (Events{"enter Zone", "exit Zone"}));
 }
 
+TEST(TriggerContactTest, WorldCreatedAfterTheSceneTakesItIn) {
+    Engine engine;
+    Object* zone = engine.GetWorld().CreateObject("Zone");
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->SetTrigger(true);
+    auto* log = zone->AddComponent<ContactRecorder>();
+    Object* ball = engine.GetWorld().CreateObject("Ball");
+    ball->AddComponent<SphereCollider>();
+    ball->AddComponent<PhysicsBody>()->SetUseGravity(false);
+    PhysicsWorld physics(engine);
+    engine.Frame(Time::kFixedDeltaTime);
+    EXPECT_EQ(log->_events, Events{"enter Ball"});
+}
+
 TEST(TriggerContactTest, TwoSolidCollidersNeverReport) {
     TriggerScene s;
     s._zoneBox->SetTrigger(false);
