@@ -111,7 +111,8 @@ struct WorldData {
     std::vector<Event> _events;
     bool _attachmentsDirty = true;
     bool _bodiesChanged = true;
-    double _simTime = 0;  // seconds simulated so far
+    uint32_t _bodyGeneration = 0;  // bumped whenever a body joins
+    double _simTime = 0;           // seconds simulated so far
 };
 
 // Reaches the Bullet-side state kept behind the components' public headers.

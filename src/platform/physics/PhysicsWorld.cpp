@@ -288,6 +288,7 @@ void PhysicsWorld::AddBody(PhysicsBody& b) {
         d._placed = false;
         _data->_attachmentsDirty = true;
         _data->_bodiesChanged = true;
+        ++_data->_bodyGeneration;
     }
     // (Re)enter the Bullet world with the body's current kind and simulation flag.
     if (d._rigidInWorld) {

@@ -80,6 +80,8 @@ struct RagdollData {
     std::vector<Bone> _bones;  // in role order, missing roles left out
     std::vector<Joint> _joints;
     std::vector<RagdollMuscle> _muscles;
+    std::vector<PhysicsBody*> _scratch;
+    uint32_t _seenBodyGeneration = 0;
     BodyMode _bodyMode = BodyMode::Out;
     bool _built = false;
     bool _settled = false;
@@ -244,17 +246,7 @@ bool RagdollController::Build() {
     // Centres of mass come from the colliders, which the world has just taken in.
     _physics->Sync();
 
-    // The character's own bodies (on this object and above) never collide with its bones.
-    std::vector<btRigidBody*> own;
-    for (const Object* o = &GetObject(); o; o = o->Parent())
-        if (PhysicsBody* b = o->GetComponent<PhysicsBody>())
-            own.push_back(PhysicsAccess::Data(*b)._rigid.get());
-
-    for (const detail::Bone& bone : _data->_bones) {
-        btRigidBody* rigid = PhysicsAccess::Data(*bone._body.Get())._rigid.get();
-        for (btRigidBody* o : own)
-            rigid->setIgnoreCollisionCheck(o, true);
-    }
+    IgnoreOwnBodies();
 
     for (int r = 0; r < kRoleCount; ++r) {
         const int parent = kRoles[r]._parent;
@@ -307,6 +299,34 @@ bool RagdollController::Build() {
     return true;
 }
 
+void RagdollController::IgnoreOwnBodies() {
+    // The character's own bodies never collide with its bones: those above this object and
+    // those beside it under its parent (a capsule on a sibling of the ragdoll object). Without
+    // this a capsule pushed by its own kinematic bones would chase them away.
+    _data->_seenBodyGeneration = _physics->Data()._bodyGeneration;
+    auto& character = _data->_scratch;
+    character.clear();
+    const Object* top = GetObject().Parent() ? GetObject().Parent() : &GetObject();
+    top->GetComponentsInChildren(character, true);
+    for (const Object* o = top->Parent(); o; o = o->Parent())
+        if (PhysicsBody* b = o->GetComponent<PhysicsBody>())
+            character.push_back(b);
+    for (PhysicsBody* b : character) {
+        bool isBone = false;
+        for (const RagdollMuscle& m : _data->_muscles)
+            isBone = isBone || m._body == b;
+        if (isBone)
+            continue;
+        const btRigidBody* other = PhysicsAccess::Data(*b)._rigid.get();
+        for (const detail::Bone& bone : _data->_bones)
+            if (PhysicsBody* boneBody = bone._body.Get()) {
+                btRigidBody* rigid = PhysicsAccess::Data(*boneBody)._rigid.get();
+                if (rigid->checkCollideWith(other))
+                    rigid->setIgnoreCollisionCheck(other, true);
+            }
+    }
+}
+
 void RagdollController::Apply() {
     if (!_physics || !Build())
         return;
@@ -319,6 +339,8 @@ void RagdollController::Apply() {
     }
     const BodyMode was = _data->_bodyMode;
     _data->_bodyMode = want;
+    if (want != was && want != BodyMode::Out)
+        IgnoreOwnBodies();  // the character may have gained a body since the last time
     auto& world = _physics->Data()._world;
 
     if (want != BodyMode::Limp)
@@ -397,6 +419,9 @@ void RagdollController::PreStep(float dt) {
         bone._lastPosition = p;
         bone._tracked = true;
     }
+    if (_data->_bodyMode != BodyMode::Out &&
+        _data->_seenBodyGeneration != _physics->Data()._bodyGeneration)
+        IgnoreOwnBodies();
     if (_data->_bodyMode == BodyMode::Limp)
         Apply();  // joints whose bodies came back
 }

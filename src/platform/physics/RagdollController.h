@@ -68,6 +68,7 @@ private:
     void OnRemovedFromWorld();
     bool Build();
     void Apply();
+    void IgnoreOwnBodies();
     PhysicsWorld* _physics = nullptr;
     std::unique_ptr<detail::RagdollData> _data;
 };

@@ -92,6 +92,32 @@ TEST(RagdollControllerTest, FrozenFallsRestsAndReturnsToTheAnimation) {
     EXPECT_NEAR(glm::length(s._head->GetTransform().Position() - Vec3(0, 2, 0)), 0.0f, 1e-4f);
 }
 
+TEST(RagdollControllerTest, GoingLimpKeepsTheMotionOfTheAnimatedBones) {
+    RigScene s;
+    for (int i = 0; i < 10; ++i) {
+        s._root->GetTransform().Translate(Vec3(0.1f, 0, 0));  // running at 5 units per second
+        s.Steps(1);
+    }
+    s._ragdoll->SetState(RagdollState::Dead);
+    const Vec3 v = s._ragdoll->Muscles()[0]._body->Velocity();
+    EXPECT_NEAR(v.x, 5.0f, 0.05f);
+    EXPECT_NEAR(v.z, 0.0f, 0.05f);
+}
+
+// The character's own capsule on the object above the rig never pushes its kinematic bones.
+TEST(RagdollControllerTest, BonesIgnoreTheCharactersOwnBody) {
+    RigScene s;
+    s._ragdoll->SetMode(RagdollMode::Kinematic);
+    s.Steps(1);
+    auto* capsule = s.With<CapsuleCollider>(s._root);
+    capsule->_center = Vec3(0, 1, 0);
+    capsule->_radius = 0.4f;
+    auto* body = s.With<PhysicsBody>(s._root);
+    body->SetMaxAngularVelocity(0);
+    s.Seconds(1);
+    EXPECT_NEAR(glm::length(s._root->GetTransform().Position()), 0.0f, 0.01f);
+}
+
 TEST(RagdollControllerTest, DeadStaysLimpAndDisabledControllerStopsIt) {
     RigScene s;
     s._ragdoll->SetState(RagdollState::Dead);
