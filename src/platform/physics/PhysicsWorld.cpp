@@ -185,6 +185,8 @@ PhysicsWorld::~PhysicsWorld() {
         RemoveRagdoll(*_data->_ragdolls.back());
     while (!_data->_vehicles.empty())
         RemoveVehicle(*_data->_vehicles.back());
+    while (!_data->_painters.empty())
+        RemovePainter(*_data->_painters.back());
     while (!_data->_colliders.empty())
         RemoveCollider(*_data->_colliders.back());
     while (!_data->_bodies.empty())
