@@ -69,7 +69,8 @@ struct BodyData {
     btCompoundShape _compound{false, 4};
     std::unique_ptr<btRigidBody> _rigid;
     std::vector<Collider*> _children;  // by compound child index
-    Vec3 _centerOfMass{0, 0, 0};       // in the object's own (unscaled) frame
+    Vec3 _centerOfMass{0, 0, 0};       // from the origin in the object's axes, world units
+    Vec3 _builtScale{1, 1, 1};         // the object's scale when the compound was built
     uint32_t _syncedVersion = ~0u;
     int _depth = 0;
     bool _inWorld = false;       // registered with the physics world

@@ -481,7 +481,11 @@ void PhysicsWorld::Sync() {
     for (PhysicsBody* b : _data->_bodies) {
         BodyData& d = PhysicsAccess::Data(*b);
         Transform& t = b->GetTransform();
+        // A character grown at spawn: its shapes grow with it.
+        if (t.Version() != d._syncedVersion && glm::abs(t.LossyScale()) != d._builtScale)
+            d._shapeDirty = true;
         if (d._shapeDirty) {
+            d._builtScale = glm::abs(t.LossyScale());
             d._shapeDirty = false;
             while (d._compound.getNumChildShapes() > 0)
                 d._compound.removeChildShapeByIndex(d._compound.getNumChildShapes() - 1);

@@ -70,9 +70,16 @@ struct Bone {
     bool _tracked = false;
 };
 
+// A joint as it sits in the rest pose, so it can be placed again on a rescaled character.
 struct Joint {
     std::unique_ptr<btTypedConstraint> _constraint;
-    int _a = -1, _b = -1;  // bone indices
+    int _a = -1, _b = -1;  // bone indices: parent, child
+    bool _hinge = false;
+    Vec3 _swing{0, 0, 0};
+    Vec3 _pivotInParent{0, 0, 0};  // child's origin in the parent's axes, world units
+    Quat _childInParent{1, 0, 0, 0};
+    Quat _frameInChild{1, 0, 0, 0};  // twist axis x / hinge axis z, in the child's axes
+    Vec3 _restScale{1, 1, 1};        // the parent's scale in the rest pose
     bool _inWorld = false;
 };
 
@@ -148,6 +155,8 @@ void RagdollController::SetState(RagdollState state) {
         return;
     const bool wasAlive = _state == RagdollState::Alive;
     _state = state;
+    if (state == RagdollState::Dead)
+        _data->_settled = false;  // the dead never freeze
     if (state != RagdollState::Alive && wasAlive) {
         _data->_settled = false;
         _data->_restTime = 0;
@@ -173,21 +182,19 @@ bool RagdollController::IsFrozen() const {
 }
 
 const std::vector<RagdollMuscle>& RagdollController::Muscles() {
-    if (!_data->_built)
-        Build();
+    Build();
     return _data->_muscles;
 }
 
 bool RagdollController::Build() {
     if (_data->_built)
         return true;
-    if (!_physics)
-        return false;
+    _data->_built = true;
     const Handle<Object>* handles[kRoleCount] = {&_hips,      &_chest,     &_head,      &_upperArmL,
                                                  &_lowerArmL, &_upperArmR, &_lowerArmR, &_upperLegL,
                                                  &_lowerLegL, &_upperLegR, &_lowerLegR};
     int boneOf[kRoleCount];
-    Vec3 direction[kRoleCount];  // world direction of each limb
+    Vec3 direction[kRoleCount];  // world direction of each limb in the rest pose
     float length[kRoleCount];
     for (int r = 0; r < kRoleCount; ++r) {
         boneOf[r] = -1;
@@ -229,8 +236,9 @@ bool RagdollController::Build() {
             const int axis = a.x >= a.y && a.x >= a.z ? 0 : (a.y >= a.z ? 1 : 2);
             box->_size[axis] = std::max(thick, length[r]);
             box->_center = local * (length[r] * 0.5f);
-            box->_size /= glm::max(glm::abs(t.LossyScale()), Vec3(1e-4f));
-            box->_center /= glm::max(glm::abs(t.LossyScale()), Vec3(1e-4f));
+            const Vec3 scale = glm::max(glm::abs(t.LossyScale()), Vec3(1e-4f));
+            box->_size /= scale;
+            box->_center /= scale;
             body = static_cast<PhysicsBody*>(bone->AddComponent(std::move(made)));
             bone->AddComponent(std::move(box));
         }
@@ -243,60 +251,75 @@ bool RagdollController::Build() {
         _data->_bones.push_back(b);
         _data->_muscles.push_back({bone, body});
     }
-    // Centres of mass come from the colliders, which the world has just taken in.
-    _physics->Sync();
 
-    IgnoreOwnBodies();
-
+    const Vec3 forward = GetTransform().Forward();
     for (int r = 0; r < kRoleCount; ++r) {
         const int parent = kRoles[r]._parent;
         if (parent < 0 || boneOf[r] < 0 || boneOf[parent] < 0)
             continue;
-        detail::Bone& a = _data->_bones[size_t(boneOf[parent])];
-        detail::Bone& b = _data->_bones[size_t(boneOf[r])];
-        PhysicsBody& bodyA = *a._body.Get();
-        PhysicsBody& bodyB = *b._body.Get();
-        const Transform& ta = a._object->GetTransform();
-        const Transform& tb = b._object->GetTransform();
-        const Vec3 pivot = tb.Position();
-        // Bullet's twist axis is the frame's x axis, a hinge's axis its z axis.
-        Quat frame;
-        if (kRoles[r]._hinge) {
-            // Elbows bend the forearm forwards, knees the shin backwards: the hinge axis is
-            // limb x bend, so a positive turn of the child bends the joint the natural way.
-            const Vec3 forward = GetTransform().Forward();
-            const Vec3 bend = r == kLowerArmL || r == kLowerArmR ? forward : -forward;
-            Vec3 axis = glm::cross(direction[r], bend);
-            axis = glm::length(axis) > 1e-3f ? glm::normalize(axis) : tb.Rotation() * Vec3(1, 0, 0);
-            frame = glm::rotation(Vec3(0, 0, 1), axis);
-        } else {
-            frame = glm::rotation(Vec3(1, 0, 0), direction[r]);
-        }
-        const btTransform world = ToBt(pivot, glm::normalize(frame));
-        const btTransform comA = ToBt(bodyA.WorldCenterOfMass(), ta.Rotation());
-        const btTransform comB = ToBt(bodyB.WorldCenterOfMass(), tb.Rotation());
-        const btTransform frameA = comA.inverse() * world;
-        const btTransform frameB = comB.inverse() * world;
-        btRigidBody& ra = *PhysicsAccess::Data(bodyA)._rigid;
-        btRigidBody& rb = *PhysicsAccess::Data(bodyB)._rigid;
+        const Transform& ta = handles[parent]->Get()->GetTransform();
+        const Transform& tb = handles[r]->Get()->GetTransform();
+        const Quat toParent = glm::inverse(ta.Rotation());
+        const Quat toChild = glm::inverse(tb.Rotation());
         detail::Joint joint;
         joint._a = boneOf[parent];
         joint._b = boneOf[r];
-        if (kRoles[r]._hinge) {
-            auto hinge = std::make_unique<btHingeConstraint>(ra, rb, frameA, frameB);
-            // Bullet measures the hinge angle against the child's turn, hence the sign.
-            hinge->setLimit(-2.3f, 0.05f);
-            joint._constraint = std::move(hinge);
+        joint._hinge = kRoles[r]._hinge;
+        joint._swing = kRoles[r]._swing;
+        joint._pivotInParent = toParent * (tb.Position() - ta.Position());
+        joint._childInParent = toParent * tb.Rotation();
+        joint._restScale = glm::max(glm::abs(ta.LossyScale()), Vec3(1e-4f));
+        // Bullet's twist axis is the frame's x axis, a hinge's axis its z axis.
+        if (joint._hinge) {
+            // Elbows bend the forearm forwards, knees the shin backwards: the hinge axis is
+            // limb x bend, so a positive turn of the child bends the joint the natural way.
+            const Vec3 bend = r == kLowerArmL || r == kLowerArmR ? forward : -forward;
+            Vec3 axis = glm::cross(direction[r], bend);
+            axis = glm::length(axis) > 1e-3f ? glm::normalize(axis) : tb.Rotation() * Vec3(1, 0, 0);
+            joint._frameInChild = glm::rotation(Vec3(0, 0, 1), toChild * axis);
         } else {
-            auto cone = std::make_unique<btConeTwistConstraint>(ra, rb, frameA, frameB);
-            const Vec3 s = kRoles[r]._swing;
-            cone->setLimit(s.x, s.y, s.z);
-            joint._constraint = std::move(cone);
+            joint._frameInChild =
+                glm::rotation(Vec3(1, 0, 0), glm::normalize(toChild * direction[r]));
         }
         _data->_joints.push_back(std::move(joint));
     }
-    _data->_built = true;
     return true;
+}
+
+void RagdollController::PlaceJoints() {
+    // Constraints are made once; each time the ragdoll goes limp their frames follow the
+    // character's current size and the bodies' centres of mass.
+    for (detail::Joint& j : _data->_joints) {
+        PhysicsBody* bodyA = _data->_bones[size_t(j._a)]._body.Get();
+        PhysicsBody* bodyB = _data->_bones[size_t(j._b)]._body.Get();
+        Object* objectA = _data->_bones[size_t(j._a)]._object.Get();
+        if (!bodyA || !bodyB || !objectA)
+            continue;
+        const Vec3 scale = glm::abs(objectA->GetTransform().LossyScale()) / j._restScale;
+        const Vec3 comA = PhysicsAccess::Data(*bodyA)._centerOfMass;
+        const Vec3 comB = PhysicsAccess::Data(*bodyB)._centerOfMass;
+        const btTransform frameA = ToBt(j._pivotInParent * scale - comA,
+                                        glm::normalize(j._childInParent * j._frameInChild));
+        const btTransform frameB = ToBt(-comB, j._frameInChild);
+        if (!j._constraint) {
+            btRigidBody& ra = *PhysicsAccess::Data(*bodyA)._rigid;
+            btRigidBody& rb = *PhysicsAccess::Data(*bodyB)._rigid;
+            if (j._hinge) {
+                auto hinge = std::make_unique<btHingeConstraint>(ra, rb, frameA, frameB);
+                // Bullet measures the hinge angle against the child's turn, hence the sign.
+                hinge->setLimit(-2.3f, 0.05f);
+                j._constraint = std::move(hinge);
+            } else {
+                auto cone = std::make_unique<btConeTwistConstraint>(ra, rb, frameA, frameB);
+                cone->setLimit(j._swing.x, j._swing.y, j._swing.z);
+                j._constraint = std::move(cone);
+            }
+        } else if (j._hinge) {
+            static_cast<btHingeConstraint*>(j._constraint.get())->setFrames(frameA, frameB);
+        } else {
+            static_cast<btConeTwistConstraint*>(j._constraint.get())->setFrames(frameA, frameB);
+        }
+    }
 }
 
 void RagdollController::IgnoreOwnBodies() {
@@ -328,7 +351,8 @@ void RagdollController::IgnoreOwnBodies() {
 }
 
 void RagdollController::Apply() {
-    if (!_physics || !Build())
+    Build();
+    if (!_physics)
         return;
     BodyMode want = BodyMode::Out;
     if (IsActiveAndEnabled()) {
@@ -387,12 +411,14 @@ void RagdollController::Apply() {
         }
     }
     if (want == BodyMode::Limp) {
-        if (was != BodyMode::Limp)
-            _physics->Sync();  // poses from the animated bones before the joints hold them
+        if (was != BodyMode::Limp) {
+            _physics->Sync();  // poses and centres of mass before the joints hold them
+            PlaceJoints();
+        }
         for (detail::Joint& j : _data->_joints) {
             const detail::Bone& a = _data->_bones[size_t(j._a)];
             const detail::Bone& b = _data->_bones[size_t(j._b)];
-            if (j._inWorld || !a._body || !b._body || !a._body->IsInWorld() ||
+            if (j._inWorld || !j._constraint || !a._body || !b._body || !a._body->IsInWorld() ||
                 !b._body->IsInWorld())
                 continue;
             world.addConstraint(j._constraint.get(), true);
@@ -403,8 +429,7 @@ void RagdollController::Apply() {
 
 void RagdollController::PreStep(float dt) {
     if (!_data->_built) {
-        if (!Build())
-            return;
+        Build();
         Apply();
     }
     // Track the animated bones so a ragdoll taking over keeps their motion.

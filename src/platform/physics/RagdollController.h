@@ -67,6 +67,7 @@ private:
     void OnBodyRemoved(PhysicsBody& body);
     void OnRemovedFromWorld();
     bool Build();
+    void PlaceJoints();
     void Apply();
     void IgnoreOwnBodies();
     PhysicsWorld* _physics = nullptr;

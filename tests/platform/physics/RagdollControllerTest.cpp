@@ -118,6 +118,23 @@ TEST(RagdollControllerTest, BonesIgnoreTheCharactersOwnBody) {
     EXPECT_NEAR(glm::length(s._root->GetTransform().Position()), 0.0f, 0.01f);
 }
 
+// A zombie grown at spawn after its ragdoll was set up still falls apart nowhere.
+TEST(RagdollControllerTest, GrownCharacterKeepsItsJointsTogether) {
+    RigScene s;
+    const auto& muscles = s._ragdoll->Muscles();
+    s._root->GetTransform().SetLocalScale(Vec3(1.5f));
+    s._ragdoll->SetState(RagdollState::Dead);
+    s.Seconds(2);
+    auto gap = [&](size_t parent, size_t child) {
+        return glm::length(muscles[child]._bone->GetTransform().Position() -
+                           muscles[parent]._bone->GetTransform().Position());
+    };
+    EXPECT_NEAR(gap(0, 1), 0.5f * 1.5f, 0.05f);                      // hips to chest
+    EXPECT_NEAR(gap(1, 2), 0.5f * 1.5f, 0.05f);                      // chest to head
+    EXPECT_NEAR(gap(7, 8), 0.45f * 1.5f, 0.05f);                     // knee
+    EXPECT_GT(muscles[2]._bone->GetTransform().Position().y, 0.1f);  // the head rests on the ground
+}
+
 TEST(RagdollControllerTest, DeadStaysLimpAndDisabledControllerStopsIt) {
     RigScene s;
     s._ragdoll->SetState(RagdollState::Dead);
