@@ -87,6 +87,26 @@ TEST(PhysicsBodyTest, KinematicBodyIsNotPushedByCollisions) {
     EXPECT_LT(ball->GetTransform().Position().x, 0.0f);  // bounced off instead of passing
 }
 
+TEST(PhysicsBodyTest, KinematicBodyFollowsItsTransformAndPushes) {
+    PhysicsScene s;
+    s.Ground();
+    Object* pusher = s.Make("Pusher", Vec3(-3, 0.5f, 0));
+    s.With<BoxCollider>(pusher);
+    auto* pusherBody = s.With<PhysicsBody>(pusher);
+    pusherBody->SetKinematic(true);
+    Object* crate = s.Make("Crate", Vec3(0, 0.5f, 0));
+    s.With<BoxCollider>(crate);
+    s.With<PhysicsBody>(crate)->_mass = 5;
+    s.Seconds(0.5f);
+    for (int i = 0; i < 100; ++i) {  // 4 units per second for 2 seconds
+        pusher->GetTransform().Translate(Vec3(0.08f, 0, 0));
+        s.Steps(1);
+    }
+    EXPECT_NEAR(pusherBody->Velocity().x, 4.0f, 0.01f);
+    EXPECT_GT(crate->GetTransform().Position().x, 4.0f);
+    EXPECT_NEAR(pusher->GetTransform().Position().x, 5.0f, 1e-3f);
+}
+
 TEST(PhysicsBodyTest, FallsOntoGroundAndStandsStillAtTimeScaleZero) {
     PhysicsScene s;
     s.Ground();
