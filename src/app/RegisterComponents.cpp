@@ -6,11 +6,13 @@
 #include "platform/animation/Animation.h"
 #include "platform/audio/Audio.h"
 #include "platform/navigation/Navigation.h"
+#include "platform/physics/Physics.h"
 #include "platform/ui/Ui.h"
 
 namespace hh {
 
 void RegisterAllComponents() {
+    RegisterPhysicsComponents();
     RegisterNavigationComponents();
     RegisterAnimationComponents();
     RegisterAudioComponents();
