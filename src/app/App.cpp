@@ -16,6 +16,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
 
@@ -104,6 +105,7 @@ int RunApp(int argc, const char* const* argv) {
     Engine engine;
     engine.GetRandom().Seed(options._seed);
     engine.AddSystem(&input);
+    PhysicsWorld physics(engine);  // joins the engine as it is made
     // Sound keeps its clock without a device, so "is playing" answers the same headless.
     AudioSystem audio(engine, headless ? AudioSystem::Mode::Headless : AudioSystem::Mode::Device);
     engine.AddSystem(&audio);
