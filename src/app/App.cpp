@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <SDL.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,6 +15,8 @@
 #include "app/RegisterComponents.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Core.h"
+#include "platform/render/Render.h"
+#include "platform/render/Window.h"
 
 namespace hh {
 
@@ -33,6 +36,19 @@ std::string DefaultDataDir() {
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.local/share/hordehunt";
     return "./hordehunt-data";
+}
+
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(name); v && *v) return true;
+    return false;
+}
+
+// TEMPORARY until the input system lands: it owns the SDL event pump and hands every event to
+// its listeners (the window among them). Replace this call with the input system's PollInput.
+void PumpWindowEvents(Window& window) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) window.OnSdlEvent(event);
 }
 
 bool WriteReport(const std::string& path, const Engine& engine, const std::string& scene,
@@ -84,22 +100,53 @@ int RunApp(int argc, const char* const* argv) {
     engine.GetRandom().Seed(options._seed);
     SceneLoader::Install(engine);
 
+    // A window unless asked for none or there is no display to open one on.
+    std::unique_ptr<Window> window;
+    if (!options._headless && HasDisplay()) {
+        WindowOptions windowOptions;
+        windowOptions._width = options._windowWidth;
+        windowOptions._height = options._windowHeight;
+        std::string windowError;
+        window = Window::Create(windowOptions, windowError);
+        if (!window) Log::Warning(windowError + "; running headless");
+    }
+    const bool headless = !window;
+    if (!options._screenshot.empty()) {
+        if (window)
+            window->SetCapture(true);
+        else
+            Log::Warning("--screenshot needs a window; no screenshot is written headless");
+    }
+    Renderer renderer(window.get());
+    engine.AddSystem(&renderer);
+    RunReport::AddProvider(&renderer, "drawCalls", [&renderer] { return renderer.DrawCalls(); });
+
     if (!engine.LoadSceneNow(options._scene)) {
         if (!options._report.empty()) WriteReport(options._report, engine, options._scene, 0);
         return 2;
     }
 
-    // Headless frames are a fixed 60 Hz, run as fast as the CPU allows.
+    // Headless frames are a fixed 60 Hz, run as fast as the CPU allows; window frames take
+    // the real time between them.
     const double frameSeconds = 1.0 / 60.0;
     uint64_t frames = 0;
     double nextProgress = 1.0;
-    const bool headless = true;
+    auto last = std::chrono::steady_clock::now();
     for (;;) {
         if (options._frames && int64_t(frames) >= *options._frames) break;
         if (options._seconds && engine.GetTime().GameTime() >= *options._seconds - 1e-9) break;
         if (!options._frames && !options._seconds && headless && frames >= 600) break;
         if (engine.QuitRequested()) break;
-        engine.Frame(frameSeconds);
+        double dt = frameSeconds;
+        if (window) {
+            PumpWindowEvents(*window);
+            if (window->CloseRequested()) break;
+            const auto now = std::chrono::steady_clock::now();
+            dt = frames ? std::chrono::duration<double>(now - last).count() : frameSeconds;
+            last = now;
+        }
+        engine.Frame(dt);
+        if (window) window->Present();
         ++frames;
         if (headless && engine.GetTime().RealTime() >= nextProgress) {
             std::printf("frame %llu, %.1f s, scene '%s'\n", (unsigned long long)frames,
@@ -111,6 +158,13 @@ int RunApp(int argc, const char* const* argv) {
     std::printf("ran %llu frames (%.2f s of game time) in scene '%s', %zu errors\n",
                 (unsigned long long)frames, engine.GetTime().GameTime(),
                 engine.ActiveSceneName().c_str(), Log::Errors().size());
+    if (window && !options._screenshot.empty()) {
+        std::string shotError;
+        if (!window->SaveCapturedFrame(options._screenshot, shotError)) {
+            std::fprintf(stderr, "error: screenshot: %s\n", shotError.c_str());
+            return 2;
+        }
+    }
     if (!options._report.empty() &&
         !WriteReport(options._report, engine, engine.ActiveSceneName(), frames)) {
         std::fprintf(stderr, "error: cannot write report '%s'\n", options._report.c_str());

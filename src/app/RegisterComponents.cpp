@@ -1,8 +1,11 @@
 #include "app/RegisterComponents.h"
 
+#include "platform/render/Render.h"
+
 namespace hh {
 
 void RegisterAllComponents() {
+    RegisterRenderComponents();
 }
 
 }  // namespace hh
