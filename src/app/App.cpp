@@ -40,7 +40,8 @@ std::string DefaultDataDir() {
 
 bool HasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
-        if (const char* v = std::getenv(name); v && *v) return true;
+        if (const char* v = std::getenv(name); v && *v)
+            return true;
     return false;
 }
 
@@ -48,7 +49,8 @@ bool HasDisplay() {
 // its listeners (the window among them). Replace this call with the input system's PollInput.
 void PumpWindowEvents(Window& window) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) window.OnSdlEvent(event);
+    while (SDL_PollEvent(&event))
+        window.OnSdlEvent(event);
 }
 
 bool WriteReport(const std::string& path, const Engine& engine, const std::string& scene,
@@ -60,7 +62,8 @@ bool WriteReport(const std::string& path, const Engine& engine, const std::strin
     RunReport::Fill(report);
     report["errors"] = Log::Errors();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
+    if (!out)
+        return false;
     out << report.dump(2) << "\n";
     return bool(out);
 }
@@ -108,45 +111,57 @@ int RunApp(int argc, const char* const* argv) {
         windowOptions._height = options._windowHeight;
         std::string windowError;
         window = Window::Create(windowOptions, windowError);
-        if (!window) Log::Warning(windowError + "; running headless");
+        if (!window)
+            Log::Warning(windowError + "; running headless");
     }
     const bool headless = !window;
-    if (!options._screenshot.empty()) {
-        if (window)
-            window->SetCapture(true);
-        else
-            Log::Warning("--screenshot needs a window; no screenshot is written headless");
+    if (!options._screenshot.empty() && !window) {
+        Log::Warning("--screenshot needs a window; no screenshot is written headless");
     }
     Renderer renderer(window.get());
     engine.AddSystem(&renderer);
     RunReport::AddProvider(&renderer, "drawCalls", [&renderer] { return renderer.DrawCalls(); });
 
     if (!engine.LoadSceneNow(options._scene)) {
-        if (!options._report.empty()) WriteReport(options._report, engine, options._scene, 0);
+        if (!options._report.empty())
+            WriteReport(options._report, engine, options._scene, 0);
         return 2;
     }
 
-    // Headless frames are a fixed 60 Hz, run as fast as the CPU allows; window frames take
-    // the real time between them.
+    // Headless frames are a fixed 60 Hz, run as fast as the CPU allows. Window frames take the
+    // real time between them, except in a counted or screenshot run, which steps at 60 Hz like
+    // a headless one so the same frames give the same game whatever the display's speed.
     const double frameSeconds = 1.0 / 60.0;
     uint64_t frames = 0;
     double nextProgress = 1.0;
     auto last = std::chrono::steady_clock::now();
+    const bool fixedStep = headless || options._frames || !options._screenshot.empty();
     for (;;) {
-        if (options._frames && int64_t(frames) >= *options._frames) break;
-        if (options._seconds && engine.GetTime().GameTime() >= *options._seconds - 1e-9) break;
-        if (!options._frames && !options._seconds && headless && frames >= 600) break;
-        if (engine.QuitRequested()) break;
+        if (options._frames && int64_t(frames) >= *options._frames)
+            break;
+        if (options._seconds && engine.GetTime().GameTime() >= *options._seconds - 1e-9)
+            break;
+        if (!options._frames && !options._seconds && headless && frames >= 600)
+            break;
+        if (engine.QuitRequested())
+            break;
         double dt = frameSeconds;
         if (window) {
             PumpWindowEvents(*window);
-            if (window->CloseRequested()) break;
+            if (window->CloseRequested())
+                break;
             const auto now = std::chrono::steady_clock::now();
-            dt = frames ? std::chrono::duration<double>(now - last).count() : frameSeconds;
+            if (!fixedStep && frames)
+                dt = std::chrono::duration<double>(now - last).count();
             last = now;
         }
         engine.Frame(dt);
-        if (window) window->Present();
+        if (window) {
+            // Reading the frame back stalls the GPU, so a counted run keeps only its last one.
+            if (!options._screenshot.empty())
+                window->SetCapture(!options._frames || int64_t(frames) + 1 >= *options._frames);
+            window->Present();
+        }
         ++frames;
         if (headless && engine.GetTime().RealTime() >= nextProgress) {
             std::printf("frame %llu, %.1f s, scene '%s'\n", (unsigned long long)frames,

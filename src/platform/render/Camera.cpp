@@ -16,15 +16,23 @@ void Camera::DeclareFields(FieldTable<Camera>& t) {
         .Field("_backgroundColor", &Camera::_backgroundColor);
 }
 
-Camera::~Camera() { EnabledList<Camera>::Remove(this, _enabledIndex); }
-void Camera::OnEnable() { EnabledList<Camera>::Add(this, _enabledIndex); }
-void Camera::OnDisable() { EnabledList<Camera>::Remove(this, _enabledIndex); }
+Camera::~Camera() {
+    EnabledList<Camera>::Remove(this, _enabledIndex);
+}
+void Camera::OnEnable() {
+    EnabledList<Camera>::Add(this, _enabledIndex);
+}
+void Camera::OnDisable() {
+    EnabledList<Camera>::Remove(this, _enabledIndex);
+}
 
 Camera* Camera::Main() {
     Camera* first = nullptr;
     for (Camera* c : EnabledList<Camera>::Items()) {
-        if (c->GetObject().CompareTag("MainCamera")) return c;
-        if (!first) first = c;
+        if (c->GetObject().CompareTag("MainCamera"))
+            return c;
+        if (!first)
+            first = c;
     }
     return first;
 }
@@ -58,7 +66,8 @@ Ray Camera::ScreenPointToRay(Vec2 pixel, Vec2 screenSize) const {
         const float tanHalf = std::tan(_fieldOfView * 0.5f * math::kDeg2Rad);
         const Vec3 d = forward + right * (nx * tanHalf * aspect) + up * (ny * tanHalf);
         ray._direction = glm::normalize(d);
-        ray._origin = t.Position() + ray._direction * (_nearClip / glm::dot(ray._direction, forward));
+        ray._origin =
+            t.Position() + ray._direction * (_nearClip / glm::dot(ray._direction, forward));
     }
     return ray;
 }

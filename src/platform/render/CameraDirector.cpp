@@ -27,7 +27,8 @@ void CameraDirector::Update(Camera* main, float realDt) {
         _live = live;
         _hadLive = live != nullptr;
     }
-    if (!live || !main) return;
+    if (!live || !main)
+        return;
     const Transform& target = live->GetTransform();
     Vec3 position = target.Position();
     Quat rotation = target.Rotation();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
 
@@ -15,11 +17,16 @@ public:
     float _sizeJitter = 0.35f;  // fraction of `_size` added or taken at random
     float _minDistance = 0.35f;
     Color _color{0.42f, 0.02f, 0.03f, 0.92f};
+    // Stains laid on the ground (normal up) when the painter starts: authored set dressing.
+    std::vector<Vec3> _startPoints;
 
     static void DeclareFields(FieldTable<DecalPainter>& t);
 
     // True when a decal was placed.
     bool Paint(const Vec3& point, const Vec3& normal);
+
+protected:
+    void Start() override;
 
 private:
     Vec3 _lastPoint{0, 0, 0};

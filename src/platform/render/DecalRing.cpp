@@ -8,7 +8,8 @@ size_t DecalRing::Add(const Decal& decal) {
     const size_t slot = _next;
     _slots[slot] = decal;
     _next = (_next + 1) % _slots.size();
-    if (_count < _slots.size()) ++_count;
+    if (_count < _slots.size())
+        ++_count;
     return slot;
 }
 

@@ -14,12 +14,14 @@ public:
         return items;
     }
     static void Add(T* item, int& index) {
-        if (index >= 0) return;
+        if (index >= 0)
+            return;
         index = int(Items().size());
         Items().push_back(item);
     }
     static void Remove(T* item, int& index) {
-        if (index < 0) return;
+        if (index < 0)
+            return;
         auto& items = Items();
         items[size_t(index)] = items.back();
         items[size_t(index)]->_enabledIndex = index;

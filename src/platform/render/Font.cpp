@@ -21,7 +21,8 @@ const char* kFontDirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/font
 std::vector<unsigned char> ReadFontFile(const char* name) {
     for (const char* dir : kFontDirs) {
         std::ifstream in(std::string(dir) + name, std::ios::binary);
-        if (in) return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (in)
+            return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     return {};
 }
@@ -29,7 +30,8 @@ std::vector<unsigned char> ReadFontFile(const char* name) {
 // Next code point of UTF-8 text; anything outside Latin-1 shows as '?'.
 uint32_t NextCodePoint(std::string_view s, size_t& i) {
     const auto c = uint8_t(s[i++]);
-    if (c < 0x80) return c;
+    if (c < 0x80)
+        return c;
     int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
     uint32_t cp = c & (0x3F >> extra);
     for (; extra > 0 && i < s.size() && (uint8_t(s[i]) & 0xC0) == 0x80; --extra)
@@ -38,17 +40,20 @@ uint32_t NextCodePoint(std::string_view s, size_t& i) {
 }
 
 bool ParseHexColor(std::string_view hex, Color& out) {
-    if (hex.size() != 6 && hex.size() != 8) return false;
+    if (hex.size() != 6 && hex.size() != 8)
+        return false;
     uint32_t v = 0;
     for (char ch : hex) {
         const int d = ch >= '0' && ch <= '9'   ? ch - '0'
                       : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
                       : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10
                                                : -1;
-        if (d < 0) return false;
+        if (d < 0)
+            return false;
         v = (v << 4) | uint32_t(d);
     }
-    if (hex.size() == 6) v = (v << 8) | 0xFF;
+    if (hex.size() == 6)
+        v = (v << 8) | 0xFF;
     out = {float((v >> 24) & 0xFF) / 255, float((v >> 16) & 0xFF) / 255,
            float((v >> 8) & 0xFF) / 255, float(v & 0xFF) / 255};
     return true;
@@ -64,37 +69,45 @@ Font& Font::Shared() {
 Font::Font() : _atlas(size_t(kAtlasWidth) * kAtlasHeight, 0) {
     // A white block below the packed glyphs draws underlines and strikethroughs.
     for (int y = kPackHeight; y < kAtlasHeight; ++y)
-        for (int x = 0; x < 4; ++x) _atlas[size_t(y) * kAtlasWidth + size_t(x)] = 255;
+        for (int x = 0; x < 4; ++x)
+            _atlas[size_t(y) * kAtlasWidth + size_t(x)] = 255;
     stbtt_pack_context pack;
     if (!stbtt_PackBegin(&pack, _atlas.data(), kAtlasWidth, kPackHeight, kAtlasWidth, 1, nullptr))
         return;
     stbtt_PackSetOversampling(&pack, 1, 1);
     for (int f = 0; f < 4; ++f) {
         const std::vector<unsigned char> data = ReadFontFile(kFontFiles[f]);
-        if (data.empty()) continue;
+        if (data.empty())
+            continue;
         stbtt_fontinfo info;
-        if (!stbtt_InitFont(&info, data.data(), 0)) continue;
+        if (!stbtt_InitFont(&info, data.data(), 0))
+            continue;
         stbtt_packedchar chars[kCount];
-        if (!stbtt_PackFontRange(&pack, data.data(), 0, kBakeSize, kFirst, kCount, chars)) continue;
+        if (!stbtt_PackFontRange(&pack, data.data(), 0, kBakeSize, kFirst, kCount, chars))
+            continue;
         int ascent, descent, gap;
         stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
         Face& face = _faces[f];
         face._ascent = float(ascent) * stbtt_ScaleForPixelHeight(&info, kBakeSize);
         for (int i = 0; i < kCount; ++i) {
             const stbtt_packedchar& c = chars[i];
-            face._glyphs[i] = {c.x0, c.y0, c.x1, c.y1, c.xoff, c.yoff, c.xoff2, c.yoff2, c.xadvance};
+            face._glyphs[i] = {c.x0,   c.y0,    c.x1,    c.y1,      c.xoff,
+                               c.yoff, c.xoff2, c.yoff2, c.xadvance};
         }
         face._loaded = true;
         _loaded = true;
     }
     stbtt_PackEnd(&pack);
-    if (!_loaded) Log::Error("no DejaVu font found: text is measured but not drawn");
+    if (!_loaded)
+        Log::Error("no DejaVu font found: text is measured but not drawn");
 }
 
 float Font::Advance(int face, uint32_t cp) const {
     const Face& f = _faces[_faces[face]._loaded ? face : 0];
-    if (!f._loaded) return kBakeSize * 0.55f;
-    if (cp < kFirst || cp >= uint32_t(kFirst + kCount)) cp = '?';
+    if (!f._loaded)
+        return kBakeSize * 0.55f;
+    if (cp < kFirst || cp >= uint32_t(kFirst + kCount))
+        cp = '?';
     return f._glyphs[cp - kFirst].advance;
 }
 
@@ -135,7 +148,8 @@ void Font::Walk(std::string_view text, float, uint8_t style, Color color, bool r
         const uint32_t cp = NextCodePoint(text, i);
         uint8_t s = style;
         for (int t = 0; t < 4; ++t)
-            if (stack[t]) s |= uint8_t(1 << t);
+            if (stack[t])
+                s |= uint8_t(1 << t);
         fn(cp, s, current);
     }
 }
@@ -161,23 +175,27 @@ void Font::Layout(std::string_view text, float size, uint8_t style, Color color,
     const float k = size / kBakeSize, lineHeight = size * 1.2f;
     const Vec2 total = Measure(text, size, style, rich);
     const int a = int(align), col = a % 3, row = a / 3;
-    float y = row == 0 ? boxMin.y : row == 1 ? (boxMin.y + boxMax.y - total.y) * 0.5f
-                                             : boxMax.y - total.y;
+    float y = row == 0   ? boxMin.y
+              : row == 1 ? (boxMin.y + boxMax.y - total.y) * 0.5f
+                         : boxMax.y - total.y;
     const Vec2 white((1.5f) / kAtlasWidth, (kPackHeight + 1.5f) / kAtlasHeight);
     const size_t firstOfText = out.size();
     size_t lineStart = out.size();
     float x = 0;
     auto finishLine = [&] {
         // Shift the finished line into place now that its width is known.
-        const float shift = col == 0 ? boxMin.x : col == 1 ? (boxMin.x + boxMax.x - x) * 0.5f
-                                                           : boxMax.x - x;
-        for (size_t q = lineStart; q < out.size(); ++q) out[q]._min.x += shift, out[q]._max.x += shift;
+        const float shift = col == 0   ? boxMin.x
+                            : col == 1 ? (boxMin.x + boxMax.x - x) * 0.5f
+                                       : boxMax.x - x;
+        for (size_t q = lineStart; q < out.size(); ++q)
+            out[q]._min.x += shift, out[q]._max.x += shift;
         lineStart = out.size();
         x = 0;
         y += lineHeight;
     };
     Walk(text, size, style, color, rich, [&](uint32_t cp, uint8_t s, Color c) {
-        if (cp == '\n') return finishLine();
+        if (cp == '\n')
+            return finishLine();
         const int faceIndex = (s & kFontBold ? 1 : 0) + (s & kFontItalic ? 2 : 0);
         const bool hasFace = _faces[faceIndex]._loaded;
         const Face& face = _faces[hasFace ? faceIndex : 0];
@@ -200,8 +218,10 @@ void Font::Layout(std::string_view text, float size, uint8_t style, Color color,
             GlyphQuad r{{x, at - thick * 0.5f}, {x + adv, at + thick * 0.5f}, white, white, 0, c};
             out.push_back(r);
         };
-        if (s & kFontUnderline) rule(baseline + size * 0.12f);
-        if (s & kFontStrikethrough) rule(baseline - size * 0.3f);
+        if (s & kFontUnderline)
+            rule(baseline + size * 0.12f);
+        if (s & kFontStrikethrough)
+            rule(baseline - size * 0.3f);
         x += adv;
     });
     finishLine();

@@ -50,7 +50,8 @@ private:
         bool _loaded = false;
     };
     template <class Fn>
-    void Walk(std::string_view text, float size, uint8_t style, Color color, bool rich, Fn&& fn) const;
+    void Walk(std::string_view text, float size, uint8_t style, Color color, bool rich,
+              Fn&& fn) const;
     float Advance(int face, uint32_t cp) const;
     Face _faces[4];  // normal, bold, italic, bold italic
     std::vector<uint8_t> _atlas;

@@ -90,11 +90,14 @@ struct FramePlan {
 
     // One per draw call the frame issues.
     int DrawCalls3D() const {
-        if (!_hasCamera) return 0;
+        if (!_hasCamera)
+            return 0;
         int calls = int(_batches.size());
         if (_hasSun)
-            for (const MeshBatch& b : _batches) calls += b._casters ? 1 : 0;
-        calls += !_particlesBlend.empty() + !_particlesAdd.empty() + !_decals.empty() + !_text.empty();
+            for (const MeshBatch& b : _batches)
+                calls += b._casters ? 1 : 0;
+        calls +=
+            !_particlesBlend.empty() + !_particlesAdd.empty() + !_decals.empty() + !_text.empty();
         return calls;
     }
 };

@@ -49,12 +49,16 @@ GLuint Program(const char* vs, const char* fs, const char* name) {
     return p;
 }
 
-GLint U(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
+GLint U(GLuint program, const char* name) {
+    return glGetUniformLocation(program, name);
+}
 
 void SetMat(GLuint p, const char* name, const Mat4& m) {
     glUniformMatrix4fv(U(p, name), 1, GL_FALSE, glm::value_ptr(m));
 }
-void SetVec3(GLuint p, const char* name, const Vec3& v) { glUniform3f(U(p, name), v.x, v.y, v.z); }
+void SetVec3(GLuint p, const char* name, const Vec3& v) {
+    glUniform3f(U(p, name), v.x, v.y, v.z);
+}
 
 // Streams `bytes` into `buffer`, orphaning the old storage so the GPU never waits on it.
 void Stream(GLuint buffer, GLenum target, const void* data, size_t bytes) {
@@ -83,7 +87,8 @@ GlDevice::GlDevice() {
     glGenBuffers(1, &_streamBuffer);
 
     // A unit quad of corners (-0.5 .. 0.5) for particles and decals.
-    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f,  0.5f,
+                             -0.5f, -0.5f, 0.5f, 0.5f,  -0.5f, 0.5f};
     glGenVertexArrays(1, &_quadVao);
     glGenBuffers(1, &_quadVbo);
     glBindVertexArray(_quadVao);
@@ -141,10 +146,12 @@ GlDevice::~GlDevice() {
         glDeleteBuffers(1, &m._ebo);
     }
     for (auto& [id, tex] : _textures)
-        if (id) glDeleteTextures(1, &tex);
-    const GLuint programs[] = {_meshProgram, _shadowProgram, _particleProgram,
+        if (id)
+            glDeleteTextures(1, &tex);
+    const GLuint programs[] = {_meshProgram,  _shadowProgram, _particleProgram,
                                _decalProgram, _textProgram,   _uiProgram};
-    for (GLuint p : programs) glDeleteProgram(p);
+    for (GLuint p : programs)
+        glDeleteProgram(p);
     const GLuint buffers[] = {_instanceBuffer, _quadVbo, _streamBuffer, _textVbo, _textEbo, _uiVbo};
     glDeleteBuffers(6, buffers);
     const GLuint vaos[] = {_quadVao, _textVao, _uiVao};
@@ -171,7 +178,8 @@ uint32_t GlDevice::CreateTexture(int width, int height, const uint8_t* rgba) {
 
 const GlDevice::Mesh& GlDevice::MeshFor(uint16_t key) {
     auto it = _meshes.find(key);
-    if (it != _meshes.end()) return it->second;
+    if (it != _meshes.end())
+        return it->second;
     std::vector<Vec3> positions;
     std::vector<uint16_t> indices;
     BuildPrimitive(MeshKind(key / kShapeVariants), key % kShapeVariants, positions, indices);
@@ -212,7 +220,8 @@ void GlDevice::DrawShadows(const FramePlan& plan) {
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     for (const MeshBatch& b : plan._batches) {
-        if (!b._casters) continue;
+        if (!b._casters)
+            continue;
         const Mesh& m = MeshFor(b._key);
         glBindVertexArray(m._vao);
         BindInstances(b._first);
@@ -240,7 +249,8 @@ void GlDevice::Draw3D(const FramePlan& plan, int width, int height) {
     if (!plan._instances.empty())
         Stream(_instanceBuffer, GL_ARRAY_BUFFER, plan._instances.data(),
                plan._instances.size() * sizeof(MeshInstance));
-    if (plan._hasSun) DrawShadows(plan);
+    if (plan._hasSun)
+        DrawShadows(plan);
 
     glViewport(0, 0, width, height);
     glClearColor(bg.r, bg.g, bg.b, 1);
@@ -309,7 +319,8 @@ void GlDevice::Draw3D(const FramePlan& plan, int width, int height) {
         glBindTexture(GL_TEXTURE_2D, _atlas);
         glUniform1i(U(_textProgram, "uAtlas"), 0);
         glBindVertexArray(_textVao);
-        Stream(_textVbo, GL_ARRAY_BUFFER, plan._text.data(), plan._text.size() * sizeof(TextVertex));
+        Stream(_textVbo, GL_ARRAY_BUFFER, plan._text.data(),
+               plan._text.size() * sizeof(TextVertex));
         const int quads = int(plan._text.size() / 4);
         if (quads * 6 > _textIndices) {
             std::vector<uint32_t> idx;
@@ -319,17 +330,20 @@ void GlDevice::Draw3D(const FramePlan& plan, int width, int height) {
                 idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
             }
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _textEbo);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(),
+                         GL_STATIC_DRAW);
             _textIndices = int(idx.size());
         }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _textEbo);
         const size_t stride = sizeof(TextVertex);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(TextVertex, _position));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              (void*)offsetof(TextVertex, _position));
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(TextVertex, _uv));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(TextVertex, _color));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              (void*)offsetof(TextVertex, _color));
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -8.0f);
         glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
@@ -338,7 +352,8 @@ void GlDevice::Draw3D(const FramePlan& plan, int width, int height) {
     const Mat4 inv = glm::inverse(plan._view);
     const Vec3 right(inv[0]), up(inv[1]);
     auto particles = [&](const std::vector<ParticleInstance>& list, bool additive) {
-        if (list.empty()) return;
+        if (list.empty())
+            return;
         glUseProgram(_particleProgram);
         SetMat(_particleProgram, "uViewProjection", viewProjection);
         SetVec3(_particleProgram, "uCameraRight", right);
@@ -365,7 +380,8 @@ void GlDevice::Draw3D(const FramePlan& plan, int width, int height) {
 
 void GlDevice::Draw2D(const FramePlan& plan, int width, int height) {
     glViewport(0, 0, width, height);
-    if (plan._uiBatches.empty()) return;
+    if (plan._uiBatches.empty())
+        return;
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);

@@ -20,8 +20,14 @@ void Light::DeclareFields(FieldTable<Light>& t) {
         .Field("_range", &Light::_range);
 }
 
-Light::~Light() { EnabledList<Light>::Remove(this, _enabledIndex); }
-void Light::OnEnable() { EnabledList<Light>::Add(this, _enabledIndex); }
-void Light::OnDisable() { EnabledList<Light>::Remove(this, _enabledIndex); }
+Light::~Light() {
+    EnabledList<Light>::Remove(this, _enabledIndex);
+}
+void Light::OnEnable() {
+    EnabledList<Light>::Add(this, _enabledIndex);
+}
+void Light::OnDisable() {
+    EnabledList<Light>::Remove(this, _enabledIndex);
+}
 
 }  // namespace hh

@@ -12,9 +12,15 @@ void MeshRenderer::DeclareFields(FieldTable<MeshRenderer>& t) {
         .Field("_skinSlot", &MeshRenderer::_skinSlot);
 }
 
-MeshRenderer::~MeshRenderer() { EnabledList<MeshRenderer>::Remove(this, _enabledIndex); }
+MeshRenderer::~MeshRenderer() {
+    EnabledList<MeshRenderer>::Remove(this, _enabledIndex);
+}
 
-void MeshRenderer::OnEnable() { EnabledList<MeshRenderer>::Add(this, _enabledIndex); }
-void MeshRenderer::OnDisable() { EnabledList<MeshRenderer>::Remove(this, _enabledIndex); }
+void MeshRenderer::OnEnable() {
+    EnabledList<MeshRenderer>::Add(this, _enabledIndex);
+}
+void MeshRenderer::OnDisable() {
+    EnabledList<MeshRenderer>::Remove(this, _enabledIndex);
+}
 
 }  // namespace hh

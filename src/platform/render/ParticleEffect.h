@@ -10,7 +10,14 @@ namespace hh {
 class Random;
 
 enum class ParticleKind : uint8_t {
-    MuzzleFlash, RocketLaunch, BulletHit, BloodHit, Explosion, BloodBurst, Heal, Revive,
+    MuzzleFlash,
+    RocketLaunch,
+    BulletHit,
+    BloodHit,
+    Explosion,
+    BloodBurst,
+    Heal,
+    Revive,
     ProjectileTrail
 };
 
@@ -32,6 +39,7 @@ class ParticleEffect : public Component {
 public:
     ParticleKind _kind = ParticleKind::BulletHit;
     bool _playOnEnable = true;
+    bool _loop = false;  // plays again as soon as it ends (fires, ambient effects)
     float _scale = 1;
 
     ~ParticleEffect() override;
@@ -72,12 +80,12 @@ struct ParticlePreset {
     int _capacity;
     float _duration;  // seconds of emission
     bool _looping;
-    int _burst;       // particles at the start
-    float _rate;      // particles per second while emitting
+    int _burst;   // particles at the start
+    float _rate;  // particles per second while emitting
     float _lifeMin, _lifeMax;
     float _speedMin, _speedMax;
-    float _spread;    // 0: along the emitter's forward; 1: any direction
-    bool _up;         // emit about world up instead of the emitter's forward
+    float _spread;  // 0: along the emitter's forward; 1: any direction
+    bool _up;       // emit about world up instead of the emitter's forward
     float _spawnRadius;
     float _sizeStart, _sizeEnd;
     float _gravity;

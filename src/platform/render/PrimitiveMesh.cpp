@@ -7,8 +7,8 @@ namespace {
 constexpr int kSegments = 12;
 
 void Quad(std::vector<uint16_t>& idx, int a, int b, int c, int d) {
-    idx.insert(idx.end(), {uint16_t(a), uint16_t(b), uint16_t(c), uint16_t(a), uint16_t(c),
-                           uint16_t(d)});
+    idx.insert(idx.end(),
+               {uint16_t(a), uint16_t(b), uint16_t(c), uint16_t(a), uint16_t(c), uint16_t(d)});
 }
 
 // Rings of (height, radius) swept about y, closed by a point at each end when the first or

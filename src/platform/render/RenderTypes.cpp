@@ -10,12 +10,15 @@ namespace {
 
 template <class E, size_t N>
 E ReadName(const nlohmann::json& j, const char* (&names)[N], const char* what) {
-    if (!j.is_string()) detail::FieldTypeError(what, j);
+    if (!j.is_string())
+        detail::FieldTypeError(what, j);
     const std::string s = j.get<std::string>();
     for (size_t i = 0; i < N; ++i)
-        if (s == names[i]) return E(i);
+        if (s == names[i])
+            return E(i);
     std::string list;
-    for (size_t i = 0; i < N; ++i) list += (i ? ", " : "") + std::string(names[i]);
+    for (size_t i = 0; i < N; ++i)
+        list += (i ? ", " : "") + std::string(names[i]);
     throw ContentError("unknown " + std::string(what) + " '" + s + "' (one of " + list + ")");
 }
 
@@ -34,7 +37,9 @@ Vec3 ReadVec3(const nlohmann::json& j) {
 
 }  // namespace
 
-const char* MeshKindName(MeshKind kind) { return kMeshNames[size_t(kind)]; }
+const char* MeshKindName(MeshKind kind) {
+    return kMeshNames[size_t(kind)];
+}
 
 void FieldTraits<MeshKind>::Read(const nlohmann::json& j, MeshKind& v, FieldReadContext&) {
     v = ReadName<MeshKind>(j, kMeshNames, "mesh kind");
@@ -70,7 +75,8 @@ void FieldTraits<Material>::Read(const nlohmann::json& j, Material& v, FieldRead
 BodyMeshRef LoadBodyMesh(const std::string& name, std::string& error) {
     static std::unordered_map<std::string, BodyMeshRef> cache;
     const std::string key = Paths::AssetsDir() + "|" + name;
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (auto it = cache.find(key); it != cache.end())
+        return it->second;
     std::string path;
     if (!Paths::AssetPath("meshes", name, ".json", path)) {
         error = "bad body mesh name '" + name + "'";
@@ -89,7 +95,8 @@ BodyMeshRef LoadBodyMesh(const std::string& name, std::string& error) {
             throw ContentError("expected {\"parts\": {\"PartName\": {...}}}");
         FieldReadContext ctx;
         for (const auto& [part, desc] : doc["parts"].items()) {
-            if (!desc.is_object()) throw ContentError("part '" + part + "' is not an object");
+            if (!desc.is_object())
+                throw ContentError("part '" + part + "' is not an object");
             BodyMesh::Part p;
             for (const auto& [k, value] : desc.items()) {
                 if (k == "mesh")
@@ -116,10 +123,12 @@ void FieldTraits<BodyMeshRef>::Read(const nlohmann::json& j, BodyMeshRef& v, Fie
         v = nullptr;
         return;
     }
-    if (!j.is_string()) detail::FieldTypeError("a body mesh name", j);
+    if (!j.is_string())
+        detail::FieldTypeError("a body mesh name", j);
     std::string error;
     v = LoadBodyMesh(j.get<std::string>(), error);
-    if (!v) throw ContentError(error);
+    if (!v)
+        throw ContentError(error);
 }
 
 }  // namespace hh

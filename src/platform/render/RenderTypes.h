@@ -30,7 +30,8 @@ struct Material {
     std::vector<Color> _palette;
 
     Color SlotColor(int slot) const {
-        if (slot <= 0 || size_t(slot) > _palette.size()) return _color;
+        if (slot <= 0 || size_t(slot) > _palette.size())
+            return _color;
         return _palette[size_t(slot - 1)];
     }
     bool operator==(const Material&) const = default;

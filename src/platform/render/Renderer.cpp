@@ -22,8 +22,12 @@ namespace {
 
 Renderer* gCurrent = nullptr;
 
-Vec4 ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
-Vec3 ToVec3(const Color& c) { return {c.r, c.g, c.b}; }
+Vec4 ToVec4(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+Vec3 ToVec3(const Color& c) {
+    return {c.r, c.g, c.b};
+}
 
 // The shape variant of a mesh and the scale that stretches the generated unit mesh to `size`.
 uint16_t ShapeKey(MeshKind kind, const Vec3& size, Vec3& scale) {
@@ -53,18 +57,25 @@ Renderer::Renderer(Window* window) : _window(window), _plan(std::make_unique<Fra
 }
 
 Renderer::~Renderer() {
-    if (_window) _window->SetFrameFinisher(nullptr);
-    if (gCurrent == this) gCurrent = _previous;
+    if (_window)
+        _window->SetFrameFinisher(nullptr);
+    if (gCurrent == this)
+        gCurrent = _previous;
 }
 
-Renderer* Renderer::Current() { return gCurrent; }
+Renderer* Renderer::Current() {
+    return gCurrent;
+}
 
 Vec2 Renderer::ScreenSize() const {
-    if (_window) return _window->DrawableSize();
+    if (_window)
+        return _window->DrawableSize();
     return _headlessSize;
 }
 
-int Renderer::DrawCalls() const { return _drawCalls3D + int(_plan->_uiBatches.size()); }
+int Renderer::DrawCalls() const {
+    return _drawCalls3D + int(_plan->_uiBatches.size());
+}
 
 void Renderer::OnSceneUnloaded() {
     _decals.Clear();
@@ -104,8 +115,10 @@ void Renderer::Render() {
         // The point the camera looks at on the ground anchors the shadow map and the fog.
         const Vec3 f = plan._cameraForward;
         float distance = main->_orthographic ? 20.0f : 15.0f;
-        if (f.y < -0.05f) distance = std::min(-plan._cameraPosition.y / f.y, 60.0f);
-        if (distance < 0) distance = 0;
+        if (f.y < -0.05f)
+            distance = std::min(-plan._cameraPosition.y / f.y, 60.0f);
+        if (distance < 0)
+            distance = 0;
         plan._focus = plan._cameraPosition + f * distance;
         GatherLights();
         // Shadow box: covers what the camera sees around its focus.
@@ -140,8 +153,10 @@ void Renderer::GatherLights() {
     plan._pointLights = 0;
     RenderSettings defaults;
     const RenderSettings* settings = nullptr;
-    if (Engine::HasCurrent()) settings = Engine::Current().GetWorld().FindComponent<RenderSettings>();
-    if (!settings) settings = &defaults;
+    if (Engine::HasCurrent())
+        settings = Engine::Current().GetWorld().FindComponent<RenderSettings>();
+    if (!settings)
+        settings = &defaults;
     plan._ambientSky = ToVec3(settings->_ambientSky);
     plan._ambientGround = ToVec3(settings->_ambientGround);
     plan._fogColor = ToVec3(settings->_fogColor);
@@ -160,12 +175,15 @@ void Renderer::GatherLights() {
             }
             continue;
         }
-        if (light->_intensity <= 0 || light->_range <= 0) continue;
+        if (light->_intensity <= 0 || light->_range <= 0)
+            continue;
         const Vec3 p = light->GetTransform().Position();
         const float d = glm::distance(p, plan._focus) - light->_range;
         int at = plan._pointLights;
-        if (at == kMaxPointLights && d >= nearest[kMaxPointLights - 1]) continue;
-        if (at == kMaxPointLights) --at;
+        if (at == kMaxPointLights && d >= nearest[kMaxPointLights - 1])
+            continue;
+        if (at == kMaxPointLights)
+            --at;
         while (at > 0 && nearest[at - 1] > d) {
             nearest[at] = nearest[at - 1];
             plan._pointPositionRange[at] = plan._pointPositionRange[at - 1];
@@ -186,7 +204,8 @@ void Renderer::GatherMeshes() {
     Vec3 scale;
     // Counting pass: instances per shape, casters and the rest apart.
     for (MeshRenderer* m : items) {
-        if (m->HiddenByBody()) continue;
+        if (m->HiddenByBody())
+            continue;
         const uint16_t key = ShapeKey(m->_mesh, m->_size, scale);
         ++_keyCounts[size_t(key) * 2 + (m->_castShadows ? 0 : 1)];
     }
@@ -194,7 +213,8 @@ void Renderer::GatherMeshes() {
     const size_t keys = _keyCounts.size() / 2;
     for (size_t k = 0; k < keys; ++k) {
         const uint32_t casters = _keyCounts[k * 2], others = _keyCounts[k * 2 + 1];
-        if (!casters && !others) continue;
+        if (!casters && !others)
+            continue;
         plan._batches.push_back({uint16_t(k), total, casters + others, casters});
         // From here on the counts are the next free slot of each group.
         _keyCounts[k * 2] = total;
@@ -203,9 +223,11 @@ void Renderer::GatherMeshes() {
     }
     plan._instances.resize(total);
     for (MeshRenderer* m : items) {
-        if (m->HiddenByBody()) continue;
+        if (m->HiddenByBody())
+            continue;
         const uint16_t key = ShapeKey(m->_mesh, m->_size, scale);
-        MeshInstance& inst = plan._instances[_keyCounts[size_t(key) * 2 + (m->_castShadows ? 0 : 1)]++];
+        MeshInstance& inst =
+            plan._instances[_keyCounts[size_t(key) * 2 + (m->_castShadows ? 0 : 1)]++];
         inst._model = glm::scale(m->GetTransform().WorldMatrix(), scale);
         inst._color = ToVec4(m->_material._color);
         inst._params = Vec4(float(m->_material._texture), m->_material._textureScale,
@@ -240,7 +262,8 @@ void Renderer::GatherDecals() {
 void Renderer::GatherLabels() {
     const Font& font = Font::Shared();
     for (TextLabel3D* label : EnabledList<TextLabel3D>::Items()) {
-        if (label->_text.empty()) continue;
+        if (label->_text.empty())
+            continue;
         _glyphs.clear();
         font.Layout(label->_text, label->_fontSize, uint8_t(label->_fontStyle), label->_color,
                     label->_alignment, Vec2(0), Vec2(0), true, _glyphs);
@@ -261,7 +284,8 @@ void Renderer::GatherLabels() {
 }
 
 uint32_t Renderer::CreateTexture(int width, int height, const uint8_t* rgba) {
-    if (_device && _window) return _device->CreateTexture(width, height, rgba);
+    if (_device && _window)
+        return _device->CreateTexture(width, height, rgba);
     return _nextHeadlessTexture++;
 }
 
@@ -282,7 +306,8 @@ void Renderer::AddUiTriangle(const Vertex2D& a, const Vertex2D& b, const Vertex2
 
 void Renderer::DrawQuad(const Quad2D& q) {
     const float amount = math::Clamp01(q._fillAmount);
-    if (amount <= 0 || q._color.a <= 0) return;
+    if (amount <= 0 || q._color.a <= 0)
+        return;
     Vec2 lo = q._min, hi = q._max, uvLo = q._uvMin, uvHi = q._uvMax;
     const Vec2 size = hi - lo, uvSize = uvHi - uvLo;
     const Vec2 centre = (q._min + q._max) * 0.5f;
@@ -297,22 +322,27 @@ void Renderer::DrawQuad(const Quad2D& q) {
     };
     if (q._fill == FillMethod::Radial && amount < 1) {
         // A pie from the origin side, clockwise on screen; angle 0 points up.
-        const float start = q._fillOrigin == 0 ? 180.f : q._fillOrigin == 1 ? 90.f
-                            : q._fillOrigin == 2 ? 0.f : 270.f;
+        const float start = q._fillOrigin == 0   ? 180.f
+                            : q._fillOrigin == 1 ? 90.f
+                            : q._fillOrigin == 2 ? 0.f
+                                                 : 270.f;
         const float sweep = 360.0f * amount;
         const Vec2 half = size * 0.5f;
         const float cornerAngle = std::atan2(half.x, half.y) * math::kRad2Deg;
         float angles[8];
         int n = 0;
         angles[n++] = 0;
-        const float corners[4] = {cornerAngle, 180 - cornerAngle, 180 + cornerAngle, 360 - cornerAngle};
+        const float corners[4] = {cornerAngle, 180 - cornerAngle, 180 + cornerAngle,
+                                  360 - cornerAngle};
         for (float c : corners) {
             const float rel = std::fmod(c - start + 720.0f, 360.0f);
-            if (rel > 0 && rel < sweep) angles[n++] = rel;
+            if (rel > 0 && rel < sweep)
+                angles[n++] = rel;
         }
         angles[n++] = sweep;
         for (int i = 1; i < n; ++i)
-            for (int j = i; j > 0 && angles[j - 1] > angles[j]; --j) std::swap(angles[j - 1], angles[j]);
+            for (int j = i; j > 0 && angles[j - 1] > angles[j]; --j)
+                std::swap(angles[j - 1], angles[j]);
         auto edge = [&](float rel) {
             const float a = (start + rel) * math::kDeg2Rad;
             const Vec2 dir(std::sin(a), -std::cos(a));
@@ -322,7 +352,8 @@ void Renderer::DrawQuad(const Quad2D& q) {
         };
         const Vertex2D c = vertex(centre);
         for (int i = 0; i + 1 < n; ++i)
-            AddUiTriangle(c, vertex(edge(angles[i])), vertex(edge(angles[i + 1])), q._texture, q._clip);
+            AddUiTriangle(c, vertex(edge(angles[i])), vertex(edge(angles[i + 1])), q._texture,
+                          q._clip);
         return;
     }
     if (q._fill == FillMethod::Horizontal) {
@@ -336,16 +367,18 @@ void Renderer::DrawQuad(const Quad2D& q) {
         else
             hi.y = lo.y + size.y * amount;
     }
-    const Vertex2D a = vertex(lo), b = vertex({hi.x, lo.y}), c = vertex(hi), d = vertex({lo.x, hi.y});
+    const Vertex2D a = vertex(lo), b = vertex({hi.x, lo.y}), c = vertex(hi),
+                   d = vertex({lo.x, hi.y});
     AddUiTriangle(a, b, c, q._texture, q._clip);
     AddUiTriangle(a, c, d, q._texture, q._clip);
 }
 
 void Renderer::DrawText(const Text2D& text) {
-    if (text._text.empty() || text._color.a <= 0) return;
+    if (text._text.empty() || text._color.a <= 0)
+        return;
     _glyphs.clear();
-    Font::Shared().Layout(text._text, text._size, text._style, text._color, text._align,
-                          text._min, text._max, false, _glyphs);
+    Font::Shared().Layout(text._text, text._size, text._style, text._color, text._align, text._min,
+                          text._max, false, _glyphs);
     for (const GlyphQuad& g : _glyphs) {
         const float shear = g._shear * (g._max.y - g._min.y);
         const Vec4 c = ToVec4(g._color);

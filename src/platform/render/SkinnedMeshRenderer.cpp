@@ -20,16 +20,20 @@ const std::vector<MeshRenderer*>& SkinnedMeshRenderer::Parts() {
         std::vector<MeshRenderer*> all;
         root->GetComponentsInChildren<MeshRenderer>(all, true);
         for (MeshRenderer* m : all)
-            if (m->_skinSlot >= 0) _parts.push_back(m);
+            if (m->_skinSlot >= 0)
+                _parts.push_back(m);
     }
     return _parts;
 }
 
-void SkinnedMeshRenderer::Awake() { Apply(); }
+void SkinnedMeshRenderer::Awake() {
+    Apply();
+}
 
 void SkinnedMeshRenderer::SetVisible(bool visible) {
     _visible = visible;
-    for (MeshRenderer* m : Parts()) m->_hiddenByBody = !_visible;
+    for (MeshRenderer* m : Parts())
+        m->_hiddenByBody = !_visible;
 }
 
 void SkinnedMeshRenderer::SetMesh(BodyMeshRef mesh) {
@@ -52,12 +56,15 @@ void SkinnedMeshRenderer::Apply() {
             m->_material._textureScale = _material._textureScale;
             m->_material._emission = _material._emission;
         }
-        if (!_mesh) continue;
+        if (!_mesh)
+            continue;
         auto it = _mesh->_parts.find(m->GetObject().Name());
-        if (it == _mesh->_parts.end()) continue;
+        if (it == _mesh->_parts.end())
+            continue;
         m->_mesh = it->second._mesh;
         m->_size = it->second._size;
-        if (it->second._hasPosition) m->GetTransform().SetLocalPosition(it->second._position);
+        if (it->second._hasPosition)
+            m->GetTransform().SetLocalPosition(it->second._position);
     }
 }
 

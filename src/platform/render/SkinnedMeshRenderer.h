@@ -18,7 +18,7 @@ public:
     Handle<Object> _rootBone;  // empty: this object
     BodyMeshRef _mesh;         // empty: the parts keep their authored shapes
     Material _material;
-    bool _hasMaterial = false; // false: the parts keep their authored colours
+    bool _hasMaterial = false;  // false: the parts keep their authored colours
     bool _visible = true;
 
     static void DeclareFields(FieldTable<SkinnedMeshRenderer>& t);

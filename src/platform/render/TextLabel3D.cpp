@@ -12,8 +12,14 @@ void TextLabel3D::DeclareFields(FieldTable<TextLabel3D>& t) {
         .Field("_alignment", &TextLabel3D::_alignment);
 }
 
-TextLabel3D::~TextLabel3D() { EnabledList<TextLabel3D>::Remove(this, _enabledIndex); }
-void TextLabel3D::OnEnable() { EnabledList<TextLabel3D>::Add(this, _enabledIndex); }
-void TextLabel3D::OnDisable() { EnabledList<TextLabel3D>::Remove(this, _enabledIndex); }
+TextLabel3D::~TextLabel3D() {
+    EnabledList<TextLabel3D>::Remove(this, _enabledIndex);
+}
+void TextLabel3D::OnEnable() {
+    EnabledList<TextLabel3D>::Add(this, _enabledIndex);
+}
+void TextLabel3D::OnDisable() {
+    EnabledList<TextLabel3D>::Remove(this, _enabledIndex);
+}
 
 }  // namespace hh

@@ -16,16 +16,21 @@ void VirtualCamera::DeclareFields(FieldTable<VirtualCamera>& t) {
         .Field("_fieldOfView", &VirtualCamera::_fieldOfView);
 }
 
-VirtualCamera::~VirtualCamera() { EnabledList<VirtualCamera>::Remove(this, _enabledIndex); }
+VirtualCamera::~VirtualCamera() {
+    EnabledList<VirtualCamera>::Remove(this, _enabledIndex);
+}
 
 void VirtualCamera::OnEnable() {
     _raisedAt = NextStamp();
     EnabledList<VirtualCamera>::Add(this, _enabledIndex);
 }
-void VirtualCamera::OnDisable() { EnabledList<VirtualCamera>::Remove(this, _enabledIndex); }
+void VirtualCamera::OnDisable() {
+    EnabledList<VirtualCamera>::Remove(this, _enabledIndex);
+}
 
 void VirtualCamera::SetPriority(int priority) {
-    if (priority > _priority) _raisedAt = NextStamp();
+    if (priority > _priority)
+        _raisedAt = NextStamp();
     _priority = priority;
 }
 

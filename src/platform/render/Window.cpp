@@ -23,15 +23,29 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    // Multisampling smooths the low-poly edges; drop it where the display cannot give it.
+    // Multisampling smooths the low-poly edges; drop it where the display cannot give it, and
+    // on software rasterisers (Xvfb), where it costs several times the frame.
     for (int samples : {4, 0}) {
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
-        w->_window = SDL_CreateWindow(options._title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                      SDL_WINDOWPOS_CENTERED, options._width, options._height, flags);
-        if (!w->_window) continue;
+        w->_window =
+            SDL_CreateWindow(options._title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options._width, options._height, flags);
+        if (!w->_window)
+            continue;
         w->_context = SDL_GL_CreateContext(w->_window);
-        if (w->_context) break;
+        if (w->_context && samples) {
+            const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+            const std::string name = renderer ? renderer : "";
+            if (name.find("llvmpipe") != std::string::npos ||
+                name.find("softpipe") != std::string::npos ||
+                name.find("swrast") != std::string::npos) {
+                SDL_GL_DeleteContext(w->_context);
+                w->_context = nullptr;
+            }
+        }
+        if (w->_context)
+            break;
         SDL_DestroyWindow(w->_window);
         w->_window = nullptr;
     }
@@ -46,16 +60,21 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
                 ", the game needs 3.0";
         return nullptr;
     }
-    if (options._vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
-    if (!options._vsync) SDL_GL_SetSwapInterval(0);
+    if (options._vsync && SDL_GL_SetSwapInterval(-1) != 0)
+        SDL_GL_SetSwapInterval(1);
+    if (!options._vsync)
+        SDL_GL_SetSwapInterval(0);
     w->RefreshSizes();
     return w;
 }
 
 Window::~Window() {
-    if (_context) SDL_GL_DeleteContext(_context);
-    if (_window) SDL_DestroyWindow(_window);
-    if (_window || _context) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (_context)
+        SDL_GL_DeleteContext(_context);
+    if (_window)
+        SDL_DestroyWindow(_window);
+    if (_window || _context)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void Window::RefreshSizes() {
@@ -96,8 +115,10 @@ bool Window::BeginFrame() {
 }
 
 void Window::Present() {
-    if (!BeginFrame()) return;
-    if (_finisher) _finisher();
+    if (!BeginFrame())
+        return;
+    if (_finisher)
+        _finisher();
     if (_capture) {
         _frameWidth = _drawableWidth;
         _frameHeight = _drawableHeight;
@@ -105,7 +126,8 @@ void Window::Present() {
         _frame.resize(stride * size_t(_frameHeight));
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, _frameWidth, _frameHeight, GL_RGBA, GL_UNSIGNED_BYTE, _frame.data());
-        for (size_t i = 3; i < _frame.size(); i += 4) _frame[i] = 255;
+        for (size_t i = 3; i < _frame.size(); i += 4)
+            _frame[i] = 255;
         // GL rows run from the bottom; images from the top.
         _row.resize(stride);
         for (int y = 0; y < _frameHeight / 2; ++y) {
