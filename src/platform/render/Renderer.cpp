@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/RunReport.h"
 #include "platform/render/Camera.h"
 #include "platform/render/EnabledList.h"
 #include "platform/render/Font.h"
@@ -57,6 +58,7 @@ Renderer::Renderer(Window* window) : _window(window), _plan(std::make_unique<Fra
 }
 
 Renderer::~Renderer() {
+    RunReport::RemoveProviders(this);
     if (_window)
         _window->SetFrameFinisher(nullptr);
     if (gCurrent == this)

@@ -194,6 +194,14 @@ TEST_F(ScreenshotTest, CanvasQuadsAndTextDrawOnTopInOrder) {
         over._max = {20, 20};
         over._color = {1, 1, 1, 1};
         r.DrawQuad(over);
+        Quad2D pie;  // a quarter, clockwise from the top
+        pie._min = {240, 160};
+        pie._max = {320, 240};
+        pie._color = {1, 1, 0, 1};
+        pie._fill = FillMethod::Radial;
+        pie._fillOrigin = 2;
+        pie._fillAmount = 0.25f;
+        r.DrawQuad(pie);
         Text2D text;
         text._text = "OK";
         text._min = {100, 150};
@@ -207,6 +215,9 @@ TEST_F(ScreenshotTest, CanvasQuadsAndTextDrawOnTopInOrder) {
     ExpectColor(At(10, 10), {255, 255, 255}, 2, "later quad on top");
     ExpectColor(At(230, 20), {0, 0, 255}, 2, "inside the clip rect");
     ExpectColor(At(290, 20), {255, 0, 0}, 2, "clipped away");
+    ExpectColor(At(300, 180), {255, 255, 0}, 2, "the pie's quarter: top right");
+    for (auto [x, y] : {std::pair{260, 180}, {300, 220}, {260, 220}})
+        ExpectColor(At(x, y), {255, 0, 0}, 2, "the rest of the pie is empty");
     int white = 0;
     for (int y = 150; y < 230; ++y)
         for (int x = 100; x < 220; ++x)
