@@ -1,6 +1,5 @@
 #include "app/App.h"
 
-#include <SDL.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,8 +14,10 @@
 #include "app/RegisterComponents.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Core.h"
+#include "platform/input/Input.h"
 #include "platform/render/Render.h"
 #include "platform/render/Window.h"
+#include "platform/store/Store.h"
 
 namespace hh {
 
@@ -40,17 +41,8 @@ std::string DefaultDataDir() {
 
 bool HasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
-        if (const char* v = std::getenv(name); v && *v)
-            return true;
+        if (const char* v = std::getenv(name); v && *v) return true;
     return false;
-}
-
-// TEMPORARY until the input system lands: it owns the SDL event pump and hands every event to
-// its listeners (the window among them). Replace this call with the input system's PollInput.
-void PumpWindowEvents(Window& window) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event))
-        window.OnSdlEvent(event);
 }
 
 bool WriteReport(const std::string& path, const Engine& engine, const std::string& scene,
@@ -62,9 +54,10 @@ bool WriteReport(const std::string& path, const Engine& engine, const std::strin
     RunReport::Fill(report);
     report["errors"] = Log::Errors();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out)
-        return false;
-    out << report.dump(2) << "\n";
+    if (!out) return false;
+    // An error line may quote a path or a file's bytes that are not UTF-8; they must not stop
+    // the report from being written.
+    out << report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
     return bool(out);
 }
 
@@ -93,15 +86,9 @@ int RunApp(int argc, const char* const* argv) {
     }
     Paths::SetAssetsDir(assets);
     const std::string data = options._dataDir.empty() ? DefaultDataDir() : options._dataDir;
-    fs::create_directories(data, ec);
-    if (!fs::is_directory(data, ec))
-        Log::Error("data folder '" + data + "' cannot be created; progress is kept in memory");
     Paths::SetDataDir(data);
-
-    RegisterAllComponents();
-    Engine engine;
-    engine.GetRandom().Seed(options._seed);
-    SceneLoader::Install(engine);
+    // Creates the folder; one that cannot be written leaves progress in memory (and says so).
+    ProgressStore::Instance().Open(data);
 
     // A window unless asked for none or there is no display to open one on.
     std::unique_ptr<Window> window;
@@ -111,20 +98,37 @@ int RunApp(int argc, const char* const* argv) {
         windowOptions._height = options._windowHeight;
         std::string windowError;
         window = Window::Create(windowOptions, windowError);
-        if (!window)
-            Log::Warning(windowError + "; running headless");
+        if (!window) Log::Warning(windowError + "; running headless");
     }
     const bool headless = !window;
-    if (!options._screenshot.empty() && !window) {
+    if (!options._screenshot.empty() && headless)
         Log::Warning("--screenshot needs a window; no screenshot is written headless");
+    // Input scripts are read whole before the run, so a bad line stops it before frame 0.
+    InputSystem input(headless ? InputSystem::Mode::Headless : InputSystem::Mode::Window);
+    if (!options._replay.empty() && !input.LoadReplay(options._replay, error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 2;
+    }
+    if (!options._record.empty() && !input.StartRecording(options._record, error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 2;
+    }
+
+    RegisterAllComponents();
+    Engine engine;
+    engine.GetRandom().Seed(options._seed);
+    engine.AddSystem(&input);
+    if (window) {
+        input.AddSdlListener(window.get());
+        input.SetScreenSize(window->DrawableSize());
     }
     Renderer renderer(window.get());
     engine.AddSystem(&renderer);
     RunReport::AddProvider(&renderer, "drawCalls", [&renderer] { return renderer.DrawCalls(); });
+    SceneLoader::Install(engine);
 
     if (!engine.LoadSceneNow(options._scene)) {
-        if (!options._report.empty())
-            WriteReport(options._report, engine, options._scene, 0);
+        if (!options._report.empty()) WriteReport(options._report, engine, options._scene, 0);
         return 2;
     }
 
@@ -134,25 +138,17 @@ int RunApp(int argc, const char* const* argv) {
     const double frameSeconds = 1.0 / 60.0;
     uint64_t frames = 0;
     double nextProgress = 1.0;
-    auto last = std::chrono::steady_clock::now();
     const bool fixedStep = headless || options._frames || !options._screenshot.empty();
+    auto last = std::chrono::steady_clock::now();
     for (;;) {
-        if (options._frames && int64_t(frames) >= *options._frames)
-            break;
-        if (options._seconds && engine.GetTime().GameTime() >= *options._seconds - 1e-9)
-            break;
-        if (!options._frames && !options._seconds && headless && frames >= 600)
-            break;
-        if (engine.QuitRequested())
-            break;
+        if (options._frames && int64_t(frames) >= *options._frames) break;
+        if (options._seconds && engine.GetTime().GameTime() >= *options._seconds - 1e-9) break;
+        if (!options._frames && !options._seconds && headless && frames >= 600) break;
+        if (engine.QuitRequested()) break;
         double dt = frameSeconds;
-        if (window) {
-            PumpWindowEvents(*window);
-            if (window->CloseRequested())
-                break;
+        if (!fixedStep) {
             const auto now = std::chrono::steady_clock::now();
-            if (!fixedStep && frames)
-                dt = std::chrono::duration<double>(now - last).count();
+            if (frames) dt = std::chrono::duration<double>(now - last).count();
             last = now;
         }
         engine.Frame(dt);

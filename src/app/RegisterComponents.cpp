@@ -1,11 +1,19 @@
 #include "app/RegisterComponents.h"
 
+#include "localization/RegisterLocalizationComponents.h"
+#include "menu/RegisterMenuComponents.h"
+#include "platform/audio/Audio.h"
+#include "platform/navigation/Navigation.h"
 #include "platform/render/Render.h"
 
 namespace hh {
 
 void RegisterAllComponents() {
+    RegisterNavigationComponents();
+    RegisterAudioComponents();
     RegisterRenderComponents();
+    RegisterLocalizationComponents();
+    RegisterMenuComponents();
 }
 
 }  // namespace hh

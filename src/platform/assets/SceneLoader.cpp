@@ -28,7 +28,8 @@ PrefabCache& Cache() {
 
 bool ReadFile(const std::string& path, std::string& text) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
+    if (!in)
+        return false;
     std::ostringstream ss;
     ss << in.rdbuf();
     text = ss.str();
@@ -36,7 +37,8 @@ bool ReadFile(const std::string& path, std::string& text) {
 }
 
 void Expect(bool ok, const std::string& what) {
-    if (!ok) throw ContentError(what);
+    if (!ok)
+        throw ContentError(what);
 }
 
 std::string JoinPath(const std::string& parent, const std::string& name) {
@@ -75,7 +77,8 @@ public:
         } catch (const ContentError& err) {
             const std::string msg = err.what();
             // Nested entries already carry their path.
-            if (msg.rfind(path, 0) == 0) throw;
+            if (msg.rfind(path, 0) == 0)
+                throw;
             throw ContentError(path + ": " + msg);
         }
         return object;
@@ -109,16 +112,19 @@ private:
             t.SetLocalScale(s);
         }
         for (auto it = e.begin(); it != e.end(); ++it) {
-            static const char* known[] = {"name", "tag", "active", "position", "rotation", "scale",
-                                          "components", "children", "prefab", "overrides"};
+            static const char* known[] = {"name",     "tag",      "active",     "position",
+                                          "rotation", "scale",    "components", "children",
+                                          "prefab",   "overrides"};
             bool ok = false;
-            for (const char* k : known) ok = ok || it.key() == k;
+            for (const char* k : known)
+                ok = ok || it.key() == k;
             Expect(ok, "unknown entry member \"" + it.key() + "\"");
         }
     }
 
     void Components(Object& o, const json& e, const std::string& path) {
-        if (!e.contains("components")) return;
+        if (!e.contains("components"))
+            return;
         Expect(e["components"].is_array(), "\"components\" must be an array");
         for (const json& c : e["components"]) {
             Expect(c.is_object() && c.contains("type") && c["type"].is_string(),
@@ -130,7 +136,8 @@ private:
             Component& component = *made;
             o.AddComponent(std::move(made));
             for (auto it = c.begin(); it != c.end(); ++it) {
-                if (it.key() == "type") continue;
+                if (it.key() == "type")
+                    continue;
                 if (it.key() == "enabled") {
                     Expect(it->is_boolean(), typeName + ": \"enabled\" must be true or false");
                     component.SetEnabled(it->get<bool>());
@@ -153,34 +160,41 @@ private:
         }
     }
 
-    std::unique_ptr<Object> Placed(const json& e, const std::string& name, const std::string& path) {
+    std::unique_ptr<Object> Placed(const json& e, const std::string& name,
+                                   const std::string& path) {
         Expect(e["prefab"].is_string(), "\"prefab\" must be a prefab name");
         const std::string prefab = e["prefab"].get<std::string>();
         Object* source = SceneLoader::FindPrefab(_world, prefab);
         Expect(source != nullptr, "prefab '" + prefab + "' could not be read");
         std::unique_ptr<Object> copy = _world.CopyDetached(*source);
-        if (e.contains("name")) copy->SetName(name);
-        Expect(!e.contains("components"), "a placed prefab takes \"overrides\", not \"components\"");
-        if (!e.contains("overrides")) return copy;
+        if (e.contains("name"))
+            copy->SetName(name);
+        Expect(!e.contains("components"),
+               "a placed prefab takes \"overrides\", not \"components\"");
+        if (!e.contains("overrides"))
+            return copy;
         Expect(e["overrides"].is_array(), "\"overrides\" must be an array");
         for (const json& ov : e["overrides"]) {
             Expect(ov.is_object(), "an override must be a JSON object");
             const std::string at = ov.value("path", std::string());
             Object* target = copy->Find(at);
-            Expect(target != nullptr, "override path '" + at + "' is not in prefab '" + prefab + "'");
+            Expect(target != nullptr,
+                   "override path '" + at + "' is not in prefab '" + prefab + "'");
             Expect(ov.contains("type") && ov["type"].is_string(), "an override needs a \"type\"");
             const std::string typeName = ov["type"].get<std::string>();
             const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
             Expect(type != nullptr, "unknown component type '" + typeName + "'");
             Component* component = nullptr;
             for (const auto& c : target->Components())
-                if (c->Type() == type) component = c.get();
+                if (c->Type() == type)
+                    component = c.get();
             Expect(component != nullptr, "object '" + JoinPath(path, at) + "' has no " + typeName);
             if (ov.contains("enabled")) {
                 Expect(ov["enabled"].is_boolean(), "\"enabled\" must be true or false");
                 component->SetEnabled(ov["enabled"].get<bool>());
             }
-            if (!ov.contains("fields")) continue;
+            if (!ov.contains("fields"))
+                continue;
             Expect(ov["fields"].is_object(), "override \"fields\" must be a JSON object");
             for (auto it = ov["fields"].begin(); it != ov["fields"].end(); ++it)
                 ReadField(*component, *type, it.key(), *it, JoinPath(path, at));
@@ -198,16 +212,23 @@ json Parse(const std::string& text, const std::string& label) {
     bool inString = false, escaped = false;
     for (char ch : text) {
         if (inString) {
-            if (escaped) escaped = false;
-            else if (ch == '\\') escaped = true;
-            else if (ch == '"') inString = false;
+            if (escaped)
+                escaped = false;
+            else if (ch == '\\')
+                escaped = true;
+            else if (ch == '"')
+                inString = false;
             continue;
         }
-        if (ch == '"') inString = true;
-        else if (ch == '{' || ch == '[') maxDepth = std::max(maxDepth, ++depth);
-        else if (ch == '}' || ch == ']') --depth;
+        if (ch == '"')
+            inString = true;
+        else if (ch == '{' || ch == '[')
+            maxDepth = std::max(maxDepth, ++depth);
+        else if (ch == '}' || ch == ']')
+            --depth;
     }
-    if (maxDepth > 256) throw ContentError(label + ": nested more than 256 levels deep");
+    if (maxDepth > 256)
+        throw ContentError(label + ": nested more than 256 levels deep");
     try {
         return json::parse(text);
     } catch (const json::exception& e) {
@@ -224,27 +245,34 @@ bool BuildScene(Engine& engine, const json& doc, const std::string& label) {
         FieldReadContext ctx;
         ctx._world = &world;
         ctx._assetsDir = Paths::AssetsDir();
-        ctx._findPrefab = [&world](const std::string& n) { return SceneLoader::FindPrefab(world, n); };
+        ctx._findPrefab = [&world](const std::string& n) {
+            return SceneLoader::FindPrefab(world, n);
+        };
         ctx._findObject = [&roots, &world](const std::string& path) -> Object* {
             std::string_view p = path;
-            while (!p.empty() && p.front() == '/') p.remove_prefix(1);
+            while (!p.empty() && p.front() == '/')
+                p.remove_prefix(1);
             const size_t slash = p.find('/');
             const std::string_view first = p.substr(0, slash);
             for (const auto& r : roots) {
-                if (r->Name() != first) continue;
-                if (slash == std::string_view::npos) return r.get();
-                if (Object* o = r->Find(p.substr(slash + 1))) return o;
+                if (r->Name() != first)
+                    continue;
+                if (slash == std::string_view::npos)
+                    return r.get();
+                if (Object* o = r->Find(p.substr(slash + 1)))
+                    return o;
             }
             return world.Find(path);  // objects kept from the previous scene
         };
         Builder builder(world, ctx);
-        for (const json& e : doc["objects"]) roots.push_back(builder.Entry(e, ""));
+        for (const json& e : doc["objects"])
+            roots.push_back(builder.Entry(e, ""));
         ctx.RunDeferred();
     } catch (const ContentError& e) {
         Log::Error(label + ": " + e.what());
         return false;
     }
-    for (auto& root : roots) world.Attach(std::move(root));
+    world.AttachAll(roots);
     return true;
 }
 
@@ -271,7 +299,8 @@ bool SceneLoader::LoadScene(Engine& engine, const std::string& name) {
         return false;
     }
     const bool ok = LoadSceneText(engine, text, path);
-    if (ok) Log::Info("scene '" + name + "' loaded from " + path);
+    if (ok)
+        Log::Info("scene '" + name + "' loaded from " + path);
     return ok;
 }
 
@@ -279,7 +308,8 @@ Object* SceneLoader::FindPrefab(World& world, const std::string& name) {
     PrefabCache& cache = Cache();
     auto found = cache._templates.find(name);
     if (found != cache._templates.end()) {
-        if (Object* t = found->second.Get()) return t;
+        if (Object* t = found->second.Get())
+            return t;
         cache._templates.erase(found);
     }
     std::string path;
@@ -303,15 +333,20 @@ Object* SceneLoader::FindPrefab(World& world, const std::string& name) {
     } pop;
     try {
         const json doc = Parse(text, path);
-        Expect(doc.is_object() && doc.contains("root"), "a prefab must be an object with a \"root\"");
+        Expect(doc.is_object() && doc.contains("root"),
+               "a prefab must be an object with a \"root\"");
         FieldReadContext ctx;
         ctx._world = &world;
         ctx._assetsDir = Paths::AssetsDir();
         std::unique_ptr<Object> root;
-        ctx._findPrefab = [&world](const std::string& n) { return SceneLoader::FindPrefab(world, n); };
+        ctx._findPrefab = [&world](const std::string& n) {
+            return SceneLoader::FindPrefab(world, n);
+        };
         ctx._findObject = [&root](const std::string& p) -> Object* {
-            if (!root) return nullptr;
-            if (p.empty() || p == ".") return root.get();
+            if (!root)
+                return nullptr;
+            if (p.empty() || p == ".")
+                return root.get();
             return root->Find(p);
         };
         Builder builder(world, ctx);
@@ -326,7 +361,9 @@ Object* SceneLoader::FindPrefab(World& world, const std::string& name) {
     }
 }
 
-void SceneLoader::ForgetPrefabs() { Cache()._templates.clear(); }
+void SceneLoader::ForgetPrefabs() {
+    Cache()._templates.clear();
+}
 
 void SceneLoader::Install(Engine& engine) {
     engine.SetSceneLoader([](Engine& e, const std::string& name) { return LoadScene(e, name); });

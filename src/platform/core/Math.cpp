@@ -46,6 +46,23 @@ float DeltaAngle(float a, float b) {
     return d;
 }
 
+float SmoothDampAngle(float current, float target, float& velocity, float smoothTime,
+                      float deltaTime) {
+    const float goal = current + DeltaAngle(current, target);
+    const float omega = 2.0f / smoothTime;
+    const float x = omega * deltaTime;
+    const float k = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const float error = current - goal;
+    const float t = (velocity + omega * error) * deltaTime;
+    velocity = (velocity - omega * t) * k;
+    float result = goal + (error + t) * k;
+    if ((goal - current > 0) == (result > goal)) {
+        result = goal;
+        velocity = 0;
+    }
+    return result;
+}
+
 float MoveTowards(float current, float target, float maxDelta) {
     if (std::abs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);

@@ -51,6 +51,11 @@ Quat LookRotation(const Vec3& forward, const Vec3& up = Vec3(0, 1, 0));
 // Signed difference b - a wrapped to (-180, 180].
 float DeltaAngle(float a, float b);
 float MoveTowards(float current, float target, float maxDelta);
+// Critically damped approach of an angle in degrees towards `target` over about `smoothTime`
+// seconds, taking the short way round; `velocity` (degrees per second) is the caller's state.
+// Never passes the target: a step that would is stopped on it with the velocity cleared.
+float SmoothDampAngle(float current, float target, float& velocity, float smoothTime,
+                      float deltaTime);
 inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
 }  // namespace math
 

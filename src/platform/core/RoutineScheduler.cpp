@@ -29,7 +29,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
             head = *static_cast<void**>(p);
             return p;
         }
-        return ::operator new(cls * kClass);
+        return ::operator new(cls* kClass);
     }
     return ::operator new(size);
 }
@@ -56,7 +56,8 @@ void Routine::promise_type::unhandled_exception() {
 
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
-        if (_handle) _handle.destroy();
+        if (_handle)
+            _handle.destroy();
         _handle = other._handle;
         other._handle = {};
     }
@@ -64,14 +65,18 @@ Routine& Routine::operator=(Routine&& other) noexcept {
 }
 
 Routine::~Routine() {
-    if (_handle) _handle.destroy();
+    if (_handle)
+        _handle.destroy();
 }
 
-RoutineScheduler::~RoutineScheduler() { StopAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    StopAll();
+}
 
 RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     Routine::Handle h = routine.Release();
-    if (!h) return {};
+    if (!h)
+        return {};
     uint32_t index;
     if (!_free.empty()) {
         index = _free.back();
@@ -96,11 +101,15 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
 void RoutineScheduler::SetWait(uint32_t slot, WaitKind kind, double seconds,
                                RoutineHandle awaited) {
     Slot& s = _slots[slot];
+    if (kind == WaitKind::Routine)
+        ++_routineWaits;
     s._wait = kind;
     s._awaited = awaited;
     s._frame = _time.FrameCount();
-    if (kind == WaitKind::GameSeconds) s._until = _time.GameTime() + seconds;
-    if (kind == WaitKind::RealSeconds) s._until = _time.RealTime() + seconds;
+    if (kind == WaitKind::GameSeconds)
+        s._until = _time.GameTime() + seconds;
+    if (kind == WaitKind::RealSeconds)
+        s._until = _time.RealTime() + seconds;
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
@@ -112,17 +121,31 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 void RoutineScheduler::Resume(uint32_t index) {
     Slot* s = &_slots[index];
     s->_running = true;
+    if (s->_wait == WaitKind::Routine)
+        --_routineWaits;
     s->_wait = WaitKind::None;
     Routine::Handle h = s->_coroutine;
     h.resume();
     s = &_slots[index];  // the routine may have started others and grown the table
     s->_running = false;
-    if (h.done() || s->_stopRequested) Free(index);
+    if (!h.done() && !s->_stopRequested)
+        return;
+    const RoutineHandle finished{index, s->_generation};
+    Free(index);
+    // Whoever waits for this routine goes on in the same frame, as a nested call would.
+    if (_routineWaits == 0)
+        return;
+    for (uint32_t i = 1; i < _slots.size(); ++i) {
+        const Slot& w = _slots[i];
+        if (w._coroutine && !w._running && w._wait == WaitKind::Routine && w._awaited == finished)
+            Resume(i);
+    }
 }
 
 void RoutineScheduler::Free(uint32_t index) {
     Slot& s = _slots[index];
-    if (!s._coroutine) return;
+    if (!s._coroutine)
+        return;
     if (s._running) {
         s._stopRequested = true;  // destroyed once it suspends
         return;
@@ -130,36 +153,48 @@ void RoutineScheduler::Free(uint32_t index) {
     Routine::Handle h = s._coroutine;
     s._coroutine = {};
     s._owner = nullptr;
+    if (s._wait == WaitKind::Routine)
+        --_routineWaits;
     s._wait = WaitKind::None;
     ++s._generation;
-    if (s._generation == 0) s._generation = 1;
+    if (s._generation == 0)
+        s._generation = 1;
     _free.push_back(index);
     --_running;
     h.destroy();
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
-    if (IsRunning(handle)) Free(handle._index);
+    if (IsRunning(handle))
+        Free(handle._index);
 }
 
 void RoutineScheduler::StopAllOf(const Component* owner) {
-    if (!owner) return;
+    if (!owner)
+        return;
     for (uint32_t i = 1; i < _slots.size(); ++i)
-        if (_slots[i]._coroutine && _slots[i]._owner == owner) Free(i);
+        if (_slots[i]._coroutine && _slots[i]._owner == owner)
+            Free(i);
 }
 
 void RoutineScheduler::StopAll() {
     for (uint32_t i = 1; i < _slots.size(); ++i)
-        if (_slots[i]._coroutine) Free(i);
+        if (_slots[i]._coroutine)
+            Free(i);
 }
 
 bool RoutineScheduler::Ready(const Slot& s) const {
     switch (s._wait) {
-        case WaitKind::GameSeconds: return _time.GameTime() >= s._until - 1e-9;
-        case WaitKind::RealSeconds: return _time.RealTime() >= s._until - 1e-9;
-        case WaitKind::NextFrame: return _time.FrameCount() > s._frame;
-        case WaitKind::Routine: return !IsRunning(s._awaited);
-        default: return false;
+        case WaitKind::GameSeconds:
+            return _time.GameTime() >= s._until - 1e-9;
+        case WaitKind::RealSeconds:
+            return _time.RealTime() >= s._until - 1e-9;
+        case WaitKind::NextFrame:
+            return _time.FrameCount() > s._frame;
+        case WaitKind::Routine:
+            return !IsRunning(s._awaited);
+        default:
+            return false;
     }
 }
 
@@ -168,7 +203,8 @@ void RoutineScheduler::ResumeTimed() {
     const size_t count = _slots.size();
     for (uint32_t i = 1; i < count; ++i) {
         const Slot& s = _slots[i];
-        if (s._coroutine && !s._running && s._wait != WaitKind::EndOfFrame && Ready(s)) Resume(i);
+        if (s._coroutine && !s._running && s._wait != WaitKind::EndOfFrame && Ready(s))
+            Resume(i);
     }
 }
 

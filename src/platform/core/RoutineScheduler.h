@@ -27,7 +27,14 @@ public:
     void ResumeEndOfFrame();
 
     // Called by the awaiters from inside a suspended routine.
-    enum class WaitKind : uint8_t { None, GameSeconds, RealSeconds, NextFrame, EndOfFrame, Routine };
+    enum class WaitKind : uint8_t {
+        None,
+        GameSeconds,
+        RealSeconds,
+        NextFrame,
+        EndOfFrame,
+        Routine
+    };
     void SetWait(uint32_t slot, WaitKind kind, double seconds, RoutineHandle awaited = {});
 
 private:
@@ -50,6 +57,7 @@ private:
     std::vector<Slot> _slots{1};
     std::vector<uint32_t> _free;
     size_t _running = 0;
+    size_t _routineWaits = 0;  // slots waiting for another routine
 };
 
 // Awaiters: `co_await WaitForSeconds(2)` suspends the routine in its scheduler.
@@ -63,12 +71,20 @@ struct WaitAwaiter {
 };
 }  // namespace detail
 
-inline detail::WaitAwaiter<WaitForSeconds> operator co_await(WaitForSeconds w) { return {w}; }
+inline detail::WaitAwaiter<WaitForSeconds> operator co_await(WaitForSeconds w) {
+    return {w};
+}
 inline detail::WaitAwaiter<WaitForSecondsRealtime> operator co_await(WaitForSecondsRealtime w) {
     return {w};
 }
-inline detail::WaitAwaiter<WaitForNextFrame> operator co_await(WaitForNextFrame w) { return {w}; }
-inline detail::WaitAwaiter<WaitForEndOfFrame> operator co_await(WaitForEndOfFrame w) { return {w}; }
-inline detail::WaitAwaiter<WaitForRoutine> operator co_await(WaitForRoutine w) { return {w}; }
+inline detail::WaitAwaiter<WaitForNextFrame> operator co_await(WaitForNextFrame w) {
+    return {w};
+}
+inline detail::WaitAwaiter<WaitForEndOfFrame> operator co_await(WaitForEndOfFrame w) {
+    return {w};
+}
+inline detail::WaitAwaiter<WaitForRoutine> operator co_await(WaitForRoutine w) {
+    return {w};
+}
 
 }  // namespace hh

@@ -9,7 +9,9 @@
 
 namespace hh {
 
-World::~World() { Clear(false); }
+World::~World() {
+    Clear(false);
+}
 
 Object* World::CreateObject(std::string name, Object* parent) {
     return Attach(CreateDetached(std::move(name)), parent);
@@ -21,7 +23,8 @@ std::unique_ptr<Object> World::CreateDetached(std::string name) {
 
 void World::MarkLive(Object& o, bool live) {
     o._live = live;
-    for (const auto& child : o._children) MarkLive(*child, live);
+    for (const auto& child : o._children)
+        MarkLive(*child, live);
 }
 
 Object* World::Attach(std::unique_ptr<Object> root, Object* parent) {
@@ -32,17 +35,49 @@ Object* World::Attach(std::unique_ptr<Object> root, Object* parent) {
     else
         _roots.push_back(std::move(root));
     o->GetTransform().MarkDirty();
-    if (parent && !parent->_live) return o;  // building a detached tree
+    if (parent && !parent->_live)
+        return o;  // building a detached tree
     MarkLive(*o, true);
     o->RefreshActiveInHierarchy(!parent || parent->ActiveInHierarchy());
     return o;
+}
+
+void World::AttachAll(std::vector<std::unique_ptr<Object>>& roots) {
+    const size_t first = _roots.size();
+    for (auto& root : roots) {
+        root->_parent = nullptr;
+        root->GetTransform().MarkDirty();
+        MarkLive(*root, true);
+        _roots.push_back(std::move(root));
+    }
+    roots.clear();
+    // Indices, not pointers into _roots: a creation hook may add objects.
+    const size_t end = _roots.size();
+    for (size_t i = first; i < end; ++i)
+        _roots[i]->RefreshActiveInHierarchy(true);
+}
+
+Object* World::FindWithTag(std::string_view tag) const {
+    std::function<Object*(Object&)> search = [&](Object& o) -> Object* {
+        if (o._tag == tag && !o._destroyed)
+            return &o;
+        for (const auto& child : o._children)
+            if (Object* found = search(*child))
+                return found;
+        return nullptr;
+    };
+    for (const auto& root : _roots)
+        if (Object* found = search(*root))
+            return found;
+    return nullptr;
 }
 
 Object* World::AddTemplate(std::unique_ptr<Object> root) {
     Object* o = root.get();
     std::function<void(Object&)> mark = [&](Object& x) {
         x._isTemplate = true;
-        for (const auto& c : x._children) mark(*c);
+        for (const auto& c : x._children)
+            mark(*c);
     };
     mark(*o);
     _templates.push_back(std::move(root));
@@ -57,16 +92,19 @@ void World::Activate(Object& o) {
         if (!c._awoken) {
             c._awoken = true;
             c.Awake();
-            if (!o._activeInHierarchy) return;  // the hook deactivated or destroyed its object
+            if (!o._activeInHierarchy)
+                return;  // the hook deactivated or destroyed its object
         }
         if (c._enabled && !c._enableCalled) {
             EnableComponent(c);
-            if (!o._activeInHierarchy) return;
+            if (!o._activeInHierarchy)
+                return;
         }
     }
     for (size_t i = 0; i < o._children.size(); ++i) {
         o._children[i]->RefreshActiveInHierarchy(true);
-        if (!o._activeInHierarchy) return;
+        if (!o._activeInHierarchy)
+            return;
     }
 }
 
@@ -75,10 +113,12 @@ void World::Deactivate(Object& o) {
     RoutineScheduler& routines = _engine.Routines();
     for (size_t i = 0; i < o._components.size(); ++i) {
         Component& c = *o._components[i];
-        if (c._enableCalled) DisableComponent(c);
+        if (c._enableCalled)
+            DisableComponent(c);
         routines.StopAllOf(&c);
     }
-    for (size_t i = 0; i < o._children.size(); ++i) o._children[i]->RefreshActiveInHierarchy(false);
+    for (size_t i = 0; i < o._children.size(); ++i)
+        o._children[i]->RefreshActiveInHierarchy(false);
 }
 
 void World::EnableComponent(Component& c) {
@@ -86,7 +126,8 @@ void World::EnableComponent(Component& c) {
     c._listIndex = int(_enabled.size());
     _enabled.push_back(&c);
     ++_enabledCount;
-    if (!c._started) _pendingStart.push_back(c.RegistryId());
+    if (!c._started)
+        _pendingStart.push_back(c.RegistryId());
     c.OnEnable();
 }
 
@@ -97,23 +138,28 @@ void World::DisableComponent(Component& c) {
         c._listIndex = -1;
         --_enabledCount;
         _needsCompact = true;
-        if (_dispatchDepth == 0) Compact();
+        if (_dispatchDepth == 0)
+            Compact();
     }
     c.OnDisable();
 }
 
 void World::OnComponentAdded(Component& c) {
-    if (!c._object->ActiveInHierarchy()) return;
+    if (!c._object->ActiveInHierarchy())
+        return;
     c._awoken = true;
     c.Awake();
-    if (c._enabled && !c._enableCalled && c._object->ActiveInHierarchy()) EnableComponent(c);
+    if (c._enabled && !c._enableCalled && c._object->ActiveInHierarchy())
+        EnableComponent(c);
 }
 
 void World::Compact() {
-    if (!_needsCompact) return;
+    if (!_needsCompact)
+        return;
     size_t out = 0;
     for (size_t i = 0; i < _enabled.size(); ++i) {
-        if (!_enabled[i]) continue;
+        if (!_enabled[i])
+            continue;
         _enabled[out] = _enabled[i];
         _enabled[out]->_listIndex = int(out);
         ++out;
@@ -128,9 +174,11 @@ void World::Dispatch(Fn&& fn) {
     const size_t count = _enabled.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = _enabled[i];
-        if (c && c->_started) fn(*c);
+        if (c && c->_started)
+            fn(*c);
     }
-    if (--_dispatchDepth == 0) Compact();
+    if (--_dispatchDepth == 0)
+        Compact();
 }
 
 void World::RunStarts() {
@@ -155,7 +203,8 @@ void World::RunLateUpdates() {
 }
 
 void World::Destroy(Object* object, float delay) {
-    if (!object || object->_destroyed) return;
+    if (!object || object->_destroyed)
+        return;
     _pendingDestroy.push_back({Handle<Object>(object), _engine.GetTime().GameTime() + delay});
 }
 
@@ -167,7 +216,8 @@ void World::RunDestroys() {
     for (size_t i = 0; i < count; ++i) {
         PendingDestroy item = _pendingDestroy[i];
         if (item._at <= now + 1e-9) {
-            if (Object* o = item._object.Get()) DestroyImmediate(o);
+            if (Object* o = item._object.Get())
+                DestroyImmediate(o);
         } else {
             _pendingDestroy[kept++] = item;
         }
@@ -178,7 +228,8 @@ void World::RunDestroys() {
 }
 
 void World::DestroyTree(Object& o) {
-    for (const auto& child : o._children) DestroyTree(*child);
+    for (const auto& child : o._children)
+        DestroyTree(*child);
     RoutineScheduler& routines = _engine.Routines();
     for (const auto& c : o._components) {
         if (c->_awoken && !c->_destroyed) {
@@ -190,9 +241,11 @@ void World::DestroyTree(Object& o) {
 }
 
 void World::DestroyImmediate(Object* object) {
-    if (!object || object->_destroyed) return;
+    if (!object || object->_destroyed)
+        return;
     object->_destroyed = true;
-    if (object->_live) object->RefreshActiveInHierarchy(false);
+    if (object->_live)
+        object->RefreshActiveInHierarchy(false);
     DestroyTree(*object);
     std::unique_ptr<Object> owned;
     if (Object* parent = object->_parent) {
@@ -211,20 +264,27 @@ void World::DestroyImmediate(Object* object) {
 void World::Clear(bool keepSurvivors) {
     std::vector<Object*> doomed;
     for (const auto& root : _roots)
-        if (!keepSurvivors || !root->_survivesSceneLoad) doomed.push_back(root.get());
-    for (Object* o : doomed) DestroyImmediate(o);
+        if (!keepSurvivors || !root->_survivesSceneLoad)
+            doomed.push_back(root.get());
+    for (Object* o : doomed)
+        DestroyImmediate(o);
     _pendingDestroy.clear();
-    if (!keepSurvivors) _templates.clear();
+    if (!keepSurvivors)
+        _templates.clear();
 }
 
 Object* World::Find(std::string_view path) const {
-    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    while (!path.empty() && path.front() == '/')
+        path.remove_prefix(1);
     const size_t slash = path.find('/');
     const std::string_view first = path.substr(0, slash);
     for (const auto& root : _roots) {
-        if (root->_name != first || root->_destroyed) continue;
-        if (slash == std::string_view::npos) return root.get();
-        if (Object* found = root->Find(path.substr(slash + 1))) return found;
+        if (root->_name != first || root->_destroyed)
+            continue;
+        if (slash == std::string_view::npos)
+            return root.get();
+        if (Object* found = root->Find(path.substr(slash + 1)))
+            return found;
     }
     return nullptr;
 }
@@ -244,7 +304,8 @@ void CloneTree(World& world, const Object& source, std::unique_ptr<Object>& out,
     ctx._remap[source.RegistryId().Key()] = copy.RegistryId();
     for (const auto& c : source.Components()) {
         if (!c->Type()) {
-            Log::Error("cannot copy a component of an unregistered type on '" + source.Path() + "'");
+            Log::Error("cannot copy a component of an unregistered type on '" + source.Path() +
+                       "'");
             continue;
         }
         std::unique_ptr<Component> made = c->Type()->Create();
@@ -266,7 +327,8 @@ std::unique_ptr<Object> World::CopyDetached(const Object& source) {
     std::vector<std::pair<const Component*, Component*>> pairs;
     std::unique_ptr<Object> copy;
     CloneTree(*this, source, copy, ctx, pairs);
-    for (auto& [from, to] : pairs) from->Type()->CopyFields(*from, *to, ctx);
+    for (auto& [from, to] : pairs)
+        from->Type()->CopyFields(*from, *to, ctx);
     return copy;
 }
 

@@ -31,6 +31,9 @@ public:
     // Under a parent that is itself detached, it only joins that tree.
     Object* Attach(std::unique_ptr<Object> root, Object* parent = nullptr);
     // Keeps a detached tree as a template: never active, only the source of copies.
+    // Adds a loaded scene's top-level objects: every one is in the world before the first
+    // creation hook runs, so any of them can find any other.
+    void AttachAll(std::vector<std::unique_ptr<Object>>& roots);
     Object* AddTemplate(std::unique_ptr<Object> root);
 
     // Copy of `source` with every field copied and every reference inside it remapped to the
@@ -48,15 +51,19 @@ public:
     const std::vector<std::unique_ptr<Object>>& Roots() const { return _roots; }
     // Slash-separated path from the top level: "Player Root/Player".
     Object* Find(std::string_view path) const;
+    // The first object, in tree order, whose tag is `tag`, active or not.
+    Object* FindWithTag(std::string_view tag) const;
     template <class T>
     T* FindComponent(bool includeInactive = false) const {
         for (const auto& root : _roots)
-            if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+            if (T* t = root->GetComponentInChildren<T>(includeInactive))
+                return t;
         return nullptr;
     }
     template <class T>
     void FindComponents(std::vector<T*>& out, bool includeInactive = false) const {
-        for (const auto& root : _roots) root->GetComponentsInChildren<T>(out, includeInactive);
+        for (const auto& root : _roots)
+            root->GetComponentsInChildren<T>(out, includeInactive);
     }
 
     // Hook dispatch, called by the engine loop.

@@ -1,0 +1,75 @@
+#include "menu/MenuManagerScript.h"
+
+#include "localization/LocalizationManager.h"
+#include "localization/NumberFormat.h"
+#include "menu/ProgressKeys.h"
+#include "platform/store/Store.h"
+
+namespace hh {
+
+void MenuManagerScript::DeclareFields(FieldTable<MenuManagerScript>& table) {
+    table.Field("_mapsNames", &MenuManagerScript::_mapsNames)
+        .Field("_mapsPrices", &MenuManagerScript::_mapsPrices);
+}
+
+void MenuManagerScript::Awake() {
+    GetEngine().GetTime().SetTargetFrameRate(kTargetFrameRate);
+    VariablesInitialization();
+    LocalizeText();
+    StartSettings();
+}
+
+void MenuManagerScript::VariablesInitialization() {
+    World& world = GetWorld();
+    _levelObject = world.Find("Level");
+    _canvasObject = world.Find("Canvas");
+    if (!_levelObject)
+        Log::Error("menu scene has no top-level object 'Level'");
+    if (!_canvasObject)
+        Log::Error("menu scene has no top-level object 'Canvas'");
+    _currentMenu = Menus::Main;
+}
+
+void MenuManagerScript::LocalizeText() {
+    LocalizationManager* localization = LocalizationManager::instance;
+    if (!localization) {
+        // Without the table every label shows the fallback text; the menu still works.
+        Log::Error("menu scene has no LocalizationManager ahead of its MenuManagerScript");
+    } else {
+        localization->fileName = std::string(LocalizationManager::kDefaultFileName);
+        localization->LoadLocalizedText();
+    }
+    const char* board1 = "Main Menu Section/Interactive Objects/Board Origin 1/TAP TO PLAY";
+    const char* play = "Main Menu Section/Interactive Objects/Board Origin 2/PLAY BUTTON";
+    const char* vehicles = "Main Menu Section/Interactive Objects/Board Origin 2/VEHICLES BUTTON";
+    const char* weapons = "Main Menu Section/Interactive Objects/Board Origin 2/WEAPONS BUTTON";
+    _labelTexts = {
+        {board1, false, "FlipToStart", {}},
+        {play, false, "KillZombies", {}},
+        {vehicles, false, "VehiclesMenu", {}},
+        {weapons, false, "WeaponsMenu", {}},
+        {"VehicleMenu/Main Menu Bottom/Back Button/Text", true, "Back", {}},
+        {"WeaponMenu/Main Menu Bottom/Back Button/Text", true, "Back", {}},
+    };
+    for (LabelText& label : _labelTexts)
+        label._text = LocalizationManager::Localize(label._key);
+}
+
+void MenuManagerScript::StartSettings() {
+    ProgressKeys::RunFirstTimeInitialization(ProgressStore::Instance());
+    StartBackgroundMusic();
+    RefreshMoneyDisplay();
+    RefreshSparesDisplay();
+}
+
+void MenuManagerScript::StartBackgroundMusic() {}
+
+void MenuManagerScript::RefreshMoneyDisplay() {
+    _moneyText = FormatN0(ProgressStore::Instance().Read(ProgressKeys::kMoney));
+}
+
+void MenuManagerScript::RefreshSparesDisplay() {
+    _sparesText = FormatN0(ProgressStore::Instance().Read(ProgressKeys::kSpares));
+}
+
+}  // namespace hh

@@ -1,0 +1,54 @@
+#include "menu/ProgressKeys.h"
+
+#include <charconv>
+
+#include "platform/store/Store.h"
+
+namespace hh {
+
+std::string ProgressKeys::Build(std::string_view prefix, int32_t id, std::string_view suffix) {
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, id).ptr;
+    std::string key;
+    key.reserve(prefix.size() + size_t(end - digits) + suffix.size());
+    key.append(prefix).append(digits, end).append(suffix);
+    return key;
+}
+
+bool ProgressKeys::RunFirstTimeInitialization(ProgressStore& store) {
+    if (store.Read(kIsFirstTime) != 0)
+        return false;
+    ProgressStore::Batch batch(store);
+    store.Write(kIsFirstTime, 1);
+    store.Write(MapResearched(0), 1);
+    store.Write(CarPurchased(0), 1);
+    store.Write(WeaponPurchased(0), 1);
+    store.Write(WeaponPurchased(1), 1);
+    store.Write(WeaponPurchased(2), 1);
+    store.Write(kUsedCarID, 0);
+    store.Write(kUsedWeaponID, 0);
+    return true;
+}
+
+bool ProgressKeys::Upgrade(ProgressStore& store, std::string_view levelKey, int32_t& newLevel) {
+    const int32_t level = store.Read(levelKey);
+    newLevel = level;
+    if (!CanUpgrade(level, store.Read(kSpares)))
+        return false;
+    newLevel = level + 1;
+    ProgressStore::Batch batch(store);
+    store.Write(levelKey, newLevel);
+    store.Add(kSpares, -int64_t(newLevel));
+    return true;
+}
+
+float ProgressKeys::LevelMultiplied(float base, int32_t level) {
+    return base + base * (float(level) * kLevelStep);
+}
+
+int32_t ProgressKeys::AmmoForLevel(int32_t base, int32_t level) {
+    const int64_t factor = int64_t(float(level) * kLevelStep);
+    return ProgressStore::Saturate(int64_t(base) + int64_t(base) * factor);
+}
+
+}  // namespace hh

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace hh {
+
+// The player's progress: a persistent store of 32-bit integers by key, held in an SQLite
+// database "progress.db" in the writable data folder. A key never written reads as 0. Every
+// write is on disk when it returns, so a crash or a killed process loses nothing.
+//
+// A database that cannot be opened or is corrupt is moved aside (never deleted) and a fresh one
+// started; a data folder that cannot be written leaves the game playing on with a store in
+// memory. Either way one error line says what happened and the game carries on.
+class ProgressStore {
+public:
+    static constexpr const char* kFileName = "progress.db";
+
+    // The store the game reads and writes; the app opens it on the data folder at start-up.
+    // Until then it is an empty store in memory.
+    static ProgressStore& Instance();
+
+    ProgressStore();
+    ~ProgressStore();
+    ProgressStore(const ProgressStore&) = delete;
+    ProgressStore& operator=(const ProgressStore&) = delete;
+
+    // Opens (or creates) `dataDir`/progress.db; true when the store is backed by that file.
+    // False means the store is in memory for this run (the reason has been logged).
+    bool Open(const std::string& dataDir);
+    // An empty store that lives only as long as this run (tests, or no usable data folder).
+    void OpenInMemory();
+    void Close();
+
+    // The integer under `key`, 0 when the key was never written.
+    int32_t Read(std::string_view key);
+    // Creates or replaces `key`. Values beyond the 32-bit range are clamped to its limits, so a
+    // huge total never wraps round to a negative number.
+    void Write(std::string_view key, int64_t value);
+    // Adds `delta` to the stored value, clamping the sum to the 32-bit range; returns it.
+    int32_t Add(std::string_view key, int64_t delta);
+
+    // Makes the writes done while it lives reach the disk together or not at all, so a run cut
+    // short between two related writes never leaves half of them. A batch inside a batch joins
+    // the outer one.
+    class Batch {
+    public:
+        explicit Batch(ProgressStore& store);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        ProgressStore& _store;
+    };
+
+    static int32_t Saturate(int64_t value);
+
+    bool IsPersistent() const { return !_filePath.empty(); }
+    // The database file; empty while the store is in memory.
+    const std::string& FilePath() const { return _filePath; }
+
+private:
+    struct Database;
+    enum class OpenResult { Ok, Unusable, Failed };
+    OpenResult TryOpenFile(const std::string& path, std::string& reason);
+    bool Prepare(Database& db, std::string& reason);
+    void BeginBatch();
+    void EndBatch();
+
+    std::unique_ptr<Database> _db;
+    std::string _filePath;
+};
+
+}  // namespace hh

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "menu/ProgressKeys.h"
+#include "platform/core/Log.h"
+#include "platform/store/Store.h"
+
+using namespace hh;
+namespace fs = std::filesystem;
+
+namespace {
+
+using Rows = std::vector<std::pair<std::string, int64_t>>;
+
+// Every row of the database, in the order the rows were first written.
+Rows ReadRows(const std::string& path) {
+    Rows rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* all = nullptr;
+        sqlite3_prepare_v2(db, "SELECT key, value FROM progress ORDER BY rowid", -1, &all, nullptr);
+        while (all && sqlite3_step(all) == SQLITE_ROW)
+            rows.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(all, 0)),
+                              sqlite3_column_int64(all, 1));
+        sqlite3_finalize(all);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+class ProgressKeysTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        _dir = fs::temp_directory_path() /
+               ("hh_keys_" + std::to_string(::getpid()) + "_" + info->name());
+        fs::remove_all(_dir);
+        Log::ClearErrors();
+    }
+    void TearDown() override { fs::remove_all(_dir); }
+    fs::path _dir;
+};
+
+}  // namespace
+
+TEST(ProgressKeysBuildTest, KeysArePrefixDecimalIdAndSuffix) {
+    struct Case {
+        std::string built;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {ProgressKeys::MapResearched(0), "IsMap_0_Researched"},
+        {ProgressKeys::MapResearched(2), "IsMap_2_Researched"},
+        {ProgressKeys::CarPurchased(0), "Car_0_IsPurchased"},
+        {ProgressKeys::CarSpeed(10), "Car_10_Speed"},
+        {ProgressKeys::CarFuel(3), "Car_3_Fuel"},
+        {ProgressKeys::WeaponPurchased(2), "Weapon_2_IsPurchased"},
+        {ProgressKeys::WeaponDamage(100), "Weapon_100_Damage"},
+        {ProgressKeys::WeaponAmmo(7), "Weapon_7_Ammo"},
+        {ProgressKeys::CarSpeed(std::numeric_limits<int32_t>::max()), "Car_2147483647_Speed"},
+        {std::string(ProgressKeys::kIsFirstTime), "IsFirstTime"},
+        {std::string(ProgressKeys::kUsedCarID), "UsedCarID"},
+        {std::string(ProgressKeys::kUsedWeaponID), "UsedWeaponID"},
+        {std::string(ProgressKeys::kMoney), "Money"},
+        {std::string(ProgressKeys::kSpares), "Spares"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.built, c.expected);
+}
+
+TEST_F(ProgressKeysTest, FirstRunWritesTheEightStartingValuesOnceOnly) {
+    const std::string path = (_dir / ProgressStore::kFileName).string();
+    {
+        ProgressStore store;
+        ASSERT_TRUE(store.Open(_dir.string()));
+        EXPECT_TRUE(ProgressKeys::RunFirstTimeInitialization(store));
+    }
+    const Rows firstRun = {{"IsFirstTime", 1},
+                           {"IsMap_0_Researched", 1},
+                           {"Car_0_IsPurchased", 1},
+                           {"Weapon_0_IsPurchased", 1},
+                           {"Weapon_1_IsPurchased", 1},
+                           {"Weapon_2_IsPurchased", 1},
+                           {"UsedCarID", 0},
+                           {"UsedWeaponID", 0}};
+    EXPECT_EQ(ReadRows(path), firstRun);
+
+    ProgressStore store;
+    ASSERT_TRUE(store.Open(_dir.string()));
+    for (const char* key : {"Money", "Spares", "Car_0_Speed", "Car_0_Fuel", "Weapon_0_Damage",
+                            "Weapon_0_Ammo", "IsMap_1_Researched", "Weapon_3_IsPurchased"})
+        EXPECT_EQ(store.Read(key), 0) << key;
+
+    // Later starts leave every key as the player left it.
+    store.Write("UsedCarID", 3);
+    store.Write("Money", 250);
+    EXPECT_FALSE(ProgressKeys::RunFirstTimeInitialization(store));
+    EXPECT_FALSE(ProgressKeys::RunFirstTimeInitialization(store));
+    Rows changed = firstRun;
+    changed[6].second = 3;
+    changed.emplace_back("Money", 250);
+    store.Close();
+    Rows stored = ReadRows(path);
+    std::sort(stored.begin(), stored.end());
+    std::sort(changed.begin(), changed.end());
+    EXPECT_EQ(stored, changed);
+    EXPECT_TRUE(Log::Errors().empty());
+}
+
+TEST_F(ProgressKeysTest, UpgradeRaisesOneLevelAndPaysTheNewLevelInSpares) {
+    struct Case {
+        int32_t level, spares;
+        bool done;
+        int32_t levelAfter, sparesAfter;
+    };
+    const Case cases[] = {
+        {0, 1, true, 1, 0},  {0, 0, false, 0, 0}, {2, 3, true, 3, 0},
+        {2, 2, false, 2, 2}, {4, 10, true, 5, 5}, {5, 100, false, 5, 100},
+    };
+    ProgressStore store;
+    store.OpenInMemory();
+    const std::string key = ProgressKeys::WeaponDamage(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", spares " << c.spares);
+        store.Write(key, c.level);
+        store.Write(ProgressKeys::kSpares, c.spares);
+        int32_t reached = -1;
+        EXPECT_EQ(ProgressKeys::Upgrade(store, key, reached), c.done);
+        EXPECT_EQ(reached, c.levelAfter);
+        EXPECT_EQ(store.Read(key), c.levelAfter);
+        EXPECT_EQ(store.Read(ProgressKeys::kSpares), c.sparesAfter);
+    }
+}
+
+TEST(ProgressLevelsTest, LevelsMultiplyStrengthAndAmmunitionInWholeSteps) {
+    struct Case {
+        int32_t level;
+        float strength;  // of a base of 10
+        int32_t ammo;    // of a base of 10
+    };
+    const Case cases[] = {{0, 10.0f, 10}, {1, 14.0f, 10}, {2, 18.0f, 10},
+                          {3, 22.0f, 20}, {4, 26.0f, 20}, {5, 30.0f, 30}};
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(ProgressKeys::LevelMultiplied(10.0f, c.level), c.strength) << c.level;
+        EXPECT_EQ(ProgressKeys::AmmoForLevel(10, c.level), c.ammo) << c.level;
+    }
+    EXPECT_EQ(ProgressKeys::AmmoForLevel(std::numeric_limits<int32_t>::max(), 5),
+              std::numeric_limits<int32_t>::max());
+}

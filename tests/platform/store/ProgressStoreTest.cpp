@@ -1,0 +1,375 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/store/Store.h"
+
+using namespace hh;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+
+// A fresh, empty folder per test, removed afterwards.
+class ProgressStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        _dir = fs::temp_directory_path() /
+               ("hh_store_" + std::to_string(::getpid()) + "_" + info->name());
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+        Log::ClearErrors();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(_dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(_dir, ec);
+    }
+    std::string Dir() const { return _dir.string(); }
+    std::string DbPath() const { return (_dir / ProgressStore::kFileName).string(); }
+
+    std::vector<fs::path> AsideFiles() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(_dir)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("progress.db.corrupt-", 0) == 0 &&
+                name.find("-wal") == std::string::npos && name.find("-shm") == std::string::npos)
+                found.push_back(entry.path());
+        }
+        return found;
+    }
+
+    fs::path _dir;
+};
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Builds a real database with enough rows to span several pages, then closes it cleanly.
+void MakeDatabase(const std::string& dir, int rows) {
+    ProgressStore store;
+    ASSERT_TRUE(store.Open(dir));
+    for (int i = 0; i < rows; ++i)
+        store.Write("Key_" + std::to_string(i) + "_Padding_Padding", i);
+}
+
+}  // namespace
+
+TEST_F(ProgressStoreTest, MissingKeyReadsZeroAndWritesCreateOrReplace) {
+    ProgressStore store;
+    ASSERT_TRUE(store.Open(Dir()));
+    EXPECT_TRUE(store.IsPersistent());
+    EXPECT_EQ(store.FilePath(), DbPath());
+    EXPECT_EQ(store.Read("Money"), 0);
+    store.Write("Money", 250);
+    store.Write("Spares", -7);
+    EXPECT_EQ(store.Read("Money"), 250);
+    store.Write("Money", 40);
+    EXPECT_EQ(store.Read("Money"), 40);
+    EXPECT_EQ(store.Read("Spares"), -7);
+    EXPECT_EQ(store.Read("money"), 0) << "keys are case-sensitive";
+    store.Close();
+
+    // Survives a restart, and the file holds exactly one row per key.
+    ProgressStore reopened;
+    ASSERT_TRUE(reopened.Open(Dir()));
+    EXPECT_EQ(reopened.Read("Money"), 40);
+    EXPECT_EQ(reopened.Read("Spares"), -7);
+    reopened.Close();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(DbPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* count = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM progress", -1, &count, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(count, 0), 2);
+    sqlite3_finalize(count);
+    sqlite3_close(db);
+    EXPECT_TRUE(Log::Errors().empty());
+}
+
+TEST_F(ProgressStoreTest, ValuesSaturateAtThe32BitLimits) {
+    ProgressStore store;
+    store.OpenInMemory();
+    struct Case {
+        int64_t written;
+        int32_t read;
+    };
+    for (const Case& c : {Case{int64_t(kMax) + 1, kMax}, Case{int64_t(1) << 40, kMax},
+                          Case{int64_t(kMin) - 1, kMin}, Case{kMax, kMax}, Case{kMin, kMin},
+                          Case{std::numeric_limits<int64_t>::max(), kMax}}) {
+        store.Write("V", c.written);
+        EXPECT_EQ(store.Read("V"), c.read) << c.written;
+    }
+
+    store.Write("Money", kMax - 10);
+    EXPECT_EQ(store.Add("Money", 100), kMax) << "a huge money total must not turn negative";
+    EXPECT_EQ(store.Read("Money"), kMax);
+    store.Write("Money", kMin + 5);
+    EXPECT_EQ(store.Add("Money", std::numeric_limits<int64_t>::min()), kMin);
+    store.Write("Spares", 10);
+    EXPECT_EQ(store.Add("Spares", -3), 7);
+    EXPECT_EQ(store.Add("Never", 5), 5);
+    EXPECT_EQ(store.Read("Spares"), 7);
+}
+
+TEST_F(ProgressStoreTest, WritesSurviveAProcessKilledRightAfterThem) {
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Writes as fast as it can and reports each write once it has returned.
+        ::close(pipeFds[0]);
+        ProgressStore store;
+        if (!store.Open(Dir()))
+            ::_exit(3);
+        for (int32_t i = 1;; ++i) {
+            store.Write("Money", i);
+            store.Write("Key_" + std::to_string(i), i);
+            if (::write(pipeFds[1], &i, sizeof i) != sizeof i)
+                ::_exit(4);
+        }
+    }
+    ::close(pipeFds[1]);
+    int32_t acknowledged = 0;
+    for (int n = 0; n < 20; ++n)
+        ASSERT_EQ(::read(pipeFds[0], &acknowledged, sizeof acknowledged),
+                  ssize_t(sizeof acknowledged));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(pipeFds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child ended on its own, status " << status;
+
+    ProgressStore store;
+    ASSERT_TRUE(store.Open(Dir()));
+    EXPECT_TRUE(AsideFiles().empty()) << "a killed writer must leave a usable database";
+    EXPECT_GE(store.Read("Money"), acknowledged);
+    for (int32_t i = 1; i <= acknowledged; ++i)
+        ASSERT_EQ(store.Read("Key_" + std::to_string(i)), i) << "acknowledged write lost";
+    EXPECT_TRUE(Log::Errors().empty());
+}
+
+TEST_F(ProgressStoreTest, BrokenDatabaseIsMovedAsideByteForByteAndAFreshStoreStarts) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& dir, const std::string& path);
+    };
+    const Case cases[] = {
+        {"text instead of a database",
+         [](const std::string&, const std::string& path) {
+             WriteBytes(path, std::string(5000, 'x') + "not a database");
+         }},
+        {"header smashed",
+         [](const std::string& dir, const std::string& path) {
+             MakeDatabase(dir, 10);
+             std::string bytes = ReadBytes(path);
+             for (size_t i = 0; i < 16; ++i)
+                 bytes[i] = char(0xA5);
+             WriteBytes(path, bytes);
+         }},
+        {"pages smashed",
+         [](const std::string& dir, const std::string& path) {
+             MakeDatabase(dir, 400);
+             std::string bytes = ReadBytes(path);
+             ASSERT_GT(bytes.size(), 4096u * 3);
+             for (size_t i = 4096; i < bytes.size(); i += 7)
+                 bytes[i] = char(i * 31);
+             WriteBytes(path, bytes);
+         }},
+        {"truncated",
+         [](const std::string& dir, const std::string& path) {
+             MakeDatabase(dir, 400);
+             const std::string bytes = ReadBytes(path);
+             WriteBytes(path, bytes.substr(0, bytes.size() / 2 + 100));
+         }},
+        {"foreign table layout",
+         [](const std::string&, const std::string& path) {
+             sqlite3* db = nullptr;
+             sqlite3_open(path.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE progress(name TEXT, amount REAL)", nullptr, nullptr,
+                          nullptr);
+             sqlite3_close(db);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+        Log::ClearErrors();
+        c.make(Dir(), DbPath());
+        const std::string original = ReadBytes(DbPath());
+
+        ProgressStore store;
+        EXPECT_TRUE(store.Open(Dir()));
+        EXPECT_TRUE(store.IsPersistent());
+        ASSERT_EQ(Log::Errors().size(), 1u);
+        EXPECT_NE(Log::Errors()[0].find(DbPath()), std::string::npos) << Log::Errors()[0];
+
+        const auto aside = AsideFiles();
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(ReadBytes(aside[0]) == original)
+            << "the broken file must be kept byte for byte";
+        EXPECT_NE(Log::Errors()[0].find(aside[0].string()), std::string::npos);
+
+        EXPECT_EQ(store.Read("Key_1_Padding_Padding"), 0);
+        store.Write("Money", 9);
+        store.Close();
+        ProgressStore reopened;
+        EXPECT_TRUE(reopened.Open(Dir()));
+        EXPECT_EQ(reopened.Read("Money"), 9);
+    }
+}
+
+TEST_F(ProgressStoreTest, ASecondBrokenFileNeverOverwritesTheFirstOneMovedAside) {
+    const std::string first = "first broken file";
+    const std::string second = "second broken file, different";
+    WriteBytes(DbPath(), first + std::string(1000, '1'));
+    {
+        ProgressStore store;
+        store.Open(Dir());
+    }
+    WriteBytes(DbPath(), second + std::string(1000, '2'));
+    {
+        ProgressStore store;
+        store.Open(Dir());
+    }
+    auto aside = AsideFiles();
+    ASSERT_EQ(aside.size(), 2u);
+    std::vector<std::string> contents = {ReadBytes(aside[0]), ReadBytes(aside[1])};
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents[0], first + std::string(1000, '1'));
+    EXPECT_EQ(contents[1], second + std::string(1000, '2'));
+}
+
+TEST_F(ProgressStoreTest, EmptyFileIsAnEmptyStoreNotABrokenOne) {
+    WriteBytes(DbPath(), "");
+    ProgressStore store;
+    EXPECT_TRUE(store.Open(Dir()));
+    EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_TRUE(Log::Errors().empty());
+    store.Write("IsFirstTime", 1);
+    EXPECT_EQ(store.Read("IsFirstTime"), 1);
+}
+
+TEST_F(ProgressStoreTest, UnwritableDataFolderPlaysOnInMemory) {
+    // A folder below a plain file can never be created, whoever runs the test.
+    WriteBytes(_dir / "plain-file", "x");
+    const std::string blocked = (_dir / "plain-file" / "data").string();
+    ProgressStore store;
+    EXPECT_FALSE(store.Open(blocked));
+    EXPECT_FALSE(store.IsPersistent());
+    ASSERT_EQ(Log::Errors().size(), 1u);
+    EXPECT_NE(Log::Errors()[0].find(blocked), std::string::npos) << Log::Errors()[0];
+    EXPECT_EQ(store.Read("Money"), 0);
+    store.Write("Money", 12);
+    EXPECT_EQ(store.Read("Money"), 12);
+    EXPECT_EQ(Log::Errors().size(), 1u) << "in-memory play logs nothing more";
+
+    if (::geteuid() != 0) {
+        // Permission bits only bind ordinary users.
+        const fs::path readOnly = _dir / "read-only";
+        fs::create_directories(readOnly);
+        fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+        Log::ClearErrors();
+        ProgressStore other;
+        EXPECT_FALSE(other.Open(readOnly.string()));
+        EXPECT_EQ(Log::Errors().size(), 1u);
+        other.Write("Money", 3);
+        EXPECT_EQ(other.Read("Money"), 3);
+        fs::permissions(readOnly, fs::perms::owner_all);
+    }
+}
+
+TEST_F(ProgressStoreTest, StoreUsedBeforeOpeningIsAnEmptyStoreInMemory) {
+    ProgressStore store;
+    EXPECT_EQ(store.Read("UsedCarID"), 0);
+    store.Write("UsedCarID", 2);
+    EXPECT_EQ(store.Read("UsedCarID"), 2);
+    EXPECT_FALSE(store.IsPersistent());
+    EXPECT_TRUE(Log::Errors().empty());
+}
+
+TEST_F(ProgressStoreTest, BatchLandsWholeOrNotAtAll) {
+    {
+        ProgressStore store;
+        ASSERT_TRUE(store.Open(Dir()));
+        ProgressStore::Batch batch(store);
+        store.Write("Car_1_Speed", 3);
+        {
+            ProgressStore::Batch inner(store);
+            store.Write("Spares", 4);
+        }
+        EXPECT_EQ(store.Read("Spares"), 4) << "a batch reads its own writes";
+    }
+    ProgressStore reopened;
+    ASSERT_TRUE(reopened.Open(Dir()));
+    EXPECT_EQ(reopened.Read("Car_1_Speed"), 3);
+    EXPECT_EQ(reopened.Read("Spares"), 4);
+    reopened.Close();
+
+    // A process killed inside a batch, after some of its writes, leaves none of them.
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        ProgressStore store;
+        if (!store.Open(Dir()))
+            ::_exit(3);
+        ProgressStore::Batch batch(store);
+        store.Write("IsFirstTime", 1);
+        store.Write("Car_1_Speed", 4);
+        const char done = 1;
+        if (::write(pipeFds[1], &done, 1) != 1)
+            ::_exit(4);
+        for (;;)
+            ::pause();
+    }
+    ::close(pipeFds[1]);
+    char done = 0;
+    ASSERT_EQ(::read(pipeFds[0], &done, 1), 1);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(pipeFds[0]);
+
+    ProgressStore after;
+    ASSERT_TRUE(after.Open(Dir()));
+    EXPECT_EQ(after.Read("IsFirstTime"), 0);
+    EXPECT_EQ(after.Read("Car_1_Speed"), 3);
+    EXPECT_TRUE(AsideFiles().empty());
+    EXPECT_TRUE(Log::Errors().empty());
+}
+
+TEST_F(ProgressStoreTest, EmptyKeyIsAKeyLikeAnyOther) {
+    ProgressStore store;
+    ASSERT_TRUE(store.Open(Dir()));
+    store.Write(std::string_view(), 5);
+    store.Write("", 6);
+    EXPECT_EQ(store.Read(std::string_view()), 6);
+    EXPECT_EQ(store.Read("Money"), 0);
+}
