@@ -179,7 +179,6 @@ void Font::Layout(std::string_view text, float size, uint8_t style, Color color,
               : row == 1 ? (boxMin.y + boxMax.y - total.y) * 0.5f
                          : boxMax.y - total.y;
     const Vec2 white((1.5f) / kAtlasWidth, (kPackHeight + 1.5f) / kAtlasHeight);
-    const size_t firstOfText = out.size();
     size_t lineStart = out.size();
     float x = 0;
     auto finishLine = [&] {
@@ -225,7 +224,6 @@ void Font::Layout(std::string_view text, float size, uint8_t style, Color color,
         x += adv;
     });
     finishLine();
-    (void)firstOfText;
 }
 
 }  // namespace hh

@@ -271,11 +271,11 @@ void Renderer::GatherLabels() {
                     label->_alignment, Vec2(0), Vec2(0), true, _glyphs);
         const Mat4& m = label->GetTransform().WorldMatrix();
         for (const GlyphQuad& g : _glyphs) {
-            const float h = g._max.y - g._min.y;
+            // Italic without its own face leans the glyph: x shifts with the height above its foot.
             auto corner = [&](float x, float y, float u, float v) {
-                const float sheared = x + g._shear * (g._max.y - y) / (h > 0 ? h : 1) * h;
+                const float leaned = x + g._shear * (g._max.y - y);
                 _plan->_text.push_back(
-                    {Vec3(m * Vec4(sheared, -y, 0, 1)), Vec2(u, v), ToVec4(g._color)});
+                    {Vec3(m * Vec4(leaned, -y, 0, 1)), Vec2(u, v), ToVec4(g._color)});
             };
             corner(g._min.x, g._min.y, g._uvMin.x, g._uvMin.y);
             corner(g._max.x, g._min.y, g._uvMax.x, g._uvMin.y);
