@@ -13,6 +13,7 @@
 #include "app/AppOptions.h"
 #include "app/RegisterComponents.h"
 #include "platform/assets/Assets.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
 #include "platform/render/Render.h"
@@ -41,7 +42,8 @@ std::string DefaultDataDir() {
 
 bool HasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
-        if (const char* v = std::getenv(name); v && *v) return true;
+        if (const char* v = std::getenv(name); v && *v)
+            return true;
     return false;
 }
 
@@ -54,7 +56,8 @@ bool WriteReport(const std::string& path, const Engine& engine, const std::strin
     RunReport::Fill(report);
     report["errors"] = Log::Errors();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
+    if (!out)
+        return false;
     // An error line may quote a path or a file's bytes that are not UTF-8; they must not stop
     // the report from being written.
     out << report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
@@ -85,6 +88,9 @@ int RunApp(int argc, const char* const* argv) {
         return 2;
     }
     Paths::SetAssetsDir(assets);
+    // Sounds are generated into the build's own assets; an --assets folder from the source tree
+    // still finds them there.
+    AudioClip::AddSearchDirectory(ExecutableDir() + "/assets/sounds");
     const std::string data = options._dataDir.empty() ? DefaultDataDir() : options._dataDir;
     Paths::SetDataDir(data);
     // Creates the folder; one that cannot be written leaves progress in memory (and says so).
@@ -98,7 +104,8 @@ int RunApp(int argc, const char* const* argv) {
         windowOptions._height = options._windowHeight;
         std::string windowError;
         window = Window::Create(windowOptions, windowError);
-        if (!window) Log::Warning(windowError + "; running headless");
+        if (!window)
+            Log::Warning(windowError + "; running headless");
     }
     const bool headless = !window;
     if (!options._screenshot.empty() && headless)
@@ -122,13 +129,17 @@ int RunApp(int argc, const char* const* argv) {
         input.AddSdlListener(window.get());
         input.SetScreenSize(window->DrawableSize());
     }
+    // Sound keeps its clock without a device, so "is playing" answers the same headless.
+    AudioSystem audio(engine, headless ? AudioSystem::Mode::Headless : AudioSystem::Mode::Device);
+    engine.AddSystem(&audio);
     Renderer renderer(window.get());
     engine.AddSystem(&renderer);
     RunReport::AddProvider(&renderer, "drawCalls", [&renderer] { return renderer.DrawCalls(); });
     SceneLoader::Install(engine);
 
     if (!engine.LoadSceneNow(options._scene)) {
-        if (!options._report.empty()) WriteReport(options._report, engine, options._scene, 0);
+        if (!options._report.empty())
+            WriteReport(options._report, engine, options._scene, 0);
         return 2;
     }
 
@@ -141,14 +152,19 @@ int RunApp(int argc, const char* const* argv) {
     const bool fixedStep = headless || options._frames || !options._screenshot.empty();
     auto last = std::chrono::steady_clock::now();
     for (;;) {
-        if (options._frames && int64_t(frames) >= *options._frames) break;
-        if (options._seconds && engine.GetTime().GameTime() >= *options._seconds - 1e-9) break;
-        if (!options._frames && !options._seconds && headless && frames >= 600) break;
-        if (engine.QuitRequested()) break;
+        if (options._frames && int64_t(frames) >= *options._frames)
+            break;
+        if (options._seconds && engine.GetTime().GameTime() >= *options._seconds - 1e-9)
+            break;
+        if (!options._frames && !options._seconds && headless && frames >= 600)
+            break;
+        if (engine.QuitRequested())
+            break;
         double dt = frameSeconds;
         if (!fixedStep) {
             const auto now = std::chrono::steady_clock::now();
-            if (frames) dt = std::chrono::duration<double>(now - last).count();
+            if (frames)
+                dt = std::chrono::duration<double>(now - last).count();
             last = now;
         }
         engine.Frame(dt);

@@ -2,6 +2,7 @@
 
 #include "localization/RegisterLocalizationComponents.h"
 #include "menu/RegisterMenuComponents.h"
+#include "platform/animation/Animation.h"
 #include "platform/audio/Audio.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/render/Render.h"
@@ -10,6 +11,7 @@ namespace hh {
 
 void RegisterAllComponents() {
     RegisterNavigationComponents();
+    RegisterAnimationComponents();
     RegisterAudioComponents();
     RegisterRenderComponents();
     RegisterLocalizationComponents();

@@ -258,3 +258,31 @@ TEST(AudioDeviceTest, DeviceAndFailedDeviceKeepTheHeadlessTiming) {
     }
     unsetenv("SDL_AUDIODRIVER");
 }
+
+namespace {
+// Starts the sound of its child while its own object is being switched on, as a manager's
+// start-up does with its music.
+struct StartsChildSound : Component {
+    void Awake() override { GetObject().Find("Music")->GetComponent<SoundSource>()->Play(); }
+};
+}  // namespace
+
+TEST_F(AudioFixture, ASoundStartedBeforeItsObjectIsSwitchedOnPlaysOnceItIs) {
+    auto clip = Tone(0.5f);
+    World& world = _engine.GetWorld();
+    Object* manager = world.CreateObject("Manager");
+    manager->SetActive(false);
+    Object* music = world.CreateObject("Music", manager);
+    auto* source = music->AddComponent<SoundSource>();
+    source->_clip = clip.get();
+    manager->AddComponent<StartsChildSound>();
+    manager->SetActive(true);
+    EXPECT_TRUE(source->IsPlaying());
+
+    // A source whose own object is switched off plays nothing, then or later.
+    source->Stop();
+    music->SetActive(false);
+    source->Play();
+    music->SetActive(true);
+    EXPECT_FALSE(source->IsPlaying()) << "the request was dropped, not kept for later";
+}
