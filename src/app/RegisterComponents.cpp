@@ -1,5 +1,6 @@
 #include "app/RegisterComponents.h"
 
+#include "enemies/RegisterEnemiesComponents.h"
 #include "localization/RegisterLocalizationComponents.h"
 #include "menu/RegisterMenuComponents.h"
 #include "platform/animation/Animation.h"
@@ -16,6 +17,7 @@ void RegisterAllComponents() {
     RegisterRenderComponents();
     RegisterLocalizationComponents();
     RegisterMenuComponents();
+    RegisterEnemiesComponents();
 }
 
 }  // namespace hh
