@@ -12,7 +12,7 @@ void SkinnedMeshRenderer::DeclareFields(FieldTable<SkinnedMeshRenderer>& t) {
         .Field("_visible", &SkinnedMeshRenderer::_visible);
 }
 
-const std::vector<MeshRenderer*>& SkinnedMeshRenderer::Parts() {
+const std::vector<Handle<MeshRenderer>>& SkinnedMeshRenderer::Parts() {
     if (!_partsFound) {
         _partsFound = true;
         _parts.clear();
@@ -32,8 +32,9 @@ void SkinnedMeshRenderer::Awake() {
 
 void SkinnedMeshRenderer::SetVisible(bool visible) {
     _visible = visible;
-    for (MeshRenderer* m : Parts())
-        m->_hiddenByBody = !_visible;
+    for (const Handle<MeshRenderer>& part : Parts())
+        if (MeshRenderer* m = part.Get())
+            m->_hiddenByBody = !_visible;
 }
 
 void SkinnedMeshRenderer::SetMesh(BodyMeshRef mesh) {
@@ -48,7 +49,10 @@ void SkinnedMeshRenderer::SetMaterial(const Material& material) {
 }
 
 void SkinnedMeshRenderer::Apply() {
-    for (MeshRenderer* m : Parts()) {
+    for (const Handle<MeshRenderer>& part : Parts()) {
+        MeshRenderer* m = part.Get();
+        if (!m)
+            continue;
         m->_hiddenByBody = !_visible;
         if (_hasMaterial) {
             m->_material._color = _material.SlotColor(m->_skinSlot);

@@ -4,11 +4,10 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTypes.h"
 
 namespace hh {
-
-class MeshRenderer;
 
 // A character's body: the mesh renderers with a skin slot under `_rootBone` (the body parts
 // riding on the rig's bones). It shows or hides them together and swaps the body's shape
@@ -30,14 +29,14 @@ public:
     const Material& GetMaterial() const { return _material; }
     void SetMaterial(const Material& material);
     // The body parts, found on first use (inactive ones included).
-    const std::vector<MeshRenderer*>& Parts();
+    const std::vector<Handle<MeshRenderer>>& Parts();
 
 protected:
     void Awake() override;
 
 private:
     void Apply();
-    std::vector<MeshRenderer*> _parts;
+    std::vector<Handle<MeshRenderer>> _parts;
     bool _partsFound = false;
 };
 

@@ -62,7 +62,7 @@ TEST_F(BodyTest, RigHasTheBonesWithPartsAtRest) {
     }
     // Standing on the ground: the feet reach down to y = 0 and no part sinks below it.
     float lowest = 1e9f;
-    for (MeshRenderer* m : rig->GetComponent<SkinnedMeshRenderer>()->Parts()) {
+    for (const Handle<MeshRenderer>& m : rig->GetComponent<SkinnedMeshRenderer>()->Parts()) {
         const Vec3 p = m->GetTransform().Position();
         lowest = std::min(lowest, p.y - m->_size.y * 0.5f);
     }
@@ -85,6 +85,11 @@ TEST_F(BodyTest, VisibleFlagHidesOnlyTheBody) {
     EXPECT_TRUE(gun->GetComponent<MeshRenderer>()->IsDrawn());
     body->SetVisible(true);
     EXPECT_EQ(DrawnParts(), parts + 1);
+
+    // A part knocked off and destroyed is skipped, not followed.
+    _engine.GetWorld().DestroyImmediate(rig->Find("Hips/Chest/Head/Skull"));
+    body->SetVisible(false);
+    EXPECT_EQ(DrawnParts(), 1u);
 }
 
 TEST_F(BodyTest, MeshAndMaterialSwapAlsoOnAPooledRig) {
