@@ -17,6 +17,8 @@
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Render.h"
+#include "platform/render/Window.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
 
@@ -38,6 +40,13 @@ std::string DefaultDataDir() {
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::string(home) + "/.local/share/hordehunt";
     return "./hordehunt-data";
+}
+
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* v = std::getenv(name); v && *v)
+            return true;
+    return false;
 }
 
 bool WriteReport(const std::string& path, const Engine& engine, const std::string& scene,
@@ -89,7 +98,20 @@ int RunApp(int argc, const char* const* argv) {
     // Creates the folder; one that cannot be written leaves progress in memory (and says so).
     ProgressStore::Instance().Open(data);
 
-    const bool headless = true;
+    // A window unless asked for none or there is no display to open one on.
+    std::unique_ptr<Window> window;
+    if (!options._headless && HasDisplay()) {
+        WindowOptions windowOptions;
+        windowOptions._width = options._windowWidth;
+        windowOptions._height = options._windowHeight;
+        std::string windowError;
+        window = Window::Create(windowOptions, windowError);
+        if (!window)
+            Log::Warning(windowError + "; running headless");
+    }
+    const bool headless = !window;
+    if (!options._screenshot.empty() && headless)
+        Log::Warning("--screenshot needs a window; no screenshot is written headless");
     // Input scripts are read whole before the run, so a bad line stops it before frame 0.
     InputSystem input(headless ? InputSystem::Mode::Headless : InputSystem::Mode::Window);
     if (!options._replay.empty() && !input.LoadReplay(options._replay, error)) {
@@ -105,13 +127,22 @@ int RunApp(int argc, const char* const* argv) {
     Engine engine;
     engine.GetRandom().Seed(options._seed);
     engine.AddSystem(&input);
+    if (window) {
+        input.AddSdlListener(window.get());
+        input.SetScreenSize(window->DrawableSize());
+    }
     PhysicsWorld physics(engine);  // joins the engine as it is made
     // Sound keeps its clock without a device, so "is playing" answers the same headless.
     AudioSystem audio(engine, headless ? AudioSystem::Mode::Headless : AudioSystem::Mode::Device);
     engine.AddSystem(&audio);
-    // The canvas lays out, takes taps and feeds the on-screen sticks even without a renderer.
+    Renderer renderer(window.get());
+    engine.AddSystem(&renderer);
+    RunReport::AddProvider(&renderer, "drawCalls", [&renderer] { return renderer.DrawCalls(); });
+    // The canvas lays out, takes taps and feeds the on-screen sticks even without a renderer;
+    // it draws after the world, over it.
     UiSystem ui(engine);
     ui.SetInput(&input);
+    ui.SetRenderer(&renderer);
     engine.AddSystem(&ui);
     SceneLoader::Install(engine);
 
@@ -121,10 +152,14 @@ int RunApp(int argc, const char* const* argv) {
         return 2;
     }
 
-    // Headless frames are a fixed 60 Hz, run as fast as the CPU allows.
+    // Headless frames are a fixed 60 Hz, run as fast as the CPU allows. Window frames take the
+    // real time between them, except in a counted or screenshot run, which steps at 60 Hz like
+    // a headless one so the same frames give the same game whatever the display's speed.
     const double frameSeconds = 1.0 / 60.0;
     uint64_t frames = 0;
     double nextProgress = 1.0;
+    const bool fixedStep = headless || options._frames || !options._screenshot.empty();
+    auto last = std::chrono::steady_clock::now();
     for (;;) {
         if (options._frames && int64_t(frames) >= *options._frames)
             break;
@@ -134,7 +169,20 @@ int RunApp(int argc, const char* const* argv) {
             break;
         if (engine.QuitRequested())
             break;
-        engine.Frame(frameSeconds);
+        double dt = frameSeconds;
+        if (!fixedStep) {
+            const auto now = std::chrono::steady_clock::now();
+            if (frames)
+                dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+        }
+        engine.Frame(dt);
+        if (window) {
+            // Reading the frame back stalls the GPU, so a counted run keeps only its last one.
+            if (!options._screenshot.empty())
+                window->SetCapture(!options._frames || int64_t(frames) + 1 >= *options._frames);
+            window->Present();
+        }
         ++frames;
         if (headless && engine.GetTime().RealTime() >= nextProgress) {
             std::printf("frame %llu, %.1f s, scene '%s'\n", (unsigned long long)frames,
@@ -146,6 +194,13 @@ int RunApp(int argc, const char* const* argv) {
     std::printf("ran %llu frames (%.2f s of game time) in scene '%s', %zu errors\n",
                 (unsigned long long)frames, engine.GetTime().GameTime(),
                 engine.ActiveSceneName().c_str(), Log::Errors().size());
+    if (window && !options._screenshot.empty()) {
+        std::string shotError;
+        if (!window->SaveCapturedFrame(options._screenshot, shotError)) {
+            std::fprintf(stderr, "error: screenshot: %s\n", shotError.c_str());
+            return 2;
+        }
+    }
     if (!options._report.empty() &&
         !WriteReport(options._report, engine, engine.ActiveSceneName(), frames)) {
         std::fprintf(stderr, "error: cannot write report '%s'\n", options._report.c_str());

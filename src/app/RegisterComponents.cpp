@@ -7,6 +7,7 @@
 #include "platform/audio/Audio.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
+#include "platform/render/Render.h"
 #include "platform/ui/Ui.h"
 
 namespace hh {
@@ -16,6 +17,7 @@ void RegisterAllComponents() {
     RegisterNavigationComponents();
     RegisterAnimationComponents();
     RegisterAudioComponents();
+    RegisterRenderComponents();
     RegisterUiComponents();
     RegisterLocalizationComponents();
     RegisterMenuComponents();

@@ -18,24 +18,36 @@ enum class FillMethod : uint8_t { None, Horizontal, Vertical, Radial };
 struct Quad2D {
     Vec2 _min{0, 0}, _max{0, 0};  // pixels
     Color _color;
-    uint32_t _texture = 0;        // 0: plain white; else an id from Renderer2D::CreateTexture
+    uint32_t _texture = 0;  // 0: plain white; else an id from Renderer2D::CreateTexture
     Vec2 _uvMin{0, 0}, _uvMax{1, 1};
-    float _rotationDegrees = 0;   // about the quad's centre
+    float _rotationDegrees = 0;  // about the quad's centre
     FillMethod _fill = FillMethod::None;
-    float _fillAmount = 1;        // 0..1
-    int _fillOrigin = 0;          // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top;
-                                  // radial: 0 bottom, 1 right, 2 top, 3 left (clockwise)
+    float _fillAmount = 1;  // 0..1
+    int _fillOrigin = 0;    // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top;
+                            // radial: 0 bottom, 1 right, 2 top, 3 left (clockwise)
     ClipRect _clip;
 };
 
 enum class TextAlign : uint8_t {
-    UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 // Font style bits, shared with the 3D labels.
-enum FontStyle : uint8_t { kFontNormal = 0, kFontBold = 1, kFontItalic = 2, kFontUnderline = 4,
-                           kFontStrikethrough = 8 };
+enum FontStyle : uint8_t {
+    kFontNormal = 0,
+    kFontBold = 1,
+    kFontItalic = 2,
+    kFontUnderline = 4,
+    kFontStrikethrough = 8
+};
 
 struct Text2D {
     std::string_view _text;       // UTF-8; valid for the duration of the call

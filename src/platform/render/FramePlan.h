@@ -1,0 +1,105 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/Draw2D.h"
+
+namespace hh {
+
+// Platform-internal: everything one frame draws, gathered on the CPU without touching the GPU.
+// The window device turns each batch into one draw call; the headless renderer only counts.
+
+struct MeshInstance {
+    Mat4 _model;
+    Vec4 _color;
+    Vec4 _params;  // texture kind, texture scale, emission, unused
+};
+
+// Instances of one generated mesh, casters first so the shadow pass draws a prefix.
+struct MeshBatch {
+    uint16_t _key;  // MeshKind * kShapeVariants + variant
+    uint32_t _first;
+    uint32_t _count;
+    uint32_t _casters;
+};
+
+struct ParticleInstance {
+    Vec4 _positionSize;
+    Vec4 _color;
+    float _spin;
+};
+
+struct DecalInstance {
+    Vec4 _positionSize;
+    Vec4 _normalRotation;
+    Vec4 _color;
+};
+
+struct TextVertex {
+    Vec3 _position;
+    Vec2 _uv;
+    Vec4 _color;
+};
+
+struct Vertex2D {
+    Vec2 _position;
+    Vec2 _uv;
+    Vec4 _color;
+    float _mode;  // 0: textured quad; 1: glyph from the font atlas
+};
+
+struct Batch2D {
+    uint32_t _texture;
+    ClipRect _clip;
+    uint32_t _first;
+    uint32_t _count;
+};
+
+constexpr int kMaxPointLights = 8;
+constexpr int kShapeVariants = 32;  // capsule length-to-width ratios
+
+struct FramePlan {
+    bool _hasCamera = false;
+    Mat4 _view{1.0f}, _projection{1.0f};
+    Vec3 _cameraPosition{0, 0, 0}, _cameraForward{0, 0, 1};
+    bool _orthographic = false;
+    Vec3 _focus{0, 0, 0};
+    Color _background;
+
+    bool _hasSun = false;
+    Vec3 _sunDirection{0, -1, 0};
+    Vec3 _sunColor{0, 0, 0};
+    Mat4 _shadowMatrix{1.0f};
+    float _shadowStrength = 0.7f;
+    int _pointLights = 0;
+    Vec4 _pointPositionRange[kMaxPointLights];
+    Vec4 _pointColor[kMaxPointLights];
+    Vec3 _ambientSky, _ambientGround;
+    Vec3 _fogColor;
+    float _fogDensity = 0, _fogStart = 0;
+
+    std::vector<MeshInstance> _instances;
+    std::vector<MeshBatch> _batches;
+    std::vector<ParticleInstance> _particlesBlend, _particlesAdd;
+    std::vector<DecalInstance> _decals;
+    std::vector<TextVertex> _text;  // four corners per glyph
+    std::vector<Vertex2D> _ui;      // three corners per triangle
+    std::vector<Batch2D> _uiBatches;
+
+    // One per draw call the frame issues.
+    int DrawCalls3D() const {
+        if (!_hasCamera)
+            return 0;
+        int calls = int(_batches.size());
+        if (_hasSun)
+            for (const MeshBatch& b : _batches)
+                calls += b._casters ? 1 : 0;
+        calls +=
+            !_particlesBlend.empty() + !_particlesAdd.empty() + !_decals.empty() + !_text.empty();
+        return calls;
+    }
+};
+
+}  // namespace hh

@@ -1,0 +1,427 @@
+#include "platform/render/GlDevice.h"
+
+#include <epoxy/gl.h>
+
+#include <cstddef>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/render/Font.h"
+#include "platform/render/FramePlan.h"
+#include "platform/render/GlShaders.h"
+#include "platform/render/PrimitiveMesh.h"
+
+namespace hh {
+
+namespace {
+
+constexpr int kShadowSize = 2048;
+
+GLuint Compile(GLenum type, const char* source, const char* name) {
+    const GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        Log::Error(std::string("shader '") + name + "' does not compile: " + log);
+    }
+    return s;
+}
+
+GLuint Program(const char* vs, const char* fs, const char* name) {
+    const GLuint p = glCreateProgram();
+    const GLuint v = Compile(GL_VERTEX_SHADER, vs, name), f = Compile(GL_FRAGMENT_SHADER, fs, name);
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048];
+        glGetProgramInfoLog(p, sizeof log, nullptr, log);
+        Log::Error(std::string("shader '") + name + "' does not link: " + log);
+    }
+    return p;
+}
+
+GLint U(GLuint program, const char* name) {
+    return glGetUniformLocation(program, name);
+}
+
+void SetMat(GLuint p, const char* name, const Mat4& m) {
+    glUniformMatrix4fv(U(p, name), 1, GL_FALSE, glm::value_ptr(m));
+}
+void SetVec3(GLuint p, const char* name, const Vec3& v) {
+    glUniform3f(U(p, name), v.x, v.y, v.z);
+}
+
+// Streams `bytes` into `buffer`, orphaning the old storage so the GPU never waits on it.
+void Stream(GLuint buffer, GLenum target, const void* data, size_t bytes) {
+    glBindBuffer(target, buffer);
+    glBufferData(target, GLsizeiptr(bytes), nullptr, GL_STREAM_DRAW);
+    glBufferData(target, GLsizeiptr(bytes), data, GL_STREAM_DRAW);
+}
+
+void InstanceAttrib(GLuint location, int size, size_t stride, size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, GLsizei(stride),
+                          reinterpret_cast<const void*>(offset));
+    glVertexAttribDivisor(location, 1);
+}
+
+}  // namespace
+
+GlDevice::GlDevice() {
+    _meshProgram = Program(shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
+    _shadowProgram = Program(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
+    _particleProgram = Program(shaders::kParticleVertex, shaders::kParticleFragment, "particle");
+    _decalProgram = Program(shaders::kDecalVertex, shaders::kDecalFragment, "decal");
+    _textProgram = Program(shaders::kTextVertex, shaders::kTextFragment, "text");
+    _uiProgram = Program(shaders::kUiVertex, shaders::kUiFragment, "ui");
+    glGenBuffers(1, &_instanceBuffer);
+    glGenBuffers(1, &_streamBuffer);
+
+    // A unit quad of corners (-0.5 .. 0.5) for particles and decals.
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f,  0.5f,
+                             -0.5f, -0.5f, 0.5f, 0.5f,  -0.5f, 0.5f};
+    glGenVertexArrays(1, &_quadVao);
+    glGenBuffers(1, &_quadVbo);
+    glBindVertexArray(_quadVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _quadVbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+
+    glGenVertexArrays(1, &_textVao);
+    glGenBuffers(1, &_textVbo);
+    glGenBuffers(1, &_textEbo);
+    glGenVertexArrays(1, &_uiVao);
+    glGenBuffers(1, &_uiVbo);
+    glBindVertexArray(0);
+
+    glGenTextures(1, &_shadowMap);
+    glBindTexture(GL_TEXTURE_2D, _shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &_shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowMap, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    const Font& font = Font::Shared();
+    glGenTextures(1, &_atlas);
+    glBindTexture(GL_TEXTURE_2D, _atlas);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.AtlasWidth(), font.AtlasHeight(), 0, GL_RED,
+                 GL_UNSIGNED_BYTE, font.Atlas().data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    _textures[0] = 0;
+    _white = _textures[CreateTexture(1, 1, white)];
+    _textures[0] = _white;
+}
+
+GlDevice::~GlDevice() {
+    for (auto& [key, m] : _meshes) {
+        glDeleteVertexArrays(1, &m._vao);
+        glDeleteBuffers(1, &m._vbo);
+        glDeleteBuffers(1, &m._ebo);
+    }
+    for (auto& [id, tex] : _textures)
+        if (id)
+            glDeleteTextures(1, &tex);
+    const GLuint programs[] = {_meshProgram,  _shadowProgram, _particleProgram,
+                               _decalProgram, _textProgram,   _uiProgram};
+    for (GLuint p : programs)
+        glDeleteProgram(p);
+    const GLuint buffers[] = {_instanceBuffer, _quadVbo, _streamBuffer, _textVbo, _textEbo, _uiVbo};
+    glDeleteBuffers(6, buffers);
+    const GLuint vaos[] = {_quadVao, _textVao, _uiVao};
+    glDeleteVertexArrays(3, vaos);
+    glDeleteFramebuffers(1, &_shadowFbo);
+    glDeleteTextures(1, &_shadowMap);
+    glDeleteTextures(1, &_atlas);
+}
+
+uint32_t GlDevice::CreateTexture(int width, int height, const uint8_t* rgba) {
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const uint32_t id = _nextTexture++;
+    _textures[id] = tex;
+    return id;
+}
+
+const GlDevice::Mesh& GlDevice::MeshFor(uint16_t key) {
+    auto it = _meshes.find(key);
+    if (it != _meshes.end())
+        return it->second;
+    std::vector<Vec3> positions;
+    std::vector<uint16_t> indices;
+    BuildPrimitive(MeshKind(key / kShapeVariants), key % kShapeVariants, positions, indices);
+    Mesh m;
+    glGenVertexArrays(1, &m._vao);
+    glGenBuffers(1, &m._vbo);
+    glGenBuffers(1, &m._ebo);
+    glBindVertexArray(m._vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m._vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(positions.size() * sizeof(Vec3)), positions.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m._ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    m._indices = int(indices.size());
+    glBindVertexArray(0);
+    return _meshes.emplace(key, m).first->second;
+}
+
+// GLES 3.0 has no base instance, so each batch points the instance attributes at its range.
+void GlDevice::BindInstances(uint32_t firstInstance) {
+    glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
+    const size_t stride = sizeof(MeshInstance), base = firstInstance * stride;
+    for (GLuint i = 0; i < 4; ++i)
+        InstanceAttrib(1 + i, 4, stride, base + offsetof(MeshInstance, _model) + i * sizeof(Vec4));
+    InstanceAttrib(5, 4, stride, base + offsetof(MeshInstance, _color));
+    InstanceAttrib(6, 4, stride, base + offsetof(MeshInstance, _params));
+}
+
+void GlDevice::DrawShadows(const FramePlan& plan) {
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUseProgram(_shadowProgram);
+    SetMat(_shadowProgram, "uShadowMatrix", plan._shadowMatrix);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    for (const MeshBatch& b : plan._batches) {
+        if (!b._casters)
+            continue;
+        const Mesh& m = MeshFor(b._key);
+        glBindVertexArray(m._vao);
+        BindInstances(b._first);
+        glDrawElementsInstanced(GL_TRIANGLES, m._indices, GL_UNSIGNED_SHORT, nullptr,
+                                GLsizei(b._casters));
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlDevice::Draw3D(const FramePlan& plan, int width, int height) {
+    const Color bg = plan._hasCamera ? plan._background : Color{0, 0, 0, 1};
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    if (!plan._hasCamera) {
+        glViewport(0, 0, width, height);
+        glClearColor(bg.r, bg.g, bg.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    if (!plan._instances.empty())
+        Stream(_instanceBuffer, GL_ARRAY_BUFFER, plan._instances.data(),
+               plan._instances.size() * sizeof(MeshInstance));
+    if (plan._hasSun)
+        DrawShadows(plan);
+
+    glViewport(0, 0, width, height);
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const Mat4 viewProjection = plan._projection * plan._view;
+
+    const GLuint p = _meshProgram;
+    glUseProgram(p);
+    SetMat(p, "uViewProjection", viewProjection);
+    SetMat(p, "uShadowMatrix", plan._shadowMatrix);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _shadowMap);
+    glUniform1i(U(p, "uShadowMap"), 0);
+    glUniform1f(U(p, "uHasSun"), plan._hasSun ? 1.0f : 0.0f);
+    SetVec3(p, "uSunDirection", plan._sunDirection);
+    SetVec3(p, "uSunColor", plan._hasSun ? plan._sunColor : Vec3(0));
+    glUniform1f(U(p, "uShadowStrength"), plan._shadowStrength);
+    SetVec3(p, "uAmbientSky", plan._ambientSky);
+    SetVec3(p, "uAmbientGround", plan._ambientGround);
+    SetVec3(p, "uFogColor", plan._fogColor);
+    glUniform1f(U(p, "uFogDensity"), plan._fogDensity);
+    glUniform1f(U(p, "uFogStart"), plan._fogStart);
+    SetVec3(p, "uCameraPosition", plan._cameraPosition);
+    SetVec3(p, "uCameraForward", plan._cameraForward);
+    SetVec3(p, "uFocus", plan._focus);
+    glUniform1f(U(p, "uOrthographic"), plan._orthographic ? 1.0f : 0.0f);
+    glUniform1i(U(p, "uPointCount"), plan._pointLights);
+    if (plan._pointLights > 0) {
+        glUniform4fv(U(p, "uPointPositionRange"), plan._pointLights,
+                     glm::value_ptr(plan._pointPositionRange[0]));
+        glUniform4fv(U(p, "uPointColor"), plan._pointLights, glm::value_ptr(plan._pointColor[0]));
+    }
+    for (const MeshBatch& b : plan._batches) {
+        const Mesh& m = MeshFor(b._key);
+        glBindVertexArray(m._vao);
+        BindInstances(b._first);
+        glDrawElementsInstanced(GL_TRIANGLES, m._indices, GL_UNSIGNED_SHORT, nullptr,
+                                GLsizei(b._count));
+    }
+
+    // Transparent layers: decals on the surfaces, labels, then particles.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    const Vec3 light = plan._ambientSky * 0.6f + plan._sunColor * 0.45f;
+    if (!plan._decals.empty()) {
+        glUseProgram(_decalProgram);
+        SetMat(_decalProgram, "uViewProjection", viewProjection);
+        SetVec3(_decalProgram, "uLight", glm::min(light, Vec3(1.2f)));
+        glBindVertexArray(_quadVao);
+        Stream(_streamBuffer, GL_ARRAY_BUFFER, plan._decals.data(),
+               plan._decals.size() * sizeof(DecalInstance));
+        const size_t stride = sizeof(DecalInstance);
+        InstanceAttrib(1, 4, stride, offsetof(DecalInstance, _positionSize));
+        InstanceAttrib(2, 4, stride, offsetof(DecalInstance, _normalRotation));
+        InstanceAttrib(3, 4, stride, offsetof(DecalInstance, _color));
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -4.0f);
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(plan._decals.size()));
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+    if (!plan._text.empty()) {
+        glUseProgram(_textProgram);
+        SetMat(_textProgram, "uViewProjection", viewProjection);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, _atlas);
+        glUniform1i(U(_textProgram, "uAtlas"), 0);
+        glBindVertexArray(_textVao);
+        Stream(_textVbo, GL_ARRAY_BUFFER, plan._text.data(),
+               plan._text.size() * sizeof(TextVertex));
+        const int quads = int(plan._text.size() / 4);
+        if (quads * 6 > _textIndices) {
+            std::vector<uint32_t> idx;
+            idx.reserve(size_t(quads) * 12);
+            for (int q = 0; q < quads * 2; ++q) {
+                const uint32_t b = uint32_t(q) * 4;
+                idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+            }
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _textEbo);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(),
+                         GL_STATIC_DRAW);
+            _textIndices = int(idx.size());
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _textEbo);
+        const size_t stride = sizeof(TextVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              (void*)offsetof(TextVertex, _position));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(TextVertex, _uv));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              (void*)offsetof(TextVertex, _color));
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -8.0f);
+        glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+    const Mat4 inv = glm::inverse(plan._view);
+    const Vec3 right(inv[0]), up(inv[1]);
+    auto particles = [&](const std::vector<ParticleInstance>& list, bool additive) {
+        if (list.empty())
+            return;
+        glUseProgram(_particleProgram);
+        SetMat(_particleProgram, "uViewProjection", viewProjection);
+        SetVec3(_particleProgram, "uCameraRight", right);
+        SetVec3(_particleProgram, "uCameraUp", up);
+        glUniform1f(U(_particleProgram, "uAdditive"), additive ? 1.0f : 0.0f);
+        if (additive)
+            glBlendFunc(GL_ONE, GL_ONE);
+        else
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glBindVertexArray(_quadVao);
+        Stream(_streamBuffer, GL_ARRAY_BUFFER, list.data(), list.size() * sizeof(ParticleInstance));
+        const size_t stride = sizeof(ParticleInstance);
+        InstanceAttrib(1, 4, stride, offsetof(ParticleInstance, _positionSize));
+        InstanceAttrib(2, 4, stride, offsetof(ParticleInstance, _color));
+        InstanceAttrib(3, 1, stride, offsetof(ParticleInstance, _spin));
+        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(list.size()));
+    };
+    particles(plan._particlesBlend, false);
+    particles(plan._particlesAdd, true);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void GlDevice::Draw2D(const FramePlan& plan, int width, int height) {
+    glViewport(0, 0, width, height);
+    if (plan._uiBatches.empty())
+        return;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(_uiProgram);
+    glUniform2f(U(_uiProgram, "uScreen"), float(width), float(height));
+    glUniform1i(U(_uiProgram, "uTexture"), 0);
+    glUniform1i(U(_uiProgram, "uAtlas"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, _atlas);
+    glBindVertexArray(_uiVao);
+    Stream(_uiVbo, GL_ARRAY_BUFFER, plan._ui.data(), plan._ui.size() * sizeof(Vertex2D));
+    const size_t stride = sizeof(Vertex2D);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex2D, _position));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex2D, _uv));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex2D, _color));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex2D, _mode));
+    glActiveTexture(GL_TEXTURE0);
+    for (const Batch2D& b : plan._uiBatches) {
+        auto it = _textures.find(b._texture);
+        glBindTexture(GL_TEXTURE_2D, it == _textures.end() ? _white : it->second);
+        const ClipRect& c = b._clip;
+        if (c._x0 > -1e8f || c._y0 > -1e8f || c._x1 < 1e8f || c._y1 < 1e8f) {
+            glEnable(GL_SCISSOR_TEST);
+            const int x0 = std::max(0, int(c._x0)), y0 = std::max(0, int(c._y0));
+            const int x1 = std::min(width, int(c._x1)), y1 = std::min(height, int(c._y1));
+            glScissor(x0, height - y1, std::max(0, x1 - x0), std::max(0, y1 - y0));
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glDrawArrays(GL_TRIANGLES, GLint(b._first), GLsizei(b._count));
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+}  // namespace hh

@@ -1,0 +1,298 @@
+#include "platform/render/GlShaders.h"
+
+namespace hh::shaders {
+
+const char* const kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aModel0;
+layout(location = 2) in vec4 aModel1;
+layout(location = 3) in vec4 aModel2;
+layout(location = 4) in vec4 aModel3;
+layout(location = 5) in vec4 aColor;
+layout(location = 6) in vec4 aParams;
+uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;
+out vec3 vWorld;
+out vec3 vObject;
+out vec4 vColor;
+out vec4 vParams;
+out vec4 vShadow;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vObject = aPosition * vec3(length(aModel0.xyz), length(aModel1.xyz), length(aModel2.xyz));
+    vColor = aColor;
+    vParams = aParams;
+    vShadow = uShadowMatrix * world;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const kMeshFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+in vec3 vWorld;
+in vec3 vObject;
+in vec4 vColor;
+in vec4 vParams;
+in vec4 vShadow;
+uniform sampler2DShadow uShadowMap;
+uniform float uHasSun;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform float uShadowStrength;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+uniform float uFogStart;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+uniform vec3 uFocus;
+uniform float uOrthographic;
+uniform int uPointCount;
+uniform vec4 uPointPositionRange[8];
+uniform vec4 uPointColor[8];
+out vec4 oColor;
+
+float Hash(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+float Noise(vec3 x) {
+    vec3 i = floor(x);
+    vec3 f = fract(x);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(mix(Hash(i), Hash(i + vec3(1, 0, 0)), f.x),
+                   mix(Hash(i + vec3(0, 1, 0)), Hash(i + vec3(1, 1, 0)), f.x), f.y),
+               mix(mix(Hash(i + vec3(0, 0, 1)), Hash(i + vec3(1, 0, 1)), f.x),
+                   mix(Hash(i + vec3(0, 1, 1)), Hash(i + vec3(1, 1, 1)), f.x), f.y), f.z);
+}
+vec3 Pattern(vec3 base, int kind, vec3 p) {
+    if (kind == 1) {
+        float c = mod(floor(p.x + 0.001) + floor(p.y + 0.001) + floor(p.z + 0.001), 2.0);
+        return base * (0.84 + 0.16 * c);
+    }
+    if (kind == 2) return base * (0.82 + 0.3 * Noise(p * 2.0));
+    if (kind == 3) {
+        float row = floor(p.z * 2.0 + p.y * 2.0);
+        float f = fract(p.z * 2.0 + p.y * 2.0);
+        float seam = smoothstep(0.0, 0.08, f) * smoothstep(1.0, 0.92, f);
+        float tint = 0.86 + 0.2 * Hash(vec3(row, 3.0, 1.0));
+        float grain = 0.93 + 0.07 * Noise(vec3(p.x * 4.0, row, f * 30.0));
+        return base * tint * grain * (0.62 + 0.38 * seam);
+    }
+    if (kind == 4) {
+        float rowF = p.y * 4.0;
+        float row = floor(rowF);
+        float u = (p.x + p.z) * 2.0 + mod(row, 2.0) * 0.5;
+        float mortar = smoothstep(0.0, 0.08, fract(rowF)) * smoothstep(0.0, 0.05, fract(u));
+        float tint = 0.85 + 0.25 * Hash(vec3(floor(u), row, 7.0));
+        return mix(vec3(0.75, 0.7, 0.62), base * tint, mortar);
+    }
+    if (kind == 5) {
+        float n = Noise(p * 0.35) * 0.6 + Noise(p * 1.7) * 0.3 + Noise(p * 6.0) * 0.1;
+        return base * (0.72 + 0.5 * n);
+    }
+    return base;
+}
+void main() {
+    vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+    vec3 toCamera = uOrthographic > 0.5 ? -uCameraForward : normalize(uCameraPosition - vWorld);
+    if (dot(n, toCamera) < 0.0) n = -n;
+    vec3 base = Pattern(vColor.rgb, int(vParams.x + 0.5), vObject * vParams.y);
+    float sun = max(dot(n, -uSunDirection), 0.0);
+    float lit = 1.0;
+    if (uHasSun > 0.5 && sun > 0.0) {
+        vec3 sc = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+        if (sc.x > 0.0 && sc.x < 1.0 && sc.y > 0.0 && sc.y < 1.0 && sc.z < 1.0) {
+            float bias = 0.0008 + 0.002 * (1.0 - sun);
+            vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+            float s = 0.0;
+            for (int x = -1; x <= 1; ++x)
+                for (int y = -1; y <= 1; ++y)
+                    s += texture(uShadowMap, vec3(sc.xy + vec2(x, y) * texel, sc.z - bias));
+            lit = s / 9.0;
+        }
+    }
+    vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    light += uSunColor * sun * mix(1.0 - uShadowStrength, 1.0, lit);
+    for (int i = 0; i < 8; ++i) {
+        if (i >= uPointCount) break;
+        vec3 d = uPointPositionRange[i].xyz - vWorld;
+        float dist = length(d);
+        float fall = clamp(1.0 - dist / uPointPositionRange[i].w, 0.0, 1.0);
+        fall *= fall;
+        float facing = max(dot(n, d / max(dist, 1e-4)), 0.0);
+        light += uPointColor[i].rgb * fall * (0.25 + 0.75 * facing);
+    }
+    vec3 color = mix(base * light, base, clamp(vParams.z, 0.0, 1.0));
+    float depth = dot(vWorld - uCameraPosition, uCameraForward);
+    float focusDepth = dot(uFocus - uCameraPosition, uCameraForward);
+    float fog = 1.0 - exp(-uFogDensity * max(depth - focusDepth - uFogStart, 0.0));
+    oColor = vec4(mix(color, uFogColor, clamp(fog, 0.0, 1.0)), 1.0);
+}
+)";
+
+const char* const kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aModel0;
+layout(location = 2) in vec4 aModel1;
+layout(location = 3) in vec4 aModel2;
+layout(location = 4) in vec4 aModel3;
+uniform mat4 uShadowMatrix;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    gl_Position = uShadowMatrix * model * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+const char* const kParticleVertex = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aPositionSize;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aSpin;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    float c = cos(aSpin), s = sin(aSpin);
+    vec2 r = vec2(aCorner.x * c - aCorner.y * s, aCorner.x * s + aCorner.y * c);
+    vec3 world = aPositionSize.xyz + (uCameraRight * r.x + uCameraUp * r.y) * aPositionSize.w;
+    vCorner = aCorner;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vCorner;
+in vec4 vColor;
+uniform float uAdditive;
+out vec4 oColor;
+void main() {
+    float d = length(vCorner) * 2.0;
+    float a = smoothstep(1.0, 0.35, d) * vColor.a;
+    if (a <= 0.003) discard;
+    oColor = uAdditive > 0.5 ? vec4(vColor.rgb * a, 1.0) : vec4(vColor.rgb, a);
+}
+)";
+
+const char* const kDecalVertex = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aPositionSize;
+layout(location = 2) in vec4 aNormalRotation;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vCorner;
+out vec4 vColor;
+out float vSeed;
+void main() {
+    vec3 n = normalize(aNormalRotation.xyz);
+    vec3 t = normalize(cross(n, abs(n.y) < 0.99 ? vec3(0, 1, 0) : vec3(1, 0, 0)));
+    vec3 b = cross(n, t);
+    float c = cos(aNormalRotation.w), s = sin(aNormalRotation.w);
+    vec2 r = vec2(aCorner.x * c - aCorner.y * s, aCorner.x * s + aCorner.y * c);
+    vec3 world = aPositionSize.xyz + n * 0.015 + (t * r.x + b * r.y) * aPositionSize.w;
+    vCorner = aCorner;
+    vColor = aColor;
+    vSeed = aNormalRotation.w;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const kDecalFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vCorner;
+in vec4 vColor;
+in float vSeed;
+uniform vec3 uLight;
+out vec4 oColor;
+void main() {
+    vec2 p = vCorner * 2.0;
+    float ang = atan(p.y, p.x);
+    float edge = 0.62 + 0.12 * sin(ang * 5.0 + vSeed * 3.0) + 0.08 * sin(ang * 11.0 + vSeed * 7.0);
+    float blob = smoothstep(edge + 0.04, edge - 0.04, length(p));
+    // A few droplets around the splash.
+    for (int i = 0; i < 4; ++i) {
+        float a = vSeed * 5.0 + float(i) * 1.7;
+        vec2 c = vec2(cos(a), sin(a)) * (0.78 + 0.1 * float(i % 2));
+        blob = max(blob, smoothstep(0.11, 0.07, length(p - c)));
+    }
+    float a = blob * vColor.a;
+    if (a <= 0.01) discard;
+    oColor = vec4(vColor.rgb * uLight * (0.85 + 0.3 * (1.0 - length(p))), a);
+}
+)";
+
+const char* const kTextVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kTextFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 oColor;
+void main() {
+    float a = texture(uAtlas, vUv).r * vColor.a;
+    if (a <= 0.01) discard;
+    oColor = vec4(vColor.rgb, a);
+}
+)";
+
+const char* const kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aMode;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+out float vMode;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vMode = aMode;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+in float vMode;
+uniform sampler2D uTexture;
+uniform sampler2D uAtlas;
+out vec4 oColor;
+void main() {
+    if (vMode > 0.5)
+        oColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+    else
+        oColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+}  // namespace hh::shaders

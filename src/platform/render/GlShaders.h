@@ -1,0 +1,19 @@
+#pragma once
+
+namespace hh::shaders {
+
+// Platform-internal: the GLSL ES 3.00 sources of the renderer's programs.
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
+extern const char* const kDecalVertex;
+extern const char* const kDecalFragment;
+extern const char* const kTextVertex;
+extern const char* const kTextFragment;
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+
+}  // namespace hh::shaders

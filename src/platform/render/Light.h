@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/ComponentType.h"
+
+namespace hh {
+
+enum class LightType : uint8_t { Directional, Point };
+
+// A light of the scene. The first enabled directional light is the sun that casts the one
+// shadow map; point lights (the nearest few to the view) add warm pools of light.
+class Light : public Component {
+public:
+    LightType _type = LightType::Point;
+    Color _color{1.0f, 0.85f, 0.6f, 1};
+    float _intensity = 1;
+    float _range = 8;  // point lights: distance at which the light has faded out
+
+    ~Light() override;
+    static void DeclareFields(FieldTable<Light>& t);
+
+    float Intensity() const { return _intensity; }
+    void SetIntensity(float intensity) { _intensity = intensity < 0 ? 0 : intensity; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    template <class>
+    friend class EnabledList;
+    int _enabledIndex = -1;
+};
+
+template <>
+struct FieldTraits<LightType> {
+    static void Read(const nlohmann::json& j, LightType& v, FieldReadContext&);
+    static void Copy(const LightType& s, LightType& d, const FieldCopyContext&) { d = s; }
+};
+
+}  // namespace hh

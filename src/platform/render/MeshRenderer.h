@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/core/ComponentType.h"
+#include "platform/render/RenderTypes.h"
+
+namespace hh {
+
+class SkinnedMeshRenderer;
+
+// Draws one generated primitive at its object's transform. Repeated shapes are instanced, so
+// a horde of characters made of these costs a fixed number of draw calls.
+class MeshRenderer : public Component {
+public:
+    MeshKind _mesh = MeshKind::Box;
+    Vec3 _size{1, 1, 1};
+    Material _material;
+    bool _castShadows = true;
+    // -1: a plain mesh; 0 and up: a part of a character body, coloured by that slot of the
+    // body's skin and shown or hidden with it.
+    int _skinSlot = -1;
+
+    ~MeshRenderer() override;
+    static void DeclareFields(FieldTable<MeshRenderer>& t);
+
+    // Hidden while the character body this part belongs to is hidden.
+    bool HiddenByBody() const { return _hiddenByBody; }
+    bool IsDrawn() const { return IsActiveAndEnabled() && !_hiddenByBody; }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class SkinnedMeshRenderer;
+    template <class>
+    friend class EnabledList;
+    bool _hiddenByBody = false;
+    int _enabledIndex = -1;
+};
+
+}  // namespace hh

@@ -1,0 +1,25 @@
+#include "platform/render/TextLabel3D.h"
+
+#include "platform/render/EnabledList.h"
+
+namespace hh {
+
+void TextLabel3D::DeclareFields(FieldTable<TextLabel3D>& t) {
+    t.Field("_text", &TextLabel3D::_text)
+        .Field("_fontSize", &TextLabel3D::_fontSize)
+        .Field("_color", &TextLabel3D::_color)
+        .Field("_fontStyle", &TextLabel3D::_fontStyle)
+        .Field("_alignment", &TextLabel3D::_alignment);
+}
+
+TextLabel3D::~TextLabel3D() {
+    EnabledList<TextLabel3D>::Remove(this, _enabledIndex);
+}
+void TextLabel3D::OnEnable() {
+    EnabledList<TextLabel3D>::Add(this, _enabledIndex);
+}
+void TextLabel3D::OnDisable() {
+    EnabledList<TextLabel3D>::Remove(this, _enabledIndex);
+}
+
+}  // namespace hh

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/Component.h"
+#include "platform/core/ComponentType.h"
+
+namespace hh {
+
+// A camera placement that the main camera takes while this one is live. The live one is the
+// enabled virtual camera with the highest priority; among equals, the one whose priority was
+// raised (or that was enabled) most recently.
+class VirtualCamera : public Component {
+public:
+    int _priority = 10;
+    float _fieldOfView = 60;
+
+    ~VirtualCamera() override;
+    static void DeclareFields(FieldTable<VirtualCamera>& t);
+
+    int Priority() const { return _priority; }
+    void SetPriority(int priority);
+    uint64_t RaisedAt() const { return _raisedAt; }
+
+    // The live one among the enabled virtual cameras, or null.
+    static VirtualCamera* Live();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    template <class>
+    friend class EnabledList;
+    int _enabledIndex = -1;
+    uint64_t _raisedAt = 0;
+};
+
+}  // namespace hh

@@ -1,0 +1,163 @@
+#include "platform/render/Window.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <stb_image_write.h>
+
+#include <cstring>
+
+namespace hh {
+
+std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open a display: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<Window> w(new Window());
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    // Multisampling smooths the low-poly edges; drop it where the display cannot give it, and
+    // on software rasterisers (Xvfb), where it costs several times the frame.
+    for (int samples : {4, 0}) {
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        w->_window =
+            SDL_CreateWindow(options._title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options._width, options._height, flags);
+        if (!w->_window)
+            continue;
+        w->_context = SDL_GL_CreateContext(w->_window);
+        if (w->_context && samples) {
+            const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+            const std::string name = renderer ? renderer : "";
+            if (name.find("llvmpipe") != std::string::npos ||
+                name.find("softpipe") != std::string::npos ||
+                name.find("swrast") != std::string::npos) {
+                SDL_GL_DeleteContext(w->_context);
+                w->_context = nullptr;
+            }
+        }
+        if (w->_context)
+            break;
+        SDL_DestroyWindow(w->_window);
+        w->_window = nullptr;
+    }
+    if (!w->_window || !w->_context) {
+        error = std::string("cannot create an OpenGL ES 3.0 window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(w->_window, w->_context);
+    if (epoxy_gl_version() < 30) {
+        error = "the display gives OpenGL ES " + std::to_string(epoxy_gl_version()) +
+                ", the game needs 3.0";
+        return nullptr;
+    }
+    if (options._vsync && SDL_GL_SetSwapInterval(-1) != 0)
+        SDL_GL_SetSwapInterval(1);
+    if (!options._vsync)
+        SDL_GL_SetSwapInterval(0);
+    w->RefreshSizes();
+    return w;
+}
+
+Window::~Window() {
+    if (_context)
+        SDL_GL_DeleteContext(_context);
+    if (_window)
+        SDL_DestroyWindow(_window);
+    if (_window || _context)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::RefreshSizes() {
+    SDL_GetWindowSize(_window, &_width, &_height);
+    SDL_GL_GetDrawableSize(_window, &_drawableWidth, &_drawableHeight);
+}
+
+void Window::OnSdlEvent(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            _closeRequested = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                event.window.event == SDL_WINDOWEVENT_RESIZED)
+                RefreshSizes();
+            else if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+                _closeRequested = true;
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.scancode == SDL_SCANCODE_F11 && !event.key.repeat)
+                SetFullscreen(!_fullscreen);
+            break;
+        default:
+            break;
+    }
+}
+
+void Window::SetFullscreen(bool fullscreen) {
+    if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        _fullscreen = fullscreen;
+    RefreshSizes();
+}
+
+bool Window::BeginFrame() {
+    return _window && _context && SDL_GL_MakeCurrent(_window, _context) == 0 &&
+           _drawableWidth > 0 && _drawableHeight > 0;
+}
+
+void Window::Present() {
+    if (!BeginFrame())
+        return;
+    if (_finisher)
+        _finisher();
+    if (_capture) {
+        _frameWidth = _drawableWidth;
+        _frameHeight = _drawableHeight;
+        const size_t stride = size_t(_frameWidth) * 4;
+        _frame.resize(stride * size_t(_frameHeight));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, _frameWidth, _frameHeight, GL_RGBA, GL_UNSIGNED_BYTE, _frame.data());
+        for (size_t i = 3; i < _frame.size(); i += 4)
+            _frame[i] = 255;
+        // GL rows run from the bottom; images from the top.
+        _row.resize(stride);
+        for (int y = 0; y < _frameHeight / 2; ++y) {
+            uint8_t* a = _frame.data() + size_t(y) * stride;
+            uint8_t* b = _frame.data() + size_t(_frameHeight - 1 - y) * stride;
+            std::memcpy(_row.data(), a, stride);
+            std::memcpy(a, b, stride);
+            std::memcpy(b, _row.data(), stride);
+        }
+    }
+    SDL_GL_SwapWindow(_window);
+}
+
+const std::vector<uint8_t>& Window::CapturedFrame(int& width, int& height) const {
+    width = _frameWidth;
+    height = _frameHeight;
+    return _frame;
+}
+
+bool Window::SaveCapturedFrame(const std::string& pngPath, std::string& error) const {
+    if (_frame.empty()) {
+        error = "no frame was drawn to save";
+        return false;
+    }
+    if (!stbi_write_png(pngPath.c_str(), _frameWidth, _frameHeight, 4, _frame.data(),
+                        _frameWidth * 4)) {
+        error = "cannot write '" + pngPath + "'";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace hh

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/input/SdlEventListener.h"
+
+struct SDL_Window;
+
+namespace hh {
+
+struct WindowOptions {
+    int _width = 1280;
+    int _height = 720;
+    std::string _title = "Horde Hunt";
+    bool _vsync = true;
+};
+
+// Platform-internal: the SDL window with its OpenGL ES 3.0 context. Resizable and high-DPI
+// aware; F11 toggles full screen. The input system pumps SDL events and hands them here.
+class Window : public SdlEventListener {
+public:
+    // Null, with `error` set, when no display can be opened or it gives no GLES 3.0 context.
+    static std::unique_ptr<Window> Create(const WindowOptions& options, std::string& error);
+    ~Window() override;
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    void OnSdlEvent(const SDL_Event& event) override;
+
+    Vec2 DrawableSize() const { return Vec2(float(_drawableWidth), float(_drawableHeight)); }
+    Vec2 WindowSize() const { return Vec2(float(_width), float(_height)); }
+    bool CloseRequested() const { return _closeRequested; }
+    bool Fullscreen() const { return _fullscreen; }
+    void SetFullscreen(bool fullscreen);
+
+    // Makes the context current for drawing; false when the window cannot draw.
+    bool BeginFrame();
+    // Draws the frame's 2D layer (the renderer's finisher), keeps a copy of the frame when
+    // capturing, and shows it.
+    void Present();
+    void SetFrameFinisher(std::function<void()> finisher) { _finisher = std::move(finisher); }
+
+    // From now on each presented frame is kept, so the last one can be saved or inspected.
+    void SetCapture(bool capture) { _capture = capture; }
+    // RGBA rows from the top; empty before the first captured frame.
+    const std::vector<uint8_t>& CapturedFrame(int& width, int& height) const;
+    bool SaveCapturedFrame(const std::string& pngPath, std::string& error) const;
+
+private:
+    Window() = default;
+    void RefreshSizes();
+
+    SDL_Window* _window = nullptr;
+    void* _context = nullptr;
+    int _width = 0, _height = 0;
+    int _drawableWidth = 0, _drawableHeight = 0;
+    bool _closeRequested = false;
+    bool _fullscreen = false;
+    bool _capture = false;
+    std::function<void()> _finisher;
+    std::vector<uint8_t> _frame;
+    std::vector<uint8_t> _row;
+    int _frameWidth = 0, _frameHeight = 0;
+};
+
+}  // namespace hh

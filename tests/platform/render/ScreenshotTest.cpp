@@ -1,0 +1,227 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/core/Core.h"
+#include "platform/render/Render.h"
+#include "platform/render/Window.h"
+
+using namespace hh;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+// Draws real frames in a small window; skipped where no display can be opened (run the suite
+// under xvfb-run to include them).
+class ScreenshotTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        const char* display = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if ((!display || !*display) && (!wayland || !*wayland)) {
+            _why = "no DISPLAY or WAYLAND_DISPLAY (run under xvfb-run -a)";
+            return;
+        }
+        WindowOptions options;
+        options._width = 320;
+        options._height = 240;
+        options._vsync = false;
+        _window = Window::Create(options, _why).release();
+    }
+    static void TearDownTestSuite() {
+        delete _window;
+        _window = nullptr;
+    }
+    void SetUp() override {
+        if (!_window)
+            GTEST_SKIP() << "screenshot tests skipped: " << _why;
+        _renderer = std::make_unique<Renderer>(_window);
+        _engine.AddSystem(_renderer.get());
+        Object* cam = _engine.GetWorld().CreateObject("Main Camera");
+        cam->SetTag("MainCamera");
+        cam->GetTransform().SetPosition({0, 1, -6});
+        _camera = cam->AddComponent<Camera>();
+        _camera->_backgroundColor = {0.2f, 0.4f, 0.8f, 1};
+    }
+    void TearDown() override { _renderer.reset(); }
+
+    // Runs one frame; `overlay` makes the canvas calls of that frame.
+    void Shoot(const std::function<void(Renderer&)>& overlay = nullptr) {
+        _engine.Frame(1.0 / 60);
+        if (overlay)
+            overlay(*_renderer);
+        _window->SetCapture(true);
+        _window->Present();
+        _pixels = &_window->CapturedFrame(_width, _height);
+        ASSERT_EQ(_width, 320);
+        ASSERT_EQ(_height, 240);
+    }
+    Rgb At(int x, int y) const {
+        const uint8_t* p = _pixels->data() + (size_t(y) * size_t(_width) + size_t(x)) * 4;
+        return {p[0], p[1], p[2]};
+    }
+    MeshRenderer* AddMesh(MeshKind kind, Vec3 position, Color color, float emission) {
+        Object* o = _engine.GetWorld().CreateObject("Mesh");
+        o->GetTransform().SetPosition(position);
+        auto* m = o->AddComponent<MeshRenderer>();
+        m->_mesh = kind;
+        m->_material._color = color;
+        m->_material._emission = emission;
+        return m;
+    }
+    // Bright pixels and their bounds.
+    struct Blob {
+        int _count = 0, _x0 = 1 << 30, _y0 = 1 << 30, _x1 = -1, _y1 = -1;
+    };
+    Blob Bright(int threshold) const {
+        Blob b;
+        for (int y = 0; y < _height; ++y)
+            for (int x = 0; x < _width; ++x) {
+                const Rgb c = At(x, y);
+                if (c.r < threshold || c.g < threshold || c.b < threshold)
+                    continue;
+                ++b._count;
+                b._x0 = std::min(b._x0, x), b._y0 = std::min(b._y0, y);
+                b._x1 = std::max(b._x1, x), b._y1 = std::max(b._y1, y);
+            }
+        return b;
+    }
+
+    static Window* _window;
+    static std::string _why;
+    Engine _engine;
+    std::unique_ptr<Renderer> _renderer;
+    Camera* _camera = nullptr;
+    const std::vector<uint8_t>* _pixels = nullptr;
+    int _width = 0, _height = 0;
+};
+Window* ScreenshotTest::_window = nullptr;
+std::string ScreenshotTest::_why;
+
+void ExpectColor(Rgb got, Rgb want, int tolerance, const char* where) {
+    SCOPED_TRACE(where);
+    EXPECT_NEAR(got.r, want.r, tolerance);
+    EXPECT_NEAR(got.g, want.g, tolerance);
+    EXPECT_NEAR(got.b, want.b, tolerance);
+}
+
+}  // namespace
+
+TEST_F(ScreenshotTest, BoxInTheMiddleOverTheBackground) {
+    AddMesh(MeshKind::Box, {0, 1, 0}, {1, 0, 0, 1}, 1);
+    Shoot();
+    ExpectColor(At(160, 120), {255, 0, 0}, 3, "centre");
+    for (auto [x, y] : {std::pair{2, 2}, {317, 2}, {2, 237}, {317, 237}})
+        ExpectColor(At(x, y), {51, 102, 204}, 3, "corner");
+}
+
+TEST_F(ScreenshotTest, SunShadowsAndFogShadeTheGround) {
+    Object* sun = _engine.GetWorld().CreateObject("Sun");
+    sun->GetTransform().SetRotation(math::FromEuler({60, 180, 0}));
+    auto* light = sun->AddComponent<Light>();
+    light->_type = LightType::Directional;
+    light->_color = {1, 1, 1, 1};
+    Object* settings = _engine.GetWorld().CreateObject("Settings");
+    auto* air = settings->AddComponent<RenderSettings>();
+    air->_fogColor = {0.9f, 0.5f, 0.3f, 1};
+    air->_fogDensity = 5;  // thick beyond the focus
+    air->_fogStart = 0;
+    _camera->GetTransform().SetPosition({0, 6, -6});
+    _camera->GetTransform().SetRotation(math::FromEuler({45, 0, 0}));
+    AddMesh(MeshKind::Plane, {0, 0, 0}, {0.6f, 0.6f, 0.6f, 1}, 0)->_size = {200, 1, 200};
+    // A tall pillar in front of the camera's focus, so its shadow falls towards the camera.
+    AddMesh(MeshKind::Box, {0, 1.5f, 0.5f}, {0.6f, 0.6f, 0.6f, 1}, 0)->_size = {1, 3, 1};
+    Shoot();
+    const Vec2 screen(320, 240);
+    auto pixelOf = [&](Vec3 world) {
+        const Vec3 p = _camera->WorldToScreenPoint(world, screen);
+        return At(int(p.x), int(p.y));
+    };
+    const Rgb shadowed = pixelOf({0, 0, -0.6f}), open = pixelOf({2.5f, 0, -0.6f});
+    EXPECT_LT(shadowed.r + 40, open.r) << "the pillar's shadow is darker than the open ground";
+    // Far beyond the focus the ground takes the fog's colour.
+    ExpectColor(At(160, 2), {230, 128, 77}, 12, "fogged far ground");
+}
+
+TEST_F(ScreenshotTest, StrikethroughDrawsALineThroughTheLabel) {
+    Object* o = _engine.GetWorld().CreateObject("Label");
+    o->GetTransform().SetPosition({0, 1, 0});
+    auto* label = o->AddComponent<TextLabel3D>();
+    label->_text = "      ";  // spaces only: any bright pixel is the strike line
+    label->_fontSize = 1;
+    label->_color = {1, 1, 1, 1};
+    Shoot();
+    EXPECT_EQ(Bright(200)._count, 0);
+
+    label->SetFontStyle(kFontStrikethrough | kFontBold);
+    Shoot();
+    const Blob line = Bright(200);
+    ASSERT_GT(line._count, 0);
+    const int width = line._x1 - line._x0 + 1, height = line._y1 - line._y0 + 1;
+    EXPECT_GT(width, 60);
+    EXPECT_LT(height * 6, width) << "a thin horizontal line";
+    EXPECT_NEAR((line._x0 + line._x1) * 0.5, 160, 3) << "centred under the label's origin";
+
+    label->_text = "HH";
+    label->SetFontStyle(kFontNormal);
+    Shoot();
+    const Blob letters = Bright(200);
+    EXPECT_GT(letters._count, 200);
+    EXPECT_NEAR((letters._x0 + letters._x1) * 0.5, 160, 4);
+}
+
+TEST_F(ScreenshotTest, CanvasQuadsAndTextDrawOnTopInOrder) {
+    AddMesh(MeshKind::Box, {0, 1, 0}, {1, 0, 0, 1}, 1)->_size = {20, 20, 1};  // fills the view
+    Shoot([](Renderer& r) {
+        Quad2D bar;
+        bar._min = {0, 0};
+        bar._max = {100, 40};
+        bar._color = {0, 1, 0, 1};
+        bar._fill = FillMethod::Horizontal;
+        bar._fillAmount = 0.5f;
+        r.DrawQuad(bar);
+        Quad2D clipped;
+        clipped._min = {200, 0};
+        clipped._max = {320, 40};
+        clipped._color = {0, 0, 1, 1};
+        clipped._clip = {200, 0, 260, 40};
+        r.DrawQuad(clipped);
+        Quad2D over;  // drawn later, so it covers the first bar's left end
+        over._min = {0, 0};
+        over._max = {20, 20};
+        over._color = {1, 1, 1, 1};
+        r.DrawQuad(over);
+        Quad2D pie;  // a quarter, clockwise from the top
+        pie._min = {240, 160};
+        pie._max = {320, 240};
+        pie._color = {1, 1, 0, 1};
+        pie._fill = FillMethod::Radial;
+        pie._fillOrigin = 2;
+        pie._fillAmount = 0.25f;
+        r.DrawQuad(pie);
+        Text2D text;
+        text._text = "OK";
+        text._min = {100, 150};
+        text._max = {220, 230};
+        text._size = 60;
+        text._color = {1, 1, 1, 1};
+        r.DrawText(text);
+    });
+    ExpectColor(At(30, 20), {0, 255, 0}, 2, "filled half of the bar");
+    ExpectColor(At(70, 20), {255, 0, 0}, 2, "empty half shows the scene");
+    ExpectColor(At(10, 10), {255, 255, 255}, 2, "later quad on top");
+    ExpectColor(At(230, 20), {0, 0, 255}, 2, "inside the clip rect");
+    ExpectColor(At(290, 20), {255, 0, 0}, 2, "clipped away");
+    ExpectColor(At(300, 180), {255, 255, 0}, 2, "the pie's quarter: top right");
+    for (auto [x, y] : {std::pair{260, 180}, {300, 220}, {260, 220}})
+        ExpectColor(At(x, y), {255, 0, 0}, 2, "the rest of the pie is empty");
+    int white = 0;
+    for (int y = 150; y < 230; ++y)
+        for (int x = 100; x < 220; ++x)
+            white += At(x, y).g > 200;
+    EXPECT_GT(white, 300) << "the text's letters";
+    EXPECT_EQ(_renderer->DrawCalls(), 1 + 3) << "the box, then the bar, the clipped quad, the rest";
+}
