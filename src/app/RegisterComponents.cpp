@@ -9,6 +9,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
 #include "platform/ui/Ui.h"
+#include "presentation/RegisterPresentationComponents.h"
 
 namespace hh {
 
@@ -22,6 +23,7 @@ void RegisterAllComponents() {
     RegisterLocalizationComponents();
     RegisterMenuComponents();
     RegisterEnemiesComponents();
+    RegisterPresentationComponents();
 }
 
 }  // namespace hh
