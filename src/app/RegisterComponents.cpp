@@ -9,6 +9,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
 #include "platform/ui/Ui.h"
+#include "player/RegisterPlayerComponents.h"
 #include "presentation/RegisterPresentationComponents.h"
 
 namespace hh {
@@ -22,6 +23,7 @@ void RegisterAllComponents() {
     RegisterUiComponents();
     RegisterLocalizationComponents();
     RegisterMenuComponents();
+    RegisterPlayerComponents();
     RegisterEnemiesComponents();
     RegisterPresentationComponents();
 }
