@@ -13,8 +13,11 @@
 #include "app/AppOptions.h"
 #include "app/RegisterComponents.h"
 #include "platform/assets/Assets.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Core.h"
+#include "platform/input/Input.h"
 #include "platform/store/Store.h"
+#include "platform/ui/Ui.h"
 
 namespace hh {
 
@@ -45,7 +48,8 @@ bool WriteReport(const std::string& path, const Engine& engine, const std::strin
     RunReport::Fill(report);
     report["errors"] = Log::Errors();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
+    if (!out)
+        return false;
     // An error line may quote a path or a file's bytes that are not UTF-8; they must not stop
     // the report from being written.
     out << report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
@@ -76,18 +80,42 @@ int RunApp(int argc, const char* const* argv) {
         return 2;
     }
     Paths::SetAssetsDir(assets);
+    // Sounds are generated into the build's own assets; an --assets folder from the source tree
+    // still finds them there.
+    AudioClip::AddSearchDirectory(ExecutableDir() + "/assets/sounds");
     const std::string data = options._dataDir.empty() ? DefaultDataDir() : options._dataDir;
     Paths::SetDataDir(data);
     // Creates the folder; one that cannot be written leaves progress in memory (and says so).
     ProgressStore::Instance().Open(data);
 
+    const bool headless = true;
+    // Input scripts are read whole before the run, so a bad line stops it before frame 0.
+    InputSystem input(headless ? InputSystem::Mode::Headless : InputSystem::Mode::Window);
+    if (!options._replay.empty() && !input.LoadReplay(options._replay, error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 2;
+    }
+    if (!options._record.empty() && !input.StartRecording(options._record, error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 2;
+    }
+
     RegisterAllComponents();
     Engine engine;
     engine.GetRandom().Seed(options._seed);
+    engine.AddSystem(&input);
+    // Sound keeps its clock without a device, so "is playing" answers the same headless.
+    AudioSystem audio(engine, headless ? AudioSystem::Mode::Headless : AudioSystem::Mode::Device);
+    engine.AddSystem(&audio);
+    // The canvas lays out, takes taps and feeds the on-screen sticks even without a renderer.
+    UiSystem ui(engine);
+    ui.SetInput(&input);
+    engine.AddSystem(&ui);
     SceneLoader::Install(engine);
 
     if (!engine.LoadSceneNow(options._scene)) {
-        if (!options._report.empty()) WriteReport(options._report, engine, options._scene, 0);
+        if (!options._report.empty())
+            WriteReport(options._report, engine, options._scene, 0);
         return 2;
     }
 
@@ -95,12 +123,15 @@ int RunApp(int argc, const char* const* argv) {
     const double frameSeconds = 1.0 / 60.0;
     uint64_t frames = 0;
     double nextProgress = 1.0;
-    const bool headless = true;
     for (;;) {
-        if (options._frames && int64_t(frames) >= *options._frames) break;
-        if (options._seconds && engine.GetTime().GameTime() >= *options._seconds - 1e-9) break;
-        if (!options._frames && !options._seconds && headless && frames >= 600) break;
-        if (engine.QuitRequested()) break;
+        if (options._frames && int64_t(frames) >= *options._frames)
+            break;
+        if (options._seconds && engine.GetTime().GameTime() >= *options._seconds - 1e-9)
+            break;
+        if (!options._frames && !options._seconds && headless && frames >= 600)
+            break;
+        if (engine.QuitRequested())
+            break;
         engine.Frame(frameSeconds);
         ++frames;
         if (headless && engine.GetTime().RealTime() >= nextProgress) {

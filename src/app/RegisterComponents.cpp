@@ -1,17 +1,25 @@
 #include "app/RegisterComponents.h"
 
+#include "enemies/RegisterEnemiesComponents.h"
 #include "localization/RegisterLocalizationComponents.h"
 #include "menu/RegisterMenuComponents.h"
+#include "platform/animation/Animation.h"
+#include "platform/audio/Audio.h"
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
+#include "platform/ui/Ui.h"
 
 namespace hh {
 
 void RegisterAllComponents() {
     RegisterPhysicsComponents();
     RegisterNavigationComponents();
+    RegisterAnimationComponents();
+    RegisterAudioComponents();
+    RegisterUiComponents();
     RegisterLocalizationComponents();
     RegisterMenuComponents();
+    RegisterEnemiesComponents();
 }
 
 }  // namespace hh

@@ -9,7 +9,8 @@ namespace hh {
 
 void MenuManagerScript::DeclareFields(FieldTable<MenuManagerScript>& table) {
     table.Field("_mapsNames", &MenuManagerScript::_mapsNames)
-        .Field("_mapsPrices", &MenuManagerScript::_mapsPrices);
+        .Field("_mapsPrices", &MenuManagerScript::_mapsPrices)
+        .Field("_musics", &MenuManagerScript::_musics);
 }
 
 void MenuManagerScript::Awake() {
@@ -62,7 +63,15 @@ void MenuManagerScript::StartSettings() {
     RefreshSparesDisplay();
 }
 
-void MenuManagerScript::StartBackgroundMusic() {}
+void MenuManagerScript::StartBackgroundMusic() {
+    Object* music = GetObject().Find("BG Music");
+    SoundSource* source = music ? music->GetComponent<SoundSource>() : nullptr;
+    if (!source || _musics.empty())
+        return;
+    source->_clip = _musics[size_t(GetEngine().GetRandom().Range(0, int(_musics.size())))];
+    source->Play();
+    source->FadeVolume(0.2f, 2);
+}
 
 void MenuManagerScript::RefreshMoneyDisplay() {
     _moneyText = FormatN0(ProgressStore::Instance().Read(ProgressKeys::kMoney));

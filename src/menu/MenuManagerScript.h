@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Core.h"
 
 namespace hh {
@@ -21,6 +22,8 @@ public:
     // Both the localization key of each map's shown name and the name of its scene.
     std::vector<std::string> _mapsNames;
     std::vector<int32_t> _mapsPrices;
+    // Background tracks; one is picked at random at every visit.
+    std::vector<const AudioClip*> _musics;
     Menus _currentMenu = Menus::Main;
     bool _isAllowToClick = true;
     int32_t _currentMapID = 0;
@@ -53,8 +56,7 @@ protected:
     void Awake() override;
 
 private:
-    // Picks and starts a background track on the "BG Music" child; the sound sources come with
-    // the audio server.
+    // Picks and starts a background track on the "BG Music" child.
     void StartBackgroundMusic();
 };
 

@@ -8,11 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "app/RegisterComponents.h"
 #include "localization/LocalizationManager.h"
-#include "localization/RegisterLocalizationComponents.h"
 #include "menu/MenuManagerScript.h"
 #include "menu/ProgressKeys.h"
-#include "menu/RegisterMenuComponents.h"
 #include "platform/assets/Assets.h"
 #include "platform/store/Store.h"
 
@@ -30,8 +29,7 @@ std::string ReadBytes(const fs::path& path) {
 class MenuStartTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        RegisterLocalizationComponents();
-        RegisterMenuComponents();
+        RegisterAllComponents();  // the real menu scene names every kind of component
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         _data = fs::temp_directory_path() /
                 ("hh_menu_" + std::to_string(::getpid()) + "_" + info->name());

@@ -1,0 +1,65 @@
+#include "platform/animation/Rig.h"
+
+#include "platform/core/Object.h"
+
+namespace hh {
+
+namespace {
+Object* FindByName(Object& under, std::string_view name) {
+    for (const auto& child : under.Children()) {
+        if (child->Name() == name)
+            return child.get();
+        if (Object* found = FindByName(*child, name))
+            return found;
+    }
+    return nullptr;
+}
+}  // namespace
+
+void Pose::Blend(const Pose& from, const Pose& to, float t, Pose& out) {
+    for (int i = 0; i < rig::kBoneCount; ++i)
+        out._rotations[i] = glm::slerp(from._rotations[i], to._rotations[i], t);
+    out._hipsOffset = from._hipsOffset + (to._hipsOffset - from._hipsOffset) * t;
+}
+
+void Pose::BlendUpperBody(const Pose& to, float t, Pose& out) {
+    for (int i = 0; i < rig::kBoneCount; ++i)
+        if (rig::IsUpperBody(i))
+            out._rotations[i] = glm::slerp(out._rotations[i], to._rotations[i], t);
+}
+
+void Pose::AddOnTop(const Pose& add, float weight, Pose& out) {
+    const Quat identity(1, 0, 0, 0);
+    for (int i = 0; i < rig::kBoneCount; ++i)
+        out._rotations[i] = out._rotations[i] * glm::slerp(identity, add._rotations[i], weight);
+    out._hipsOffset += add._hipsOffset * weight;
+}
+
+bool RigBinding::Bind(Object& root) {
+    _boneCount = 0;
+    for (int i = 0; i < rig::kBoneCount; ++i) {
+        Object* bone = FindByName(root, rig::kBoneNames[i]);
+        _bones[i] = bone;
+        if (!bone)
+            continue;
+        ++_boneCount;
+        _restRotations[i] = bone->GetTransform().LocalRotation();
+        if (i == rig::kHips)
+            _hipsRestPosition = bone->GetTransform().LocalPosition();
+    }
+    return _boneCount > 0;
+}
+
+void RigBinding::Apply(const Pose& pose) const {
+    for (int i = 0; i < rig::kBoneCount; ++i) {
+        Object* bone = _bones[i].Get();
+        if (!bone)
+            continue;
+        Transform& t = bone->GetTransform();
+        t.SetLocalRotation(_restRotations[i] * pose._rotations[i]);
+        if (i == rig::kHips)
+            t.SetLocalPosition(_hipsRestPosition + pose._hipsOffset);
+    }
+}
+
+}  // namespace hh

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/HandleRegistry.h"
+
+namespace hh {
+
+class AudioClip;
+class AudioDevice;
+class Engine;
+class SoundSource;
+
+// The sound server. It owns a fixed pool of voices (one playing clip each) and keeps every
+// voice's time itself, from the engine's real frame time, so a run without a device (headless,
+// or a machine without sound) answers IsPlaying exactly as a run with one. With a device the
+// voices are mixed by SDL_mixer, one mixer channel per voice.
+class AudioSystem : public EngineSystem {
+public:
+    enum class Mode { Device, Headless };
+    static constexpr int kVoiceCount = 32;
+
+    // Device mode opens the default sound device; if that fails it logs one line and keeps
+    // the headless clock. The app adds the system to the engine in its place among the
+    // others; it leaves the engine when destroyed, so it must not outlive the engine.
+    AudioSystem(Engine& engine, Mode mode);
+    ~AudioSystem() override;
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    bool HasDevice() const { return _device != nullptr; }
+    void SetMasterVolume(float volume);
+    float MasterVolume() const { return _masterVolume; }
+    int PlayingVoiceCount() const;
+    // Sounds started since the system was made (main clips and one-shots).
+    uint64_t SoundsStarted() const { return _soundsStarted; }
+
+    // Advances every voice by the frame's real time and retires the finished ones.
+    void PollInput() override;
+    // Hands volume and pitch changes of this frame (fades, engine load) to the device.
+    void Render() override;
+    void OnSceneUnloaded() override;
+
+    // Used by SoundSource.
+    struct VoiceRef {
+        int _index = -1;
+        uint32_t _serial = 0;
+    };
+    VoiceRef Start(SoundSource& source, const AudioClip& clip, bool loop, float volumeScale);
+    void Stop(VoiceRef voice);
+    void StopAll(const SoundSource& source);
+    bool IsPlaying(VoiceRef voice) const;
+    bool IsAnyPlaying(const SoundSource& source) const;
+    float VoiceTime(VoiceRef voice) const;
+
+private:
+    struct Voice {
+        const AudioClip* _clip = nullptr;
+        HandleRegistry::Id _source;
+        uint32_t _serial = 0;  // 0: free
+        double _position = 0;  // seconds into the clip
+        float _volumeScale = 1;
+        float _appliedVolume = -1;
+        float _appliedRate = -1;
+        bool _loop = false;
+    };
+    int PickVoice() const;
+    void Release(int index);
+    float TargetVolume(const Voice& v, const SoundSource& s) const;
+
+    Engine& _engine;
+    std::unique_ptr<AudioDevice> _device;
+    std::array<Voice, kVoiceCount> _voices{};
+    uint32_t _nextSerial = 1;
+    uint64_t _soundsStarted = 0;
+    float _masterVolume = 1;
+};
+
+}  // namespace hh

@@ -1,0 +1,156 @@
+#include "platform/input/InputRecorder.h"
+
+#include <cstdarg>
+
+#include "platform/core/Log.h"
+
+namespace hh {
+
+using namespace input;
+
+InputRecorder::~InputRecorder() {
+    Close();
+}
+
+bool InputRecorder::Open(const std::string& path, const InputSystem& input, uint64_t firstFrame,
+                         std::string& error) {
+    _firstFrame = firstFrame;
+    _file = std::fopen(path.c_str(), "w");
+    if (!_file) {
+        error = path + ": cannot write the input recording";
+        return false;
+    }
+    _path = path;
+    Line("# input recorded on a %dx%d screen; positions on the 1280x720 reference canvas\n",
+         int(input.ScreenSize().x), int(input.ScreenSize().y));
+    if (std::fflush(_file) != 0) {
+        error = path + ": cannot write the input recording";
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void InputRecorder::Close() {
+    if (!_file)
+        return;
+    if (std::fclose(_file) != 0 && !_failed)
+        Log::Error(_path + ": writing the input recording failed");
+    _file = nullptr;
+}
+
+void InputRecorder::Line(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    if (std::vfprintf(_file, format, args) < 0)
+        _failed = true;
+    va_end(args);
+    _wrote = true;
+}
+
+int InputRecorder::SlotFor(const Pointer& p, bool allocate) {
+    if (p._id == 0)
+        return 0;  // the mouse
+    for (size_t i = 1; i < _pointers.size(); ++i)
+        if (_pointers[i]._used && _pointers[i]._id == p._id)
+            return int(i);
+    if (!allocate)
+        return -1;
+    for (size_t i = 1; i < _pointers.size(); ++i)
+        if (!_pointers[i]._used)
+            return int(i);
+    return -1;
+}
+
+void InputRecorder::WritePointer(uint64_t frame, int slot, const char* phase, Vec2 pixels,
+                                 float scale) {
+    const Vec2 p = pixels / scale;
+    if (slot == 0)
+        Line("%llu pointer %s %.9g %.9g\n", (unsigned long long)frame, phase, double(p.x),
+             double(p.y));
+    else
+        Line("%llu touch %d %s %.9g %.9g\n", (unsigned long long)frame, slot, phase, double(p.x),
+             double(p.y));
+}
+
+bool InputRecorder::WriteFrame(const InputSystem& input, uint64_t frame) {
+    if (!_file)
+        return false;
+    frame -= _firstFrame;
+    const unsigned long long f = frame;
+
+    for (int k = 0; k < kKeyCount; ++k) {
+        const bool held = input._keys[size_t(k)] != 0;
+        const bool pressed = input._keyPressed[size_t(k)];
+        if (!pressed && held == _keys[size_t(k)])
+            continue;
+        const char* name = kKeys[size_t(k)]._name.data();
+        const int length = int(kKeys[size_t(k)]._name.size());
+        // A press this frame that the last written state already held was a release and a
+        // new press between two frames; a press that is not held any more was a quick tap.
+        if (pressed) {
+            if (_keys[size_t(k)])
+                Line("%llu key %.*s up\n", f, length, name);
+            Line("%llu key %.*s down\n", f, length, name);
+        }
+        if (!held)
+            Line("%llu key %.*s up\n", f, length, name);
+        _keys[size_t(k)] = held;
+    }
+
+    const float scale = input.CanvasScale();
+    for (const Pointer& p : input._pointers) {
+        const int slot = SlotFor(p, p._began);
+        if (slot < 0)
+            continue;
+        Written& w = _pointers[size_t(slot)];
+        if (p._began) {
+            if (w._used)
+                WritePointer(frame, slot, "up", w._position, scale);
+            WritePointer(frame, slot, "down", p._position, scale);
+            w = Written{p._id, true, p._position};
+        } else if (w._used && p._position != w._position) {
+            WritePointer(frame, slot, p._ended ? "up" : "move", p._position, scale);
+            w._position = p._position;
+            if (p._ended)
+                w._used = false;
+            continue;
+        }
+        if (p._ended && w._used) {
+            WritePointer(frame, slot, "up", p._position, scale);
+            w._used = false;
+        }
+    }
+
+    for (int a = 0; a < kAxisCount; ++a) {
+        const float v = input.ExternalAxis(a);
+        if (v == _axes[size_t(a)])
+            continue;
+        _axes[size_t(a)] = v;
+        Line("%llu axis %.*s %.9g\n", f, int(kAxisNames[size_t(a)].size()),
+             kAxisNames[size_t(a)].data(), double(v));
+    }
+    for (int b = 0; b < kButtonCount; ++b) {
+        const bool held = input.ExternalButton(b);
+        if (held == _buttons[size_t(b)])
+            continue;
+        _buttons[size_t(b)] = held;
+        Line("%llu button %.*s %s\n", f, int(kButtonNames[size_t(b)].size()),
+             kButtonNames[size_t(b)].data(), held ? "down" : "up");
+    }
+
+    if (_wrote) {
+        _wrote = false;
+        if (std::fflush(_file) != 0)
+            _failed = true;
+    }
+    if (_failed) {
+        Log::Error(_path + ": writing the input recording failed; recording stopped");
+        std::fclose(_file);
+        _file = nullptr;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace hh

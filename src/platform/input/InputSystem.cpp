@@ -1,0 +1,454 @@
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/RunReport.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputRecorder.h"
+#include "platform/input/InputScript.h"
+
+namespace hh {
+
+namespace {
+
+using namespace input;
+
+InputSystem* gCurrent = nullptr;
+
+// A worn stick rests a little off centre; the game takes any deflection as full speed, so
+// without a dead zone the player would walk off by themselves.
+constexpr float kStickDeadZone = 0.2f;
+constexpr float kTriggerHeld = 0.5f;
+
+// Pad buttons in SDL's numbering, and what they do here: shoulders fire like the triggers,
+// the south face button presses E (the vehicle) and Start presses Escape (pause).
+constexpr int kPadSouth = 0;
+constexpr int kPadStart = 6;
+constexpr int kPadLeftShoulder = 9;
+constexpr int kPadRightShoulder = 10;
+constexpr int kPadTriggerLeft = 4;
+constexpr int kPadTriggerRight = 5;
+constexpr int kKeyE = KeyIndex("E");
+constexpr int kKeyEscape = KeyIndex("Escape");
+
+float Clamp1(float v) {
+    return v < -1 ? -1 : (v > 1 ? 1 : v);
+}
+float Strongest(float a, float b) {
+    return std::fabs(b) > std::fabs(a) ? b : a;
+}
+
+}  // namespace
+
+InputSystem::InputSystem(Mode mode) : _mode(mode) {
+    _queue.reserve(512);
+    _pointers.reserve(kMaxPointers);
+    _listeners.reserve(4);
+    if (_mode == Mode::Window)
+        StartSdl();
+    if (!gCurrent) {
+        gCurrent = this;
+        RunReport::AddProvider(this, "input", [this] { return ReportSection(); });
+    }
+}
+
+nlohmann::json InputSystem::ReportSection() const {
+    nlohmann::json section;
+    section["mode"] = _mode == Mode::Window ? "window" : "headless";
+    section["framesPolled"] = _frame;
+    if (_replay) {
+        section["replay"] = {{"file", _replayPath},
+                             {"events", _replay->Events().size()},
+                             {"played", _replayNext},
+                             {"finished", ReplayFinished()}};
+    }
+    if (_recorder)
+        section["recording"] = _recordPath;
+    // What the last frame held, so a headless replay shows that it moved the sticks.
+    for (int a = 0; a < kAxisCount; ++a)
+        section["axes"][std::string(kAxisNames[size_t(a)])] = AxisValue(a);
+    for (int b = 0; b < kButtonCount; ++b)
+        section["buttons"][std::string(kButtonNames[size_t(b)])] = ButtonValue(b);
+    return section;
+}
+
+InputSystem::~InputSystem() {
+    RunReport::RemoveProviders(this);
+    StopRecording();
+    if (_mode == Mode::Window)
+        StopSdl();
+    if (gCurrent == this)
+        gCurrent = nullptr;
+}
+
+InputSystem* InputSystem::Current() {
+    return gCurrent;
+}
+
+void InputSystem::SetScreenSize(Vec2 pixels) {
+    if (!(pixels.x > 0 && pixels.y > 0))
+        return;
+    _screen = pixels;
+}
+
+// --- Frame --------------------------------------------------------------------------------
+
+void InputSystem::BeginFrame() {
+    _pointers.erase(std::remove_if(_pointers.begin(), _pointers.end(),
+                                   [](const Pointer& p) { return p._ended; }),
+                    _pointers.end());
+    for (Pointer& p : _pointers)
+        p._began = false;
+    if (_hasPrimary && !FindPointer(_primaryId))
+        _hasPrimary = false;
+    _primaryDown = _primaryUp = false;
+    _keyPressed.fill(false);
+}
+
+void InputSystem::PollInput() {
+    BeginFrame();
+    if (_mode == Mode::Window)
+        PumpSdl();
+    if (_replay)
+        InjectScript();
+    for (const Queued& q : _queue)
+        Apply(q);
+    _queue.clear();
+    if (_recorder && !_recorder->WriteFrame(*this, _frame))
+        _recorder.reset();
+    ++_frame;
+}
+
+void InputSystem::Push(const Queued& q) {
+    // While a script plays, the devices are not listened to: the replay must be the whole input.
+    if (_replay && q._kind != Queued::Kind::PadGone)
+        return;
+    _queue.push_back(q);
+}
+
+void InputSystem::Apply(const Queued& q) {
+    switch (q._kind) {
+        case Queued::Kind::Key:
+            SetKey(q._index, q._source, q._down);
+            break;
+        case Queued::Kind::Pointer:
+            ApplyPointer(q._id, q._phase, q._position);
+            break;
+        case Queued::Kind::PadAxis:
+            if (q._source < kMaxGamepads && q._index >= 0 && q._index < 6)
+                _pads[q._source]._axes[size_t(q._index)] = q._value;
+            break;
+        case Queued::Kind::PadButton:
+            if (q._source < kMaxGamepads && q._index >= 0 && q._index < 32) {
+                const uint32_t bit = 1u << unsigned(q._index);
+                Pad& pad = _pads[q._source];
+                pad._buttons = q._down ? (pad._buttons | bit) : (pad._buttons & ~bit);
+                RefreshPadKeys();
+            }
+            break;
+        case Queued::Kind::PadGone:
+            if (q._source < kMaxGamepads) {
+                _pads[q._source]._axes.fill(0);
+                _pads[q._source]._buttons = 0;
+                RefreshPadKeys();
+            }
+            break;
+        case Queued::Kind::Axis:
+            _scriptAxes[size_t(q._index)] = q._value;
+            break;
+        case Queued::Kind::Button:
+            _scriptButtons[size_t(q._index)] = q._down;
+            break;
+        case Queued::Kind::ReleaseAll:
+            ReleaseAll();
+            break;
+    }
+}
+
+void InputSystem::SetKey(int key, uint8_t source, bool down) {
+    if (key < 0 || key >= kKeyCount)
+        return;
+    uint8_t& bits = _keys[size_t(key)];
+    if (down && bits == 0)
+        _keyPressed[size_t(key)] = true;
+    bits = down ? uint8_t(bits | source) : uint8_t(bits & ~source);
+}
+
+void InputSystem::RefreshPadKeys() {
+    uint32_t buttons = 0;
+    for (const Pad& pad : _pads)
+        buttons |= pad._buttons;
+    SetKey(kKeyE, kPad, (buttons >> kPadSouth) & 1u);
+    SetKey(kKeyEscape, kPad, (buttons >> kPadStart) & 1u);
+}
+
+// The window lost focus: nothing it held may stay held while the player is elsewhere.
+void InputSystem::ReleaseAll() {
+    for (int k = 0; k < kKeyCount; ++k)
+        SetKey(k, kKeyboard, false);
+    for (Pointer& p : _pointers)
+        if (!p._ended)
+            ApplyPointer(p._id, 2, p._position);
+}
+
+Pointer* InputSystem::FindPointer(int64_t id) {
+    for (Pointer& p : _pointers)
+        if (p._id == id)
+            return &p;
+    return nullptr;
+}
+
+const Pointer* InputSystem::FindPrimary() const {
+    if (!_hasPrimary)
+        return nullptr;
+    for (const Pointer& p : _pointers)
+        if (p._id == _primaryId)
+            return &p;
+    return nullptr;
+}
+
+void InputSystem::ApplyPointer(int64_t id, int phase, Vec2 pixels) {
+    Pointer* p = FindPointer(id);
+    if (phase == 0) {
+        if (p && !p->_ended) {
+            // A second press without a release (a lost event): the pointer just moved.
+            p->_position = pixels;
+        } else {
+            // A primary pointer that lifted earlier in this frame hands over to the new one.
+            const Pointer* primary = FindPrimary();
+            const bool becomesPrimary = !primary || primary->_ended;
+            if (!p) {
+                if (_pointers.size() >= kMaxPointers)
+                    return;
+                _pointers.push_back(Pointer{});
+                p = &_pointers.back();
+            }
+            if (becomesPrimary) {
+                _hasPrimary = true;
+                _primaryId = id;
+            }
+            *p = Pointer{id, pixels, true, false};
+            if (_primaryId == id)
+                _primaryDown = true;
+        }
+    } else if (phase == 1) {
+        if (!p || p->_ended) {
+            if (id == 0)
+                _lastPosition = pixels;  // the mouse hovering
+            return;
+        }
+        p->_position = pixels;
+    } else {
+        if (!p || p->_ended)
+            return;
+        p->_position = pixels;
+        p->_ended = true;
+        if (_hasPrimary && _primaryId == id)
+            _primaryUp = true;
+    }
+    if (_hasPrimary && _primaryId == id)
+        _lastPosition = pixels;
+}
+
+void InputSystem::InjectScript() {
+    const std::vector<ScriptEvent>& events = _replay->Events();
+    const uint64_t now = _frame - _replayStart;
+    const float scale = CanvasScale();
+    while (_replayNext < events.size() && events[_replayNext]._frame <= now) {
+        const ScriptEvent& e = events[_replayNext++];
+        Queued q;
+        q._index = e._index;
+        q._down = e._down;
+        switch (e._kind) {
+            case ScriptEvent::Kind::Axis:
+                q._kind = Queued::Kind::Axis;
+                q._value = e._value;
+                break;
+            case ScriptEvent::Kind::Button:
+                q._kind = Queued::Kind::Button;
+                break;
+            case ScriptEvent::Kind::Key:
+                q._kind = Queued::Kind::Key;
+                q._source = kScript;
+                break;
+            case ScriptEvent::Kind::Pointer:
+                q._kind = Queued::Kind::Pointer;
+                q._id = e._index;
+                q._phase = uint8_t(e._phase);
+                q._position = e._position * scale;
+                break;
+        }
+        _queue.push_back(q);
+    }
+}
+
+// --- Reading ------------------------------------------------------------------------------
+
+bool InputSystem::PointerHeld() const {
+    const Pointer* p = FindPrimary();
+    return p && !p->_ended;
+}
+
+Vec2 InputSystem::PointerPosition() const {
+    const Pointer* p = FindPrimary();
+    return p ? p->_position : _lastPosition;
+}
+
+float InputSystem::KeyboardAxis(int axis) const {
+    const KeyAxis& k = kKeyAxes[size_t(axis)];
+    return (_keys[size_t(k._positive)] ? 1.0f : 0.0f) - (_keys[size_t(k._negative)] ? 1.0f : 0.0f);
+}
+
+float InputSystem::PadAxis(int axis) const {
+    const size_t x = axis < 2 ? 0 : 2;
+    float best = 0;
+    for (const Pad& pad : _pads) {
+        const float sx = pad._axes[x], sy = -pad._axes[x + 1];  // pads report y down
+        const float length = std::sqrt(sx * sx + sy * sy);
+        if (length <= kStickDeadZone)
+            continue;
+        // Rescaled past the dead zone, so the stick still reaches every value from 0 to 1.
+        const float scale =
+            std::min(1.0f, (length - kStickDeadZone) / (1 - kStickDeadZone)) / length;
+        best = Strongest(best, Clamp1((axis % 2 == 0 ? sx : sy) * scale));
+    }
+    return best;
+}
+
+bool InputSystem::PadButton(int button) const {
+    const int trigger = button == 0 ? kPadTriggerRight : kPadTriggerLeft;
+    const int shoulder = button == 0 ? kPadRightShoulder : kPadLeftShoulder;
+    for (const Pad& pad : _pads)
+        if (pad._axes[size_t(trigger)] > kTriggerHeld || ((pad._buttons >> shoulder) & 1u))
+            return true;
+    return false;
+}
+
+float InputSystem::ExternalAxis(int axis) const {
+    return Strongest(PadAxis(axis), _scriptAxes[size_t(axis)]);
+}
+bool InputSystem::ExternalButton(int button) const {
+    return PadButton(button) || _scriptButtons[size_t(button)];
+}
+
+bool InputSystem::ControlLive(const Control& c) const {
+    return c._written && c._frame + 1 >= _frame;
+}
+
+float InputSystem::AxisValue(int axis) const {
+    float v = Strongest(KeyboardAxis(axis), ExternalAxis(axis));
+    if (const Control& c = _controlAxes[size_t(axis)]; ControlLive(c))
+        v = Strongest(v, c._value);
+    return Clamp1(v);
+}
+
+bool InputSystem::ButtonValue(int button) const {
+    if (_keys[size_t(kKeyButtons[size_t(button)])] || ExternalButton(button))
+        return true;
+    const Control& c = _controlButtons[size_t(button)];
+    return ControlLive(c) && c._value != 0;
+}
+
+float InputSystem::GetAxisRaw(std::string_view name) const {
+    const int axis = AxisIndex(name);
+    return axis < 0 ? 0.0f : AxisValue(axis);
+}
+
+bool InputSystem::GetButton(std::string_view name) const {
+    const int button = ButtonIndex(name);
+    return button >= 0 && ButtonValue(button);
+}
+
+bool InputSystem::KeyPressed(std::string_view key) const {
+    const int k = KeyIndex(key);
+    return k >= 0 && _keyPressed[size_t(k)];
+}
+
+bool InputSystem::KeyHeld(std::string_view key) const {
+    const int k = KeyIndex(key);
+    return k >= 0 && _keys[size_t(k)] != 0;
+}
+
+void InputSystem::SetControlAxis(std::string_view name, float value) {
+    const int axis = AxisIndex(name);
+    if (axis < 0 || !std::isfinite(value))
+        return;
+    Control& c = _controlAxes[size_t(axis)];
+    const bool sameFrame = c._written && c._frame == _frame;
+    c._value = Clamp1(sameFrame ? Strongest(c._value, value) : value);
+    c._frame = _frame;
+    c._written = true;
+}
+
+void InputSystem::SetControlButton(std::string_view name, bool held) {
+    const int button = ButtonIndex(name);
+    if (button < 0)
+        return;
+    Control& c = _controlButtons[size_t(button)];
+    const bool sameFrame = c._written && c._frame == _frame;
+    c._value = (held || (sameFrame && c._value != 0)) ? 1.0f : 0.0f;
+    c._frame = _frame;
+    c._written = true;
+}
+
+// --- Scripts ------------------------------------------------------------------------------
+
+bool InputSystem::LoadReplay(const std::string& path, std::string& error) {
+    InputScript script;
+    if (!InputScript::Load(path, script, error))
+        return false;
+    Replay(std::move(script));
+    _replayPath = path;
+    return true;
+}
+
+void InputSystem::Replay(InputScript script) {
+    _queue.clear();
+    _queue.push_back(Queued{Queued::Kind::ReleaseAll});
+    for (uint8_t slot = 0; slot < kMaxGamepads; ++slot) {
+        Queued gone{Queued::Kind::PadGone};
+        gone._source = slot;
+        _queue.push_back(gone);
+    }
+    // A script starts from nothing held, not from what an earlier one left.
+    _scriptAxes.fill(0);
+    _scriptButtons.fill(false);
+    for (uint8_t& bits : _keys)
+        bits = uint8_t(bits & ~kScript);
+    _replay = std::make_unique<InputScript>(std::move(script));
+    _replayNext = 0;
+    _replayStart = _frame;
+}
+
+bool InputSystem::ReplayFinished() const {
+    return _replay && _replayNext >= _replay->Events().size();
+}
+
+bool InputSystem::StartRecording(const std::string& path, std::string& error) {
+    StopRecording();
+    auto recorder = std::make_unique<InputRecorder>();
+    if (!recorder->Open(path, *this, _frame, error))
+        return false;
+    _recorder = std::move(recorder);
+    _recordPath = path;
+    return true;
+}
+
+void InputSystem::StopRecording() {
+    if (!_recorder)
+        return;
+    _recorder->Close();
+    _recorder.reset();
+}
+
+void InputSystem::AddSdlListener(SdlEventListener* listener) {
+    if (listener && std::find(_listeners.begin(), _listeners.end(), listener) == _listeners.end())
+        _listeners.push_back(listener);
+}
+
+void InputSystem::RemoveSdlListener(SdlEventListener* listener) {
+    _listeners.erase(std::remove(_listeners.begin(), _listeners.end(), listener), _listeners.end());
+}
+
+}  // namespace hh
