@@ -33,7 +33,15 @@ public:
             bool needsCollision(btBroadphaseProxy* proxy) const override {
                 if (proxy->m_collisionFilterGroup == kGroupTrigger)
                     return false;
-                return proxy->m_clientObject != _self;
+                const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+                if (object == _self)
+                    return false;
+                // Wheels ride over the ground and heavy things; lighter bodies (characters,
+                // crates) meet the chassis instead of lifting the car onto them.
+                const btRigidBody* body = btRigidBody::upcast(object);
+                const btRigidBody* self = btRigidBody::upcast(_self);
+                return !body || body->getInvMass() == 0 || self->getInvMass() == 0 ||
+                       body->getInvMass() <= self->getInvMass();
             }
         } callback(from, to, _self);
         _world.rayTest(from, to, callback);

@@ -114,6 +114,39 @@ TEST(VehicleControllerTest, RunningOutOfFuelEndsTheDrive) {
     EXPECT_EQ(s._vehicle->FuelAmount(), s._vehicle->FuelCapacity());  // never above capacity
 }
 
+// What a zombie sees when the car reaches it: a contact whose body carries a vehicle
+// controller and its speed.
+class RunOverProbe : public Component {
+public:
+    float _speedAtContact = -1;
+    void OnTriggerEnter(Collider& other) override {
+        PhysicsBody* body = other.AttachedBody();
+        auto* vehicle = body ? body->GetObject().GetComponent<VehicleController>() : nullptr;
+        if (vehicle && _speedAtContact < 0)
+            _speedAtContact = vehicle->Speed();
+    }
+};
+
+TEST(VehicleControllerTest, CarRunsIntoACharacterAndReportsItsSpeed) {
+    CarScene s;
+    Object* zombie = s.Make("Zombie", Vec3(0, 0, 30));
+    s.With<CapsuleCollider>(zombie)->_center = Vec3(0, 1, 0);
+    auto* volume = s.With<BoxCollider>(zombie);
+    volume->_size = Vec3(1.2f, 2, 1.2f);
+    volume->_center = Vec3(0, 1, 0);
+    volume->SetTrigger(true);
+    auto* body = s.With<PhysicsBody>(zombie);
+    body->_mass = 70;
+    body->SetMaxAngularVelocity(0);
+    auto* probe = s.With<RunOverProbe>(zombie);
+    s._vehicle->SetActive(true);
+    s._vehicle->SetInput(0, 1, 0);
+    s.Seconds(5);
+    EXPECT_GT(probe->_speedAtContact, 5.0f);
+    EXPECT_GT(s._car->GetTransform().Up().y, 0.9f);  // the car stays on its wheels
+    EXPECT_GT(glm::length(body->Velocity()), 5.0f);  // and throws the character
+}
+
 // The game's thresholds need a top speed of about 30 and over 45 with three times the power.
 TEST(VehicleControllerTest, TopSpeedScalesWithEnginePower) {
     struct Case {
