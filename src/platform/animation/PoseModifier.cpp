@@ -5,18 +5,6 @@
 
 namespace hh {
 
-namespace {
-Object* FindByName(Object& under, std::string_view name) {
-    for (const auto& child : under.Children()) {
-        if (child->Name() == name)
-            return child.get();
-        if (Object* found = FindByName(*child, name))
-            return found;
-    }
-    return nullptr;
-}
-}  // namespace
-
 void PoseModifier::Attach() {
     Animator* animator = GetObject().GetComponentInParent<Animator>();
     if (!animator)
@@ -43,7 +31,7 @@ Object* PoseModifier::FindBone(rig::Bone bone) {
         return b;
     Object* found = GetObject().Name() == rig::kBoneNames[bone]
                         ? &GetObject()
-                        : FindByName(GetObject(), rig::kBoneNames[bone]);
+                        : GetObject().FindDescendant(rig::kBoneNames[bone]);
     _ownBones[bone] = found;
     return found;
 }

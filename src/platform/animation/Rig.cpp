@@ -4,18 +4,6 @@
 
 namespace hh {
 
-namespace {
-Object* FindByName(Object& under, std::string_view name) {
-    for (const auto& child : under.Children()) {
-        if (child->Name() == name)
-            return child.get();
-        if (Object* found = FindByName(*child, name))
-            return found;
-    }
-    return nullptr;
-}
-}  // namespace
-
 void Pose::Blend(const Pose& from, const Pose& to, float t, Pose& out) {
     for (int i = 0; i < rig::kBoneCount; ++i)
         out._rotations[i] = glm::slerp(from._rotations[i], to._rotations[i], t);
@@ -38,7 +26,7 @@ void Pose::AddOnTop(const Pose& add, float weight, Pose& out) {
 bool RigBinding::Bind(Object& root) {
     _boneCount = 0;
     for (int i = 0; i < rig::kBoneCount; ++i) {
-        Object* bone = FindByName(root, rig::kBoneNames[i]);
+        Object* bone = root.FindDescendant(rig::kBoneNames[i]);
         _bones[i] = bone;
         if (!bone)
             continue;

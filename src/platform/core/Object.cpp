@@ -36,6 +36,16 @@ void Object::RefreshActiveInHierarchy(bool parentActive) {
         _world.Deactivate(*this);
 }
 
+Object* Object::FindDescendant(std::string_view name) const {
+    for (const auto& child : _children) {
+        if (child->_name == name)
+            return child.get();
+        if (Object* found = child->FindDescendant(name))
+            return found;
+    }
+    return nullptr;
+}
+
 std::unique_ptr<Object> Object::Detach(Object* child) {
     auto it = std::find_if(_children.begin(), _children.end(),
                            [child](const auto& c) { return c.get() == child; });

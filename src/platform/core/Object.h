@@ -49,6 +49,8 @@ public:
     Object* Child(size_t index) const { return _children[index].get(); }
     // Slash-separated child names from this object; "" is this object itself.
     Object* Find(std::string_view path) const;
+    // The first descendant named `name`, depth-first (a rig's bone, wherever it sits).
+    Object* FindDescendant(std::string_view name) const;
     std::string Path() const;  // from the top level, for messages
 
     template <class T, class... Args>

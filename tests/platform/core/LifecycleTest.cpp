@@ -1,27 +1,8 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
-
-#include "platform/core/Core.h"
+#include "CoreTestSupport.h"
 
 using namespace hh;
+using hh::test::Recorder;
 
-namespace {
-struct Recorder : Component {
-    std::vector<std::string>* _log = nullptr;
-    std::string _label;
-    void Add(const char* hook) { _log->push_back(_label + ":" + hook); }
-    void Awake() override { Add("Awake"); }
-    void OnEnable() override { Add("OnEnable"); }
-    void Start() override { Add("Start"); }
-    void Update() override { Add("Update"); }
-    void FixedUpdate() override { Add("FixedUpdate"); }
-    void LateUpdate() override { Add("LateUpdate"); }
-    void OnDisable() override { Add("OnDisable"); }
-    void OnDestroy() override { Add("OnDestroy"); }
-};
-}  // namespace
 
 TEST(Lifecycle, HooksRunInFrameOrder) {
     Engine engine;
