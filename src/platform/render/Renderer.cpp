@@ -153,18 +153,13 @@ void Renderer::GatherLights() {
     FramePlan& plan = *_plan;
     plan._hasSun = false;
     plan._pointLights = 0;
-    RenderSettings defaults;
-    const RenderSettings* settings = nullptr;
-    if (Engine::HasCurrent())
-        settings = Engine::Current().GetWorld().FindComponent<RenderSettings>();
-    if (!settings)
-        settings = &defaults;
-    plan._ambientSky = ToVec3(settings->_ambientSky);
-    plan._ambientGround = ToVec3(settings->_ambientGround);
-    plan._fogColor = ToVec3(settings->_fogColor);
-    plan._fogDensity = settings->_fogDensity;
-    plan._fogStart = settings->_fogStart;
-    plan._shadowStrength = settings->_shadowStrength;
+    const RenderSettings* s = RenderSettings::Active();
+    plan._ambientSky = ToVec3(s ? s->_ambientSky : RenderSettings::kAmbientSky);
+    plan._ambientGround = ToVec3(s ? s->_ambientGround : RenderSettings::kAmbientGround);
+    plan._fogColor = ToVec3(s ? s->_fogColor : RenderSettings::kFogColor);
+    plan._fogDensity = s ? s->_fogDensity : RenderSettings::kFogDensity;
+    plan._fogStart = s ? s->_fogStart : RenderSettings::kFogStart;
+    plan._shadowStrength = s ? s->_shadowStrength : RenderSettings::kShadowStrength;
 
     // The nearest point lights to the focus, kept sorted by distance in a fixed array.
     float nearest[kMaxPointLights];
