@@ -16,9 +16,11 @@
 #include "platform/audio/Audio.h"
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
 #include "platform/render/Window.h"
 #include "platform/store/Store.h"
+#include "platform/ui/Ui.h"
 
 namespace hh {
 
@@ -129,12 +131,19 @@ int RunApp(int argc, const char* const* argv) {
         input.AddSdlListener(window.get());
         input.SetScreenSize(window->DrawableSize());
     }
+    PhysicsWorld physics(engine);  // joins the engine as it is made
     // Sound keeps its clock without a device, so "is playing" answers the same headless.
     AudioSystem audio(engine, headless ? AudioSystem::Mode::Headless : AudioSystem::Mode::Device);
     engine.AddSystem(&audio);
     Renderer renderer(window.get());
     engine.AddSystem(&renderer);
     RunReport::AddProvider(&renderer, "drawCalls", [&renderer] { return renderer.DrawCalls(); });
+    // The canvas lays out, takes taps and feeds the on-screen sticks even without a renderer;
+    // it draws after the world, over it.
+    UiSystem ui(engine);
+    ui.SetInput(&input);
+    ui.SetRenderer(&renderer);
+    engine.AddSystem(&ui);
     SceneLoader::Install(engine);
 
     if (!engine.LoadSceneNow(options._scene)) {

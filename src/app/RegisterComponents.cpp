@@ -6,18 +6,26 @@
 #include "platform/animation/Animation.h"
 #include "platform/audio/Audio.h"
 #include "platform/navigation/Navigation.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
+#include "platform/ui/Ui.h"
+#include "player/RegisterPlayerComponents.h"
+#include "presentation/RegisterPresentationComponents.h"
 
 namespace hh {
 
 void RegisterAllComponents() {
+    RegisterPhysicsComponents();
     RegisterNavigationComponents();
     RegisterAnimationComponents();
     RegisterAudioComponents();
     RegisterRenderComponents();
+    RegisterUiComponents();
     RegisterLocalizationComponents();
     RegisterMenuComponents();
+    RegisterPlayerComponents();
     RegisterEnemiesComponents();
+    RegisterPresentationComponents();
 }
 
 }  // namespace hh

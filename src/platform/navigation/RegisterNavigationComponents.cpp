@@ -1,4 +1,5 @@
 #include "platform/core/ComponentType.h"
+#include "platform/navigation/ColliderNavSource.h"
 #include "platform/navigation/Navigation.h"
 
 namespace hh {
@@ -7,6 +8,9 @@ void RegisterNavigationComponents() {
     auto& registry = ComponentRegistry::Instance();
     registry.Register<NavMeshSurface>("NavMeshSurface", &NavMeshSurface::DeclareFields);
     registry.Register<NavMeshBox>("NavMeshBox", &NavMeshBox::DeclareFields);
+    // Every scene's bake also takes in its level colliders.
+    static const ColliderNavSource colliders;
+    NavGeometrySource::Register(&colliders);
 }
 
 }  // namespace hh

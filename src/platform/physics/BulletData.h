@@ -1,0 +1,132 @@
+#pragma once
+
+// Bullet-side state of the physics components; only the physics folder includes this.
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/HandleRegistry.h"
+#include "platform/core/Math.h"
+
+namespace hh {
+class Collider;
+class PhysicsBody;
+class VehicleController;
+class RagdollController;
+class PhysicsWorld;
+class CollisionPainter;
+}  // namespace hh
+
+namespace hh::detail {
+
+// Broadphase groups: triggers never pair in the step (they are tested after it), static and
+// kinematic solids only pair with dynamic ones.
+enum CollisionGroup : int {
+    kGroupStatic = 1,
+    kGroupDynamic = 2,
+    kGroupKinematic = 4,
+    kGroupTrigger = 8,
+};
+
+inline btVector3 ToBt(const Vec3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vec3 FromBt(const btVector3& v) {
+    return Vec3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(const Quat& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quat FromBt(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
+inline btTransform ToBt(const Vec3& p, const Quat& q) {
+    return btTransform(ToBt(q), ToBt(p));
+}
+
+struct ColliderData {
+    std::unique_ptr<btCollisionShape> _shape;
+    // Triangle storage of a mesh shape, in the shape's own (scaled) space.
+    std::vector<btVector3> _meshVertices;
+    std::vector<int> _meshIndices;
+    std::unique_ptr<btTriangleIndexVertexArray> _meshArray;
+    // Own collision object of a static solid (a zero-mass rigid body, so vehicles can drive on
+    // it) or of a trigger. Null while the collider is part of a body's compound shape.
+    std::unique_ptr<btCollisionObject> _object;
+    PhysicsBody* _body = nullptr;  // the body it moves with (triggers and meshes follow it)
+    bool _inCompound = false;      // part of `_body`'s compound shape
+    Vec3 _builtScale{1, 1, 1};
+    uint32_t _syncedVersion = ~0u;
+    bool _inWorld = false;        // registered with the physics world
+    bool _objectInWorld = false;  // `_object` added to the Bullet world
+    bool _shapeDirty = true;
+    bool _needsAttach = true;
+    bool _builtTrigger = false;
+};
+
+struct BodyData {
+    btCompoundShape _compound{false, 4};
+    std::unique_ptr<btRigidBody> _rigid;
+    std::vector<Collider*> _children;  // by compound child index
+    Vec3 _centerOfMass{0, 0, 0};       // from the origin in the object's axes, world units
+    Vec3 _builtScale{1, 1, 1};         // the object's scale when the compound was built
+    uint32_t _syncedVersion = ~0u;
+    int _depth = 0;
+    bool _inWorld = false;       // registered with the physics world
+    bool _rigidInWorld = false;  // `_rigid` added to the Bullet world
+    bool _shapeDirty = true;
+    bool _placed = false;  // pose taken from the transform at least once
+};
+
+// A collider identity that survives its destruction (reads as gone, never dangles).
+struct ContactPair {
+    HandleRegistry::Id _a;
+    HandleRegistry::Id _b;
+    uint64_t Key0() const { return _a.Key(); }
+    uint64_t Key1() const { return _b.Key(); }
+    bool operator==(const ContactPair& o) const { return _a == o._a && _b == o._b; }
+    bool operator<(const ContactPair& o) const {
+        return Key0() != o.Key0() ? Key0() < o.Key0() : Key1() < o.Key1();
+    }
+};
+
+struct WorldData {
+    btDefaultCollisionConfiguration _config;
+    btCollisionDispatcher _dispatcher{&_config};
+    btDbvtBroadphase _broadphase;
+    btSequentialImpulseConstraintSolver _solver;
+    btDiscreteDynamicsWorld _world{&_dispatcher, &_broadphase, &_solver, &_config};
+
+    std::vector<Collider*> _colliders;
+    std::vector<PhysicsBody*> _bodies;  // sorted by hierarchy depth for the write-back
+    std::vector<VehicleController*> _vehicles;
+    std::vector<RagdollController*> _ragdolls;
+    std::vector<CollisionPainter*> _painters;
+    std::vector<ContactPair> _contacts;  // sorted; overlapping after the last step
+    std::vector<ContactPair> _current;
+    struct Event {
+        ContactPair _pair;
+        bool _enter;
+    };
+    std::vector<Event> _events;
+    bool _attachmentsDirty = true;
+    bool _bodiesChanged = true;
+    uint32_t _bodyGeneration = 0;  // bumped whenever a body joins
+    double _simTime = 0;           // seconds simulated so far
+};
+
+// Reaches the Bullet-side state kept behind the components' public headers.
+struct PhysicsAccess {
+    static ColliderData& Data(Collider& c);
+    static BodyData& Data(PhysicsBody& b);
+    static PhysicsWorld*& World(Collider& c);
+    static PhysicsWorld*& World(PhysicsBody& b);
+};
+
+// The collider a Bullet collision object or leaf shape stands for, or null.
+Collider* ColliderOf(const btCollisionObject* object, const btCollisionShape* leaf);
+// Collision filter of a body or collider object.
+void GroupOf(bool trigger, bool isStatic, bool kinematic, int& group, int& mask);
+
+}  // namespace hh::detail

@@ -1,0 +1,327 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/BulletData.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/CollisionPainter.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/RagdollController.h"
+#include "platform/physics/ShapeBuilder.h"
+#include "platform/physics/VehicleController.h"
+
+namespace hh {
+
+using detail::BodyData;
+using detail::ColliderData;
+using detail::FromBt;
+using detail::PhysicsAccess;
+using detail::ToBt;
+
+namespace detail {
+
+ColliderData& PhysicsAccess::Data(Collider& c) {
+    return *c._data;
+}
+BodyData& PhysicsAccess::Data(PhysicsBody& b) {
+    return *b._data;
+}
+PhysicsWorld*& PhysicsAccess::World(Collider& c) {
+    return c._physics;
+}
+PhysicsWorld*& PhysicsAccess::World(PhysicsBody& b) {
+    return b._physics;
+}
+
+Collider* ColliderOf(const btCollisionObject* object, const btCollisionShape* leaf) {
+    if (leaf && leaf->getUserPointer())
+        return static_cast<Collider*>(leaf->getUserPointer());
+    if (object && object->getUserIndex() == 1)
+        return static_cast<Collider*>(object->getUserPointer());
+    return nullptr;
+}
+
+void GroupOf(bool trigger, bool isStatic, bool kinematic, int& group, int& mask) {
+    if (trigger) {
+        group = kGroupTrigger;
+        mask = 0;
+    } else if (kinematic) {
+        group = kGroupKinematic;
+        mask = kGroupDynamic;
+    } else if (isStatic) {
+        group = kGroupStatic;
+        mask = kGroupDynamic;
+    } else {
+        group = kGroupDynamic;
+        mask = kGroupStatic | kGroupDynamic | kGroupKinematic;
+    }
+}
+
+}  // namespace detail
+
+namespace {
+
+int DepthOf(const Object& o) {
+    int depth = 0;
+    for (const Object* p = o.Parent(); p; p = p->Parent())
+        ++depth;
+    return depth;
+}
+
+bool IsDynamic(const PhysicsBody& b) {
+    return !b._isKinematic && b._mass > 0;
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : _engine(engine), _data(std::make_unique<detail::WorldData>()) {
+    _data->_world.setGravity(btVector3(0, -9.81f, 0));
+    // Moved static colliders refresh their own bounds; the rest never change.
+    _data->_world.setForceUpdateAllAabbs(false);
+    _engine.AddSystem(this);
+    RegisterExisting();
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    _engine.RemoveSystem(this);
+    while (!_data->_ragdolls.empty())
+        RemoveRagdoll(*_data->_ragdolls.back());
+    while (!_data->_vehicles.empty())
+        RemoveVehicle(*_data->_vehicles.back());
+    while (!_data->_painters.empty())
+        RemovePainter(*_data->_painters.back());
+    while (!_data->_colliders.empty())
+        RemoveCollider(*_data->_colliders.back());
+    while (!_data->_bodies.empty())
+        RemoveBody(*_data->_bodies.back());
+}
+
+PhysicsWorld* PhysicsWorld::Find(Engine& engine) {
+    return engine.FindSystem<PhysicsWorld>();
+}
+
+void PhysicsWorld::RegisterExisting() {
+    std::vector<PhysicsBody*> bodies;
+    _engine.GetWorld().FindComponents(bodies);
+    for (PhysicsBody* b : bodies)
+        if (b->IsActiveAndEnabled())
+            AddBody(*b);
+    std::vector<Collider*> colliders;
+    _engine.GetWorld().FindComponents(colliders);
+    for (Collider* c : colliders)
+        if (c->IsActiveAndEnabled())
+            AddCollider(*c);
+    std::vector<VehicleController*> vehicles;
+    _engine.GetWorld().FindComponents(vehicles);
+    for (VehicleController* v : vehicles)
+        AddVehicle(*v);
+    std::vector<CollisionPainter*> painters;
+    _engine.GetWorld().FindComponents(painters);
+    for (CollisionPainter* p : painters)
+        if (p->IsActiveAndEnabled())
+            AddPainter(*p);
+    std::vector<RagdollController*> ragdolls;
+    _engine.GetWorld().FindComponents(ragdolls);
+    for (RagdollController* r : ragdolls)
+        if (r->IsActiveAndEnabled())
+            AddRagdoll(*r);
+}
+
+Vec3 PhysicsWorld::Gravity() const {
+    return FromBt(_data->_world.getGravity());
+}
+
+void PhysicsWorld::SetGravity(const Vec3& gravity) {
+    _data->_world.setGravity(ToBt(gravity));
+    for (PhysicsBody* b : _data->_bodies)
+        b->ApplyMassProperties();
+}
+
+size_t PhysicsWorld::ContactCount() const {
+    return _data->_contacts.size();
+}
+
+// ---- membership -------------------------------------------------------------------------
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    ColliderData& d = PhysicsAccess::Data(c);
+    if (!d._inWorld) {
+        d._inWorld = true;
+        PhysicsAccess::World(c) = this;
+        _data->_colliders.push_back(&c);
+    }
+    d._needsAttach = true;
+    _data->_attachmentsDirty = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c) {
+    ColliderData& d = PhysicsAccess::Data(c);
+    if (!d._inWorld)
+        return;
+    // Its contacts are dropped without a leave report.
+    auto& contacts = _data->_contacts;
+    const HandleRegistry::Id id = c.RegistryId();
+    contacts.erase(
+        std::remove_if(contacts.begin(), contacts.end(),
+                       [id](const detail::ContactPair& p) { return p._a == id || p._b == id; }),
+        contacts.end());
+    if (d._inCompound && d._body)
+        PhysicsAccess::Data(*d._body)._shapeDirty = true;
+    if (d._objectInWorld)
+        _data->_world.removeCollisionObject(d._object.get());
+    d._objectInWorld = false;
+    d._body = nullptr;
+    d._inCompound = false;
+    d._inWorld = false;
+    auto& list = _data->_colliders;
+    list.erase(std::remove(list.begin(), list.end(), &c), list.end());
+    PhysicsAccess::World(c) = nullptr;
+}
+
+void PhysicsWorld::AddBody(PhysicsBody& b) {
+    BodyData& d = PhysicsAccess::Data(b);
+    if (!d._inWorld) {
+        d._inWorld = true;
+        PhysicsAccess::World(b) = this;
+        d._depth = DepthOf(b.GetObject());
+        auto& list = _data->_bodies;
+        auto at = std::upper_bound(
+            list.begin(), list.end(), d._depth,
+            [](int depth, PhysicsBody* o) { return depth < PhysicsAccess::Data(*o)._depth; });
+        list.insert(at, &b);
+        d._shapeDirty = true;
+        d._placed = false;
+        _data->_attachmentsDirty = true;
+        _data->_bodiesChanged = true;
+        ++_data->_bodyGeneration;
+    }
+    // (Re)enter the Bullet world with the body's current kind and simulation flag.
+    if (d._rigidInWorld) {
+        for (RagdollController* r : _data->_ragdolls)
+            r->OnBodyRemoved(b);
+        btRigidBody* rigid = d._rigid.get();
+        for (int i = rigid->getNumConstraintRefs() - 1; i >= 0; --i)
+            _data->_world.removeConstraint(rigid->getConstraintRef(i));
+        _data->_world.removeRigidBody(rigid);
+        d._rigidInWorld = false;
+    }
+    if (b.IsSimulated()) {
+        b.ApplyMassProperties();
+        int group = 0, mask = 0;
+        detail::GroupOf(false, !IsDynamic(b) && !b._isKinematic, b._isKinematic, group, mask);
+        _data->_world.addRigidBody(d._rigid.get(), group, mask);
+        b.ApplyMassProperties();  // adding resets gravity
+        d._rigidInWorld = true;
+        d._syncedVersion = ~0u;
+    }
+}
+
+void PhysicsWorld::RemoveBody(PhysicsBody& b) {
+    BodyData& d = PhysicsAccess::Data(b);
+    if (!d._inWorld)
+        return;
+    for (VehicleController* v : _data->_vehicles)
+        v->OnBodyRemoved(b);
+    for (RagdollController* r : _data->_ragdolls)
+        r->OnBodyRemoved(b);
+    if (d._rigidInWorld) {
+        btRigidBody* rigid = d._rigid.get();
+        for (int i = rigid->getNumConstraintRefs() - 1; i >= 0; --i)
+            _data->_world.removeConstraint(rigid->getConstraintRef(i));
+        _data->_world.removeRigidBody(rigid);
+    }
+    d._rigidInWorld = false;
+    for (Collider* c : _data->_colliders) {
+        ColliderData& cd = PhysicsAccess::Data(*c);
+        if (cd._body != &b)
+            continue;
+        cd._body = nullptr;
+        cd._inCompound = false;
+        cd._needsAttach = true;
+    }
+    while (d._compound.getNumChildShapes() > 0)
+        d._compound.removeChildShapeByIndex(d._compound.getNumChildShapes() - 1);
+    d._children.clear();
+    d._inWorld = false;
+    auto& list = _data->_bodies;
+    list.erase(std::remove(list.begin(), list.end(), &b), list.end());
+    PhysicsAccess::World(b) = nullptr;
+    _data->_attachmentsDirty = true;
+    _data->_bodiesChanged = true;
+}
+
+void PhysicsWorld::AddVehicle(VehicleController& v) {
+    auto& list = _data->_vehicles;
+    if (std::find(list.begin(), list.end(), &v) == list.end())
+        list.push_back(&v);
+    v._physics = this;
+}
+
+void PhysicsWorld::RemoveVehicle(VehicleController& v) {
+    auto& list = _data->_vehicles;
+    list.erase(std::remove(list.begin(), list.end(), &v), list.end());
+    v.OnRemovedFromWorld();
+}
+
+void PhysicsWorld::AddPainter(CollisionPainter& p) {
+    auto& list = _data->_painters;
+    if (std::find(list.begin(), list.end(), &p) == list.end())
+        list.push_back(&p);
+    p._physics = this;
+}
+
+void PhysicsWorld::RemovePainter(CollisionPainter& p) {
+    auto& list = _data->_painters;
+    list.erase(std::remove(list.begin(), list.end(), &p), list.end());
+    p._physics = nullptr;
+}
+
+void PhysicsWorld::AddRagdoll(RagdollController& r) {
+    auto& list = _data->_ragdolls;
+    if (std::find(list.begin(), list.end(), &r) == list.end())
+        list.push_back(&r);
+    r._physics = this;
+}
+
+void PhysicsWorld::RemoveRagdoll(RagdollController& r) {
+    auto& list = _data->_ragdolls;
+    list.erase(std::remove(list.begin(), list.end(), &r), list.end());
+    r.OnRemovedFromWorld();
+}
+
+// ---- the step ------------------------------------------------------------------------------
+
+void PhysicsWorld::FixedStep(float dt) {
+    if (dt <= 0)
+        return;
+    Sync();
+    for (size_t i = 0; i < _data->_ragdolls.size(); ++i)
+        _data->_ragdolls[i]->PreStep(dt);
+    for (size_t i = 0; i < _data->_vehicles.size(); ++i)
+        _data->_vehicles[i]->PreStep(dt);
+    Sync();
+    for (PhysicsBody* b : _data->_bodies) {
+        BodyData& d = PhysicsAccess::Data(*b);
+        if (!d._rigidInWorld || !IsDynamic(*b) || b->_maxAngularVelocity <= 0)
+            continue;
+        const btVector3 w = d._rigid->getAngularVelocity();
+        const float length = w.length();
+        if (length > b->_maxAngularVelocity)
+            d._rigid->setAngularVelocity(w * (b->_maxAngularVelocity / length));
+    }
+    _data->_world.stepSimulation(dt, 0, dt);
+    WriteBack();
+    for (size_t i = 0; i < _data->_vehicles.size(); ++i)
+        _data->_vehicles[i]->PostStep(dt);
+    for (size_t i = 0; i < _data->_ragdolls.size(); ++i)
+        _data->_ragdolls[i]->PostStep(dt);
+    _data->_simTime += dt;
+    Paint();
+    Sync();
+    ReportTriggers();
+    ++_stepCount;
+}
+
+}  // namespace hh

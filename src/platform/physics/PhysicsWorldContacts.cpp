@@ -1,0 +1,237 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/BulletData.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/CollisionPainter.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/RagdollController.h"
+#include "platform/physics/ShapeBuilder.h"
+#include "platform/physics/VehicleController.h"
+
+// What the step reports back: trigger contacts, painter marks; and the ray casts.
+namespace hh {
+
+using detail::BodyData;
+using detail::ColliderData;
+using detail::FromBt;
+using detail::PhysicsAccess;
+using detail::ToBt;
+
+namespace {
+
+void NotifyObject(Object& object, Collider& other, bool enter) {
+    // Index loop: a report may add components to the object.
+    for (size_t i = 0; i < object.Components().size(); ++i) {
+        Component* c = object.Components()[i].get();
+        if (!c->IsActiveAndEnabled())
+            continue;
+        if (enter)
+            c->OnTriggerEnter(other);
+        else
+            c->OnTriggerExit(other);
+    }
+}
+
+struct TriggerCallback : btCollisionWorld::ContactResultCallback {
+    const btCollisionObject* _self = nullptr;
+    Collider* _collider = nullptr;
+    std::vector<detail::ContactPair>* _out = nullptr;
+
+    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+
+    btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                             const btCollisionObjectWrapper* w1, int, int) override {
+        if (cp.getDistance() > 0)
+            return 0;
+        const btCollisionObjectWrapper* other = w0->getCollisionObject() == _self ? w1 : w0;
+        Collider* o = detail::ColliderOf(other->getCollisionObject(), other->getCollisionShape());
+        if (!o || o == _collider || !o->IsInWorld())
+            return 0;
+        if (&o->GetObject() == &_collider->GetObject())
+            return 0;
+        PhysicsBody* a = _collider->AttachedBody();
+        if (a && a == o->AttachedBody())
+            return 0;
+        detail::ContactPair pair{_collider->RegistryId(), o->RegistryId()};
+        if (pair._b.Key() < pair._a.Key())
+            std::swap(pair._a, pair._b);
+        _out->push_back(pair);
+        return 0;
+    }
+};
+
+struct RayCallback : btCollisionWorld::RayResultCallback {
+    btVector3 _from, _to;
+    Vec3 _origin{0, 0, 0};
+    RaycastHit* _hit = nullptr;
+    bool _found = false;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return proxy->m_collisionFilterGroup != detail::kGroupTrigger;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+        const btCollisionObject* object = r.m_collisionObject;
+        Collider* c = nullptr;
+        if (object->getUserIndex() == 1) {
+            c = static_cast<Collider*>(object->getUserPointer());
+        } else if (object->getUserIndex() == 2 && r.m_localShapeInfo) {
+            auto* body = static_cast<PhysicsBody*>(object->getUserPointer());
+            const auto& children = PhysicsAccess::Data(*body)._children;
+            const int index = r.m_localShapeInfo->m_triangleIndex;
+            if (index >= 0 && index < int(children.size()))
+                c = children[size_t(index)];
+        }
+        if (!c || c->IsTrigger() || c->ContainsPoint(_origin))
+            return m_closestHitFraction;
+        if (r.m_hitFraction >= m_closestHitFraction)
+            return m_closestHitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        m_collisionObject = object;
+        const btVector3 n = normalInWorld
+                                ? r.m_hitNormalLocal
+                                : object->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        _hit->_point = FromBt(_from.lerp(_to, r.m_hitFraction));
+        _hit->_normal = glm::normalize(FromBt(n));
+        _hit->_collider = c;
+        _found = true;
+        return r.m_hitFraction;
+    }
+};
+
+}  // namespace
+
+void PhysicsWorld::ReportTriggers() {
+    auto& current = _data->_current;
+    current.clear();
+    TriggerCallback callback;
+    callback._out = &current;
+    for (Collider* c : _data->_colliders) {
+        ColliderData& d = PhysicsAccess::Data(*c);
+        if (!d._objectInWorld || !c->IsTrigger())
+            continue;
+        callback._self = d._object.get();
+        callback._collider = c;
+        _data->_world.contactTest(d._object.get(), callback);
+    }
+    std::sort(current.begin(), current.end());
+    current.erase(std::unique(current.begin(), current.end()), current.end());
+
+    auto& previous = _data->_contacts;
+    auto& events = _data->_events;
+    events.clear();
+    size_t i = 0, j = 0;
+    while (i < previous.size() || j < current.size()) {
+        if (j == current.size() || (i < previous.size() && previous[i] < current[j])) {
+            events.push_back({previous[i++], false});
+        } else if (i == previous.size() || current[j] < previous[i]) {
+            events.push_back({current[j++], true});
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    std::swap(previous, current);
+
+    // Reports may disable, deactivate or destroy colliders; each event checks both ends again.
+    for (size_t e = 0; e < events.size(); ++e) {
+        const detail::WorldData::Event event = events[e];
+        for (int side = 0; side < 2; ++side) {
+            auto* a = static_cast<Collider*>(
+                Handle<Component>::FromId(side == 0 ? event._pair._a : event._pair._b).Get());
+            auto* b = static_cast<Collider*>(
+                Handle<Component>::FromId(side == 0 ? event._pair._b : event._pair._a).Get());
+            if (!a || !b || !a->IsInWorld() || !b->IsInWorld())
+                break;
+            NotifyObject(a->GetObject(), *b, event._enter);
+            PhysicsBody* body = a->AttachedBody();
+            if (body && &body->GetObject() != &a->GetObject() && a->IsInWorld() && b->IsInWorld())
+                NotifyObject(body->GetObject(), *b, event._enter);
+        }
+    }
+}
+
+void PhysicsWorld::Paint() {
+    auto& painters = _data->_painters;
+    if (painters.empty())
+        return;
+    // Painter bodies are marked for the one pass over the step's contact manifolds.
+    for (size_t i = 0; i < painters.size(); ++i) {
+        PhysicsBody* body = painters[i]->GetObject().GetComponentInParent<PhysicsBody>();
+        if (body && PhysicsAccess::Data(*body)._rigidInWorld)
+            PhysicsAccess::Data(*body)._rigid->setUserIndex2(int(i) + 1);
+    }
+    btDispatcher& dispatcher = _data->_dispatcher;
+    for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+        if (manifold->getNumContacts() == 0)
+            continue;
+        for (int side = 0; side < 2; ++side) {
+            const btCollisionObject* self = side == 0 ? manifold->getBody0() : manifold->getBody1();
+            const btCollisionObject* other =
+                side == 0 ? manifold->getBody1() : manifold->getBody0();
+            const int index = self->getUserIndex2();
+            if (index <= 0 || other->getUserIndex() != 1)
+                continue;  // static surfaces only
+            auto* surface = static_cast<Collider*>(other->getUserPointer());
+            CollisionPainter& painter = *painters[size_t(index - 1)];
+            if (surface->IsTrigger() || _data->_simTime < painter._nextPaintTime)
+                continue;
+            int deepest = 0;
+            for (int c = 1; c < manifold->getNumContacts(); ++c)
+                if (manifold->getContactPoint(c).getDistance() <
+                    manifold->getContactPoint(deepest).getDistance())
+                    deepest = c;
+            const btManifoldPoint& point = manifold->getContactPoint(deepest);
+            if (point.getDistance() > 0.02f)
+                continue;
+            // Sliding along the surface, or stopped by it: the velocity change the contact
+            // made counts as much as the speed left after it.
+            const btRigidBody* rigid = btRigidBody::upcast(self);
+            const float stopped = point.getAppliedImpulse() * rigid->getInvMass();
+            if (rigid->getLinearVelocity().length() < painter._minSpeed &&
+                stopped < painter._minSpeed)
+                continue;
+            CollisionPaint paint;
+            paint._point =
+                FromBt(side == 0 ? point.getPositionWorldOnB() : point.getPositionWorldOnA());
+            paint._normal = FromBt(side == 0 ? point.m_normalWorldOnB : -point.m_normalWorldOnB);
+            paint._size = painter._size;
+            paint._surface = surface;
+            painter._last = paint;
+            ++painter._paintCount;
+            painter._nextPaintTime = _data->_simTime + painter._minInterval;
+            if (_paintListener)
+                _paintListener->OnCollisionPaint(paint);
+        }
+    }
+    for (CollisionPainter* p : painters)
+        if (PhysicsBody* body = p->GetObject().GetComponentInParent<PhysicsBody>())
+            PhysicsAccess::Data(*body)._rigid->setUserIndex2(-1);
+}
+
+// ---- queries -------------------------------------------------------------------------------
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                           RaycastHit& hit) {
+    const float length = glm::length(direction);
+    if (length <= 1e-6f || !(maxDistance > 0))
+        return false;
+    Sync();
+    const Vec3 end = origin + direction * (maxDistance / length);
+    RayCallback callback;
+    callback._from = ToBt(origin);
+    callback._to = ToBt(end);
+    callback._origin = origin;
+    callback._hit = &hit;
+    _data->_world.rayTest(callback._from, callback._to, callback);
+    if (!callback._found)
+        return false;
+    hit._distance = glm::length(hit._point - origin);
+    return true;
+}
+
+}  // namespace hh

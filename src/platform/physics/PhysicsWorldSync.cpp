@@ -1,0 +1,217 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/BulletData.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/CollisionPainter.h"
+#include "platform/physics/PhysicsBody.h"
+#include "platform/physics/RagdollController.h"
+#include "platform/physics/ShapeBuilder.h"
+#include "platform/physics/VehicleController.h"
+
+// Keeping Bullet and the scene in step: attachments, shapes, poses both ways.
+namespace hh {
+
+using detail::BodyData;
+using detail::ColliderData;
+using detail::FromBt;
+using detail::PhysicsAccess;
+using detail::ToBt;
+
+namespace {
+
+// The body a solid collider moves with: the nearest enabled one on its object or above.
+PhysicsBody* BodyFor(Collider& c, PhysicsWorld& world) {
+    for (const Object* o = &c.GetObject(); o; o = o->Parent())
+        for (const auto& comp : o->Components())
+            if (auto* b = dynamic_cast<PhysicsBody*>(comp.get()))
+                if (PhysicsAccess::World(*b) == &world)
+                    return b;
+    return nullptr;
+}
+
+btTransform ColliderPose(Collider& c) {
+    const Transform& t = c.GetTransform();
+    return ToBt(c.WorldCenter(), t.Rotation());
+}
+
+bool IsDynamic(const PhysicsBody& b) {
+    return !b._isKinematic && b._mass > 0;
+}
+
+}  // namespace
+
+// ---- synchronisation ----------------------------------------------------------------------
+
+void PhysicsWorld::Sync() {
+    btDiscreteDynamicsWorld& world = _data->_world;
+    if (_data->_attachmentsDirty) {
+        // Only a change of bodies can move colliders that did not ask to be attached again.
+        const bool everyCollider = _data->_bodiesChanged;
+        _data->_attachmentsDirty = false;
+        _data->_bodiesChanged = false;
+        for (Collider* c : _data->_colliders) {
+            ColliderData& d = PhysicsAccess::Data(*c);
+            if (!everyCollider && !d._needsAttach)
+                continue;
+            PhysicsBody* body = BodyFor(*c, *this);
+            const bool compound = body && !c->IsTrigger() && c->Kind() != Collider::ShapeKind::Mesh;
+            if (!d._needsAttach && body == d._body && compound == d._inCompound)
+                continue;
+            d._needsAttach = false;
+            if (d._inCompound && d._body)
+                PhysicsAccess::Data(*d._body)._shapeDirty = true;
+            d._body = body;
+            d._inCompound = compound;
+            if (compound) {
+                PhysicsAccess::Data(*body)._shapeDirty = true;
+                if (d._objectInWorld)
+                    world.removeCollisionObject(d._object.get());
+                d._objectInWorld = false;
+                continue;
+            }
+            // A loose collider: static solid (a zero-mass body, so wheels can stand on it) or
+            // a trigger tested after each step.
+            if (d._objectInWorld)
+                world.removeCollisionObject(d._object.get());
+            d._objectInWorld = false;
+            const bool wantRigid = !c->IsTrigger();
+            const bool haveRigid = d._object && btRigidBody::upcast(d._object.get()) != nullptr;
+            if (!d._object || wantRigid != haveRigid) {
+                if (wantRigid) {
+                    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, nullptr);
+                    d._object = std::make_unique<btRigidBody>(info);
+                } else {
+                    d._object = std::make_unique<btCollisionObject>();
+                }
+                d._object->setUserPointer(c);
+                d._object->setUserIndex(1);
+            }
+            if (c->IsTrigger())
+                d._object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                             btCollisionObject::CF_STATIC_OBJECT);
+            else
+                d._object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            // A pooled projectile coming back keeps its shape: no allocation per shot.
+            if (!d._shape || d._shapeDirty || d._builtTrigger != c->IsTrigger() ||
+                c->ScaleAbs() != d._builtScale)
+                detail::BuildShape(*c, c->ScaleAbs());
+            d._object->setCollisionShape(d._shape.get());
+            d._object->setWorldTransform(ColliderPose(*c));
+            d._syncedVersion = c->GetTransform().Version();
+            int group = 0, mask = 0;
+            detail::GroupOf(c->IsTrigger(), true, false, group, mask);
+            world.addCollisionObject(d._object.get(), group, mask);
+            d._objectInWorld = true;
+        }
+    }
+
+    // Loose colliders that moved, were rescaled or resized.
+    for (Collider* c : _data->_colliders) {
+        ColliderData& d = PhysicsAccess::Data(*c);
+        if (!d._objectInWorld)
+            continue;
+        const uint32_t version = c->GetTransform().Version();
+        if (!d._shapeDirty && version == d._syncedVersion)
+            continue;
+        bool rebuilt = false;
+        if (d._shapeDirty && !detail::ResizeSphereInPlace(*c))
+            rebuilt = true;
+        if (version != d._syncedVersion && c->ScaleAbs() != d._builtScale)
+            rebuilt = true;
+        if (rebuilt) {
+            world.removeCollisionObject(d._object.get());
+            detail::BuildShape(*c, c->ScaleAbs());
+            int group = 0, mask = 0;
+            detail::GroupOf(c->IsTrigger(), true, false, group, mask);
+            d._object->setWorldTransform(ColliderPose(*c));
+            world.addCollisionObject(d._object.get(), group, mask);
+        } else {
+            d._object->setWorldTransform(ColliderPose(*c));
+            world.updateSingleAabb(d._object.get());
+        }
+        d._syncedVersion = version;
+    }
+
+    for (PhysicsBody* b : _data->_bodies) {
+        BodyData& d = PhysicsAccess::Data(*b);
+        Transform& t = b->GetTransform();
+        // A character grown at spawn: its shapes grow with it.
+        if (t.Version() != d._syncedVersion && glm::abs(t.LossyScale()) != d._builtScale)
+            d._shapeDirty = true;
+        if (d._shapeDirty) {
+            d._builtScale = glm::abs(t.LossyScale());
+            d._shapeDirty = false;
+            while (d._compound.getNumChildShapes() > 0)
+                d._compound.removeChildShapeByIndex(d._compound.getNumChildShapes() - 1);
+            d._children.clear();
+            Vec3 sum(0, 0, 0);
+            for (Collider* c : _data->_colliders) {
+                ColliderData& cd = PhysicsAccess::Data(*c);
+                if (cd._body != b || !cd._inCompound)
+                    continue;
+                const bool rescaled = !cd._shape || c->ScaleAbs() != cd._builtScale;
+                if (rescaled || (cd._shapeDirty && !detail::ResizeSphereInPlace(*c)))
+                    detail::BuildShape(*c, c->ScaleAbs());
+                d._children.push_back(c);
+                sum += c->WorldCenter();
+            }
+            const Quat rotation = t.Rotation();
+            const Quat inverse = glm::inverse(rotation);
+            d._centerOfMass = d._children.empty()
+                                  ? Vec3(0, 0, 0)
+                                  : inverse * (sum / float(d._children.size()) - t.Position());
+            const Vec3 com = t.Position() + rotation * d._centerOfMass;
+            for (Collider* c : d._children) {
+                const Quat local = inverse * c->GetTransform().Rotation();
+                const Vec3 offset = inverse * (c->WorldCenter() - com);
+                d._compound.addChildShape(ToBt(offset, local),
+                                          PhysicsAccess::Data(*c)._shape.get());
+            }
+            d._syncedVersion = ~0u;
+            if (d._rigidInWorld) {
+                // Re-entering cleans the broadphase pairs cached for the old shape.
+                const btVector3 v = d._rigid->getLinearVelocity();
+                const btVector3 w = d._rigid->getAngularVelocity();
+                AddBody(*b);
+                d._rigid->setLinearVelocity(v);
+                d._rigid->setAngularVelocity(w);
+            } else {
+                b->ApplyMassProperties();
+            }
+        }
+        if (!d._rigidInWorld)
+            continue;
+        const uint32_t version = t.Version();
+        if (version == d._syncedVersion && d._placed)
+            continue;
+        // The game moved the object (or a kinematic body follows its transform).
+        const Quat q = t.Rotation();
+        const btTransform pose = ToBt(t.Position() + q * d._centerOfMass, q);
+        d._rigid->setWorldTransform(pose);
+        if (!b->_isKinematic || !d._placed)
+            d._rigid->setInterpolationWorldTransform(pose);
+        if (!b->_isKinematic)
+            d._rigid->activate(true);
+        world.updateSingleAabb(d._rigid.get());
+        d._placed = true;
+        d._syncedVersion = version;
+    }
+}
+
+void PhysicsWorld::WriteBack() {
+    for (PhysicsBody* b : _data->_bodies) {
+        BodyData& d = PhysicsAccess::Data(*b);
+        if (!d._rigidInWorld || !IsDynamic(*b) || !d._rigid->isActive())
+            continue;
+        const btTransform& pose = d._rigid->getWorldTransform();
+        const Quat q = glm::normalize(FromBt(pose.getRotation()));
+        Transform& t = b->GetTransform();
+        t.SetPositionAndRotation(FromBt(pose.getOrigin()) - q * d._centerOfMass, q);
+        d._syncedVersion = t.Version();
+    }
+}
+
+}  // namespace hh

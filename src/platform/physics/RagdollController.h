@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/ComponentType.h"
+#include "platform/core/Handle.h"
+#include "platform/core/Math.h"
+
+namespace hh {
+
+class PhysicsWorld;
+class PhysicsBody;
+namespace detail {
+struct RagdollData;
+}
+
+enum class RagdollState { Alive = 0, Dead = 1, Frozen = 2 };
+enum class RagdollMode { Active = 0, Kinematic = 1, Disabled = 2 };
+
+// One bone of the ragdoll with the body that simulates it.
+struct RagdollMuscle {
+    Handle<Object> _bone;
+    PhysicsBody* _body = nullptr;
+};
+
+// Turns a character rig into a limp ragdoll and back. The bones are named by object paths;
+// a bone without a body of its own gets one, with a box collider along the limb. While alive
+// the bodies follow the animated bones as kinematic bodies (mode disabled: they take no part
+// at all). Dead or frozen hands the bones to the joined, limp bodies from their current pose and
+// motion; frozen reports frozen once every body has come to rest (or after `_maxSettleTime`)
+// and then stops simulating them. Alive again returns the bones to their animation.
+class RagdollController : public Component {
+public:
+    RagdollController();
+    ~RagdollController() override;
+
+    Handle<Object> _hips, _chest, _head;
+    Handle<Object> _upperArmL, _lowerArmL, _upperArmR, _lowerArmR;
+    Handle<Object> _upperLegL, _lowerLegL, _upperLegR, _lowerLegR;
+    RagdollState _state = RagdollState::Alive;
+    RagdollMode _mode = RagdollMode::Disabled;
+    float _totalMass = 70;        // shared among generated bodies
+    float _settleSpeed = 0.2f;    // units per second below which a body counts as at rest
+    float _settleTime = 0.5f;     // seconds every body must stay at rest
+    float _maxSettleTime = 6.0f;  // a ragdoll that keeps twitching freezes after this long
+
+    RagdollState State() const { return _state; }
+    void SetState(RagdollState state);
+    RagdollMode Mode() const { return _mode; }
+    void SetMode(RagdollMode mode);
+    bool IsFrozen() const;
+    const std::vector<RagdollMuscle>& Muscles();
+
+    static void DeclareFields(FieldTable<RagdollController>& table);
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    friend class PhysicsWorld;
+    void PreStep(float dt);
+    void PostStep(float dt);
+    void OnBodyRemoved(PhysicsBody& body);
+    void OnRemovedFromWorld();
+    bool Build();
+    void PlaceJoints();
+    void Apply();
+    void IgnoreOwnBodies();
+    PhysicsWorld* _physics = nullptr;
+    std::unique_ptr<detail::RagdollData> _data;
+};
+
+}  // namespace hh

@@ -1,0 +1,25 @@
+#include "platform/ui/Button.h"
+
+#include "platform/ui/UiFields.h"
+
+namespace hh {
+
+void Button::DeclareFields(FieldTable<Button>& table) {
+    table.Field("_interactable", &Button::_interactable)
+        .Field("_normalColor", &Button::_normalColor)
+        .Field("_pressedColor", &Button::_pressedColor)
+        .Field("_disabledColor", &Button::_disabledColor)
+        .Field("_onClick", &Button::_onClick)
+        .Field("_key", &Button::_key);
+}
+
+void Button::Press() {
+    for (const UiCall& call : _onClick)
+        call.Invoke();
+    // A listener may add or remove listeners; run the ones present when the press happened.
+    const size_t count = _listeners.size();
+    for (size_t i = 0; i < count && i < _listeners.size(); ++i)
+        _listeners[i]();
+}
+
+}  // namespace hh

@@ -1,0 +1,45 @@
+#include "platform/ui/Canvas.h"
+
+#include <algorithm>
+
+namespace hh {
+
+namespace {
+std::vector<Canvas*>& EnabledList() {
+    static std::vector<Canvas*> list;
+    return list;
+}
+}  // namespace
+
+void Canvas::DeclareFields(FieldTable<Canvas>& table) {
+    table.Field("_referenceResolution", &Canvas::_referenceResolution)
+        .Field("_sortOrder", &Canvas::_sortOrder);
+}
+
+const std::vector<Canvas*>& Canvas::Enabled() {
+    return EnabledList();
+}
+
+Canvas::~Canvas() {
+    OnDisable();
+}
+
+void Canvas::OnEnable() {
+    EnabledList().push_back(this);
+}
+void Canvas::OnDisable() {
+    auto& list = EnabledList();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+void Canvas::SetScreen(Vec2 screenPixels) {
+    // A zero-sized window (minimised) would divide by zero; keep the last usable layout.
+    if (screenPixels.x < 1 || screenPixels.y < 1)
+        return;
+    _screen = screenPixels;
+    const float referenceHeight = _referenceResolution.y > 0 ? _referenceResolution.y : 720.0f;
+    _scale = screenPixels.y / referenceHeight;
+    _size = {screenPixels.x / _scale, referenceHeight};
+}
+
+}  // namespace hh

@@ -1,0 +1,15 @@
+#include "platform/ui/Text.h"
+
+#include "platform/ui/UiFields.h"
+
+namespace hh {
+
+void Text::DeclareFields(FieldTable<Text>& table) {
+    DeclareGraphicFields(table);
+    table.Field("_text", &Text::_text)
+        .Field("_fontSize", &Text::_fontSize)
+        .Field("_alignment", &Text::_alignment)
+        .Field("_style", &Text::_style);
+}
+
+}  // namespace hh

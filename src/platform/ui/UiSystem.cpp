@@ -1,0 +1,533 @@
+#include "platform/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/core/RunReport.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/HoldButton.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Joystick.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/SpriteShapes.h"
+#include "platform/ui/Text.h"
+
+namespace hh {
+
+namespace {
+UiSystem* gCurrent = nullptr;
+
+ClipRect Intersect(const ClipRect& a, const Vec2& min, const Vec2& max) {
+    return {std::max(a._x0, min.x), std::max(a._y0, min.y), std::min(a._x1, max.x),
+            std::min(a._y1, max.y)};
+}
+bool Inside(const ClipRect& c, const Vec2& p) {
+    return p.x >= c._x0 && p.x <= c._x1 && p.y >= c._y0 && p.y <= c._y1;
+}
+bool Overlaps(const ClipRect& c, const Vec2& min, const Vec2& max) {
+    return min.x < c._x1 && max.x > c._x0 && min.y < c._y1 && max.y > c._y0 && c._x0 < c._x1 &&
+           c._y0 < c._y1;
+}
+Color Multiply(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+}  // namespace
+
+UiSystem::UiSystem(Engine& engine) : _engine(engine), _previous(gCurrent) {
+    gCurrent = this;
+    _canvases.reserve(8);
+    _items.reserve(256);
+    _hits.reserve(256);
+    _buttons.reserve(64);
+    _sticks.reserve(4);
+    _holds.reserve(8);
+    _clicked.reserve(8);
+    _wroteLastFrame.reserve(16);
+    _wroteThisFrame.reserve(16);
+    // What the canvas showed in the last frame, for checking a headless run.
+    RunReport::AddProvider(this, "canvas", [this] {
+        return nlohmann::json{{"canvases", _canvases.size()},
+                              {"elements", _items.size()},
+                              {"quads", _quadsDrawn},
+                              {"texts", _textsDrawn},
+                              {"presses", _presses}};
+    });
+}
+
+UiSystem::~UiSystem() {
+    RunReport::RemoveProviders(this);
+    if (gCurrent == this)
+        gCurrent = _previous;
+}
+
+UiSystem* UiSystem::Current() {
+    return gCurrent;
+}
+
+void UiSystem::SetRenderer(Renderer2D* renderer) {
+    if (renderer == _renderer)
+        return;
+    _renderer = renderer;
+    _texturesMade = false;  // texture ids belong to one renderer
+    _textures = {};
+}
+
+Vec2 UiSystem::ScreenSize() const {
+    const InputSystem* input = _input ? _input : InputSystem::Current();
+    return input ? input->ScreenSize() : Vec2(1280, 720);
+}
+
+// --- Layout ------------------------------------------------------------------------------
+
+void UiSystem::Layout() {
+    _items.clear();
+    _hits.clear();
+    _buttons.clear();
+    _sticks.clear();
+    _holds.clear();
+    _canvases.clear();
+    for (Canvas* canvas : Canvas::Enabled()) {
+        if (&canvas->GetEngine() != &_engine || !canvas->IsActiveAndEnabled())
+            continue;
+        // A canvas inside another is laid out as part of the outer one.
+        bool nested = false;
+        for (Object* o = canvas->GetObject().Parent(); o && !nested; o = o->Parent())
+            if (Canvas* outer = o->GetComponent<Canvas>())
+                nested = outer->IsActiveAndEnabled();
+        if (!nested)
+            _canvases.push_back(canvas);
+    }
+    // Insertion sort: few canvases, stable, and it allocates nothing.
+    for (size_t i = 1; i < _canvases.size(); ++i)
+        for (size_t j = i; j > 0 && _canvases[j - 1]->_sortOrder > _canvases[j]->_sortOrder; --j)
+            std::swap(_canvases[j - 1], _canvases[j]);
+    for (Canvas* canvas : _canvases)
+        LayoutCanvas(*canvas);
+}
+
+void UiSystem::LayoutCanvas(Canvas& canvas) {
+    canvas.SetScreen(ScreenSize());
+    Visit root{{0, 0}, canvas.Size(), ClipRect{}, 1.0f, true, true, nullptr};
+    Object& object = canvas.GetObject();
+    // A group on the canvas object itself fades or locks the whole canvas.
+    if (const auto* group = object.GetComponent<CanvasGroup>(); group && group->Enabled()) {
+        root._alpha = group->_alpha;
+        root._interactable = group->_interactable;
+        root._blocks = group->_blocksRaycasts;
+    }
+    // The canvas object covers the whole screen whatever its own rect says.
+    if (auto* rect = object.GetComponent<RectTransform>()) {
+        rect->SetRect({0, 0}, canvas.Size());
+        rect->SetScreenRect({0, 0}, canvas.ScreenSize());
+    }
+    for (const auto& child : object.Children())
+        VisitObject(*child, canvas, root);
+}
+
+void UiSystem::VisitObject(Object& object, Canvas& canvas, const Visit& parent) {
+    if (!object.ActiveInHierarchy())
+        return;
+    RectTransform* rect = nullptr;
+    Graphic* graphic = nullptr;
+    bool isText = false;
+    Mask* mask = nullptr;
+    CanvasGroup* group = nullptr;
+    Component* handler = nullptr;
+    Button* button = nullptr;
+    HoldButton* hold = nullptr;
+    for (const auto& c : object.Components()) {
+        Component* component = c.get();
+        if (!component->Enabled())
+            continue;
+        if (auto* r = dynamic_cast<RectTransform*>(component)) {
+            rect = r;
+        } else if (auto* g = dynamic_cast<Graphic*>(component)) {
+            if (!graphic) {
+                graphic = g;
+                isText = dynamic_cast<Text*>(g) != nullptr;
+            }
+        } else if (auto* m = dynamic_cast<Mask*>(component)) {
+            mask = m;
+        } else if (auto* cg = dynamic_cast<CanvasGroup*>(component)) {
+            group = cg;
+        } else if (auto* b = dynamic_cast<Button*>(component)) {
+            button = b;
+            handler = b;
+        } else if (auto* s = dynamic_cast<Joystick*>(component)) {
+            _sticks.push_back(s);
+            handler = s;
+        } else if (auto* h = dynamic_cast<HoldButton*>(component)) {
+            hold = h;
+            handler = h;
+        }
+    }
+
+    Visit here = parent;
+    if (rect) {
+        rect->Layout(parent._min, parent._max);
+        here._min = rect->RectMin();
+        here._max = rect->RectMax();
+    }
+    // Canvas units have y up; window pixels have y down.
+    const Vec2 topLeft = canvas.ToScreen({here._min.x, here._max.y});
+    const Vec2 bottomRight = canvas.ToScreen({here._max.x, here._min.y});
+    if (rect)
+        rect->SetScreenRect(topLeft, bottomRight);
+    if (group) {
+        here._alpha *= group->_alpha;
+        here._interactable = here._interactable && group->_interactable;
+        here._blocks = here._blocks && group->_blocksRaycasts;
+    }
+    if (handler)
+        here._handler = handler;
+    if (button)
+        _buttons.push_back(button);
+    if (hold)
+        _holds.push_back(hold);
+
+    Color tint{1, 1, 1, 1};
+    if (button)
+        tint = button->StateColor();
+    if (hold)
+        tint = hold->StateColor();
+    if (graphic) {
+        if (!mask || mask->_showMaskGraphic)
+            _items.push_back({graphic, isText, topLeft, bottomRight, here._clip, tint, here._alpha,
+                              canvas.Scale()});
+    }
+    // A control's own rect always takes taps, even with no picture of its own.
+    const bool takesTaps = (graphic && graphic->_raycastTarget) || handler != nullptr;
+    if (here._blocks && takesTaps)
+        _hits.push_back({&object, topLeft, bottomRight, here._clip, here._handler,
+                         here._interactable, canvas.Scale()});
+    if (mask)
+        here._clip = Intersect(here._clip, topLeft, bottomRight);
+
+    for (const auto& child : object.Children())
+        VisitObject(*child, canvas, here);
+}
+
+// --- Pointers ----------------------------------------------------------------------------
+
+const UiSystem::Hit* UiSystem::TopHit(const Vec2& pixel) const {
+    for (size_t i = _hits.size(); i-- > 0;) {
+        const Hit& h = _hits[i];
+        if (pixel.x >= h._min.x && pixel.x <= h._max.x && pixel.y >= h._min.y &&
+            pixel.y <= h._max.y && Inside(h._clip, pixel))
+            return &h;
+    }
+    return nullptr;
+}
+
+Object* UiSystem::HitTest(const Vec2& pixel) const {
+    const Hit* hit = TopHit(pixel);
+    return hit ? hit->_object : nullptr;
+}
+
+bool UiSystem::PointerCapturedByUi(int64_t pointerId) const {
+    for (const Capture& c : _captures)
+        if (c._used && c._pointer == pointerId)
+            return true;
+    return false;
+}
+
+UiSystem::Capture* UiSystem::FindCapture(int64_t pointer) {
+    for (Capture& c : _captures)
+        if (c._used && c._pointer == pointer)
+            return &c;
+    return nullptr;
+}
+
+void UiSystem::Begin(Capture& capture, const Pointer& pointer) {
+    const Hit* hit = TopHit(pointer._position);
+    capture._handler = nullptr;
+    if (!hit || !hit->_handler || !hit->_interactable)
+        return;
+    Component* handler = hit->_handler;
+    if (auto* button = dynamic_cast<Button*>(handler)) {
+        if (!button->Interactable())
+            return;
+        capture._handler = button;
+    } else if (auto* stick = dynamic_cast<Joystick*>(handler)) {
+        // A second finger on a stick that is already held does nothing.
+        if (stick->Grab(pointer._id, pointer._position, hit->_scale))
+            capture._handler = stick;
+    } else if (auto* hold = dynamic_cast<HoldButton*>(handler)) {
+        hold->Grab();
+        capture._handler = hold;
+    }
+}
+
+void UiSystem::Release(Capture& capture, bool click, const Vec2& pixel) {
+    Component* handler = capture._handler.Get();
+    capture._handler = nullptr;
+    if (!handler)
+        return;
+    if (auto* button = dynamic_cast<Button*>(handler)) {
+        const Hit* hit = click ? TopHit(pixel) : nullptr;
+        if (hit && hit->_handler == button && hit->_interactable && button->Interactable())
+            _clicked.push_back(button);
+    } else if (auto* stick = dynamic_cast<Joystick*>(handler)) {
+        stick->Release();
+    } else if (auto* hold = dynamic_cast<HoldButton*>(handler)) {
+        hold->Release();
+    }
+}
+
+void UiSystem::PollInput() {
+    Layout();
+    InputSystem* input = _input ? _input : InputSystem::Current();
+    const std::vector<Pointer>* pointers = input ? &input->Pointers() : nullptr;
+
+    // Captures whose pointer ended last frame are done now.
+    for (Capture& c : _captures)
+        if (c._used && c._ending)
+            c = Capture{};
+    // A pointer that vanished without ending (a lost touch) lets go without a press.
+    for (Capture& c : _captures) {
+        if (!c._used)
+            continue;
+        bool present = false;
+        if (pointers)
+            for (const Pointer& p : *pointers)
+                present = present || p._id == c._pointer;
+        if (!present) {
+            Release(c, false, {});
+            c = Capture{};
+        }
+    }
+    for (Button* b : _buttons)
+        b->_pressed = false;
+
+    if (pointers) {
+        for (const Pointer& p : *pointers) {
+            Capture* capture = FindCapture(p._id);
+            if (!capture && p._began && TopHit(p._position)) {
+                for (Capture& c : _captures) {
+                    if (c._used)
+                        continue;
+                    c._used = true;
+                    c._pointer = p._id;
+                    Begin(c, p);
+                    capture = &c;
+                    break;
+                }
+            }
+            if (!capture)
+                continue;  // this pointer belongs to the world
+            Component* handler = capture->_handler.Get();
+            if (handler && !handler->IsActiveAndEnabled()) {
+                Release(*capture, false, {});
+                handler = nullptr;
+            }
+            if (auto* stick = dynamic_cast<Joystick*>(handler))
+                stick->Drag(p._position);
+            if (auto* button = dynamic_cast<Button*>(handler)) {
+                const Hit* hit = TopHit(p._position);
+                button->_pressed = !p._ended && hit && hit->_handler == button;
+            }
+            if (p._ended) {
+                Release(*capture, true, p._position);
+                capture->_ending = true;
+            }
+        }
+    }
+
+    if (input) {
+        for (Button* b : _buttons) {
+            if (b->_key.empty() || !b->Interactable() || !input->KeyPressed(b->_key))
+                continue;
+            bool reachable = true;  // a non-interactable group above it disables its key too
+            for (const Hit& h : _hits)
+                if (h._handler == b)
+                    reachable = h._interactable;
+            if (reachable)
+                _clicked.push_back(b);
+        }
+    }
+    // Presses run after routing, since an operation may show, hide or destroy canvas parts.
+    for (size_t i = 0; i < _clicked.size(); ++i)
+        if (Button* b = _clicked[i].Get()) {
+            ++_presses;
+            b->Press();
+        }
+    _clicked.clear();
+
+    if (input)
+        WriteControls(*input);
+}
+
+void UiSystem::WriteControls(InputSystem& input) {
+    _wroteThisFrame.clear();
+    for (Joystick* s : _sticks) {
+        if (!s->IsActiveAndEnabled())
+            continue;
+        s->WriteAxes(input);
+        _wroteThisFrame.push_back(Handle<Component>(s));
+    }
+    for (HoldButton* h : _holds) {
+        if (!h->IsActiveAndEnabled())
+            continue;
+        h->WriteButton(input);
+        _wroteThisFrame.push_back(Handle<Component>(h));
+    }
+    // A control hidden since last frame (the sticks while driving) is centred or released now
+    // rather than left to time out.
+    for (const Handle<Component>& last : _wroteLastFrame) {
+        Component* c = last.Get();
+        if (!c || std::find(_wroteThisFrame.begin(), _wroteThisFrame.end(), last) !=
+                      _wroteThisFrame.end())
+            continue;
+        if (auto* s = dynamic_cast<Joystick*>(c)) {
+            s->Release();
+            s->WriteAxes(input);
+        } else if (auto* h = dynamic_cast<HoldButton*>(c)) {
+            h->ReleaseAll();
+            h->WriteButton(input);
+        }
+    }
+    std::swap(_wroteLastFrame, _wroteThisFrame);
+}
+
+void UiSystem::OnSceneUnloaded() {
+    // The components the captures point at are gone; their handles read as empty.
+    for (Capture& c : _captures)
+        c = Capture{};
+    _wroteLastFrame.clear();
+    _items.clear();
+    _hits.clear();
+    _buttons.clear();
+    _sticks.clear();
+    _holds.clear();
+    _canvases.clear();
+}
+
+// --- Drawing -----------------------------------------------------------------------------
+
+void UiSystem::EnsureTextures() {
+    if (_texturesMade || !_renderer)
+        return;
+    _texturesMade = true;
+    std::vector<uint8_t> pixels;
+    for (SpriteShape shape : {SpriteShape::Circle, SpriteShape::Ring}) {
+        ui::MakeSpritePixels(shape, pixels);
+        _textures[size_t(shape)] =
+            _renderer->CreateTexture(ui::kSpriteSize, ui::kSpriteSize, pixels.data());
+    }
+    // A rounded rectangle is a circle cut into nine slices.
+    _textures[size_t(SpriteShape::RoundedRect)] = _textures[size_t(SpriteShape::Circle)];
+}
+
+void UiSystem::Render() {
+    Layout();
+    _quadsDrawn = _textsDrawn = 0;
+    if (!_renderer)
+        return;
+    EnsureTextures();
+    for (const Item& item : _items) {
+        if (item._isText)
+            DrawText(item, static_cast<const Text&>(*item._graphic));
+        else
+            DrawImage(item, static_cast<const Image&>(*item._graphic));
+    }
+}
+
+void UiSystem::DrawImage(const Item& item, const Image& image) {
+    Quad2D q;
+    q._min = item._min;
+    q._max = item._max;
+    q._color = Multiply(image._color, item._tint);
+    q._color.a *= item._alpha;
+    q._clip = item._clip;
+    if (q._color.a <= 0 || !Overlaps(q._clip, q._min, q._max))
+        return;
+    q._texture = _textures[size_t(image._sprite) & 3];
+    const float amount = std::isnan(image._fillAmount) ? 0.0f : math::Clamp01(image._fillAmount);
+    const Vec2 size = q._max - q._min;
+    switch (image._fillMethod) {
+        case FillMethod::None:
+            break;
+        // Straight fills are cut here, so the renderer draws a plain quad; the texture
+        // coordinates are cut with it so the picture does not squash.
+        case FillMethod::Horizontal:
+            if (amount <= 0)
+                return;
+            if (image._fillOrigin == 1) {
+                q._min.x = q._max.x - size.x * amount;
+                q._uvMin.x = 1 - amount;
+            } else {
+                q._max.x = q._min.x + size.x * amount;
+                q._uvMax.x = amount;
+            }
+            break;
+        case FillMethod::Vertical:
+            // Pixels grow downwards and the texture's v runs top to bottom.
+            if (amount <= 0)
+                return;
+            if (image._fillOrigin == 1) {
+                q._max.y = q._min.y + size.y * amount;
+                q._uvMax.y = amount;
+            } else {
+                q._min.y = q._max.y - size.y * amount;
+                q._uvMin.y = 1 - amount;
+            }
+            break;
+        case FillMethod::Radial:
+            if (amount <= 0)
+                return;
+            q._fill = FillMethod::Radial;
+            q._fillAmount = amount;
+            q._fillOrigin = image._fillOrigin & 3;
+            break;
+    }
+    if (image._sprite == SpriteShape::RoundedRect && image._fillMethod == FillMethod::None) {
+        // Nine-slice: the corners keep their radius however the rect is stretched.
+        const float c = std::min({image._cornerRadius * item._scale, size.x * 0.5f, size.y * 0.5f});
+        const float xs[4] = {q._min.x, q._min.x + c, q._max.x - c, q._max.x};
+        const float ys[4] = {q._min.y, q._min.y + c, q._max.y - c, q._max.y};
+        const float uv[4] = {0, 0.5f, 0.5f, 1};
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 3; ++col) {
+                Quad2D part = q;
+                part._min = {xs[col], ys[row]};
+                part._max = {xs[col + 1], ys[row + 1]};
+                if (part._max.x <= part._min.x || part._max.y <= part._min.y)
+                    continue;
+                part._uvMin = {uv[col], uv[row]};
+                part._uvMax = {uv[col + 1], uv[row + 1]};
+                _renderer->DrawQuad(part);
+                ++_quadsDrawn;
+            }
+        }
+        return;
+    }
+    _renderer->DrawQuad(q);
+    ++_quadsDrawn;
+}
+
+void UiSystem::DrawText(const Item& item, const Text& text) {
+    if (text._text.empty())
+        return;
+    Text2D t;
+    t._text = text._text;
+    t._min = item._min;
+    t._max = item._max;
+    t._size = text._fontSize * item._scale;
+    t._color = Multiply(text._color, item._tint);
+    t._color.a *= item._alpha;
+    t._align = text._alignment;
+    t._style = text._style;
+    t._clip = item._clip;
+    if (t._color.a <= 0 || !Overlaps(t._clip, t._min, t._max))
+        return;
+    _renderer->DrawText(t);
+    ++_textsDrawn;
+}
+
+}  // namespace hh

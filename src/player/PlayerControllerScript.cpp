@@ -1,0 +1,228 @@
+#include "player/PlayerControllerScript.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/input/Input.h"
+
+namespace hh {
+
+namespace {
+constexpr AnimatorParam kHorizontal("Horizontal");
+constexpr AnimatorParam kVertical("Vertical");
+constexpr AnimatorParam kIsAim("IsAim");
+constexpr AnimatorParam kIsMeleeAttacking("IsMeleeAttacking");
+constexpr AnimatorParam kIsSprint("IsSprint");
+constexpr AnimatorParam kWeaponId("WeaponID");
+constexpr int kMeleeWeapon = 3;
+constexpr float kFacingSmoothTime = 0.05f;
+constexpr float kAnimationDampTime = 0.1f;
+constexpr float kAimReach = 10;
+constexpr float kAimFollowRate = 10;
+
+Vec3 NormalizedOrZero(const Vec3& v) {
+    const float length = glm::length(v);
+    return length > 0 ? v / length : Vec3(0, 0, 0);
+}
+}  // namespace
+
+void PlayerControllerScript::DeclareFields(FieldTable<PlayerControllerScript>& t) {
+    t.Field("_speed", &PlayerControllerScript::_speed)
+        .Field("_sprintSpeed", &PlayerControllerScript::_sprintSpeed)
+        .Field("_maxAimAngle", &PlayerControllerScript::_maxAimAngle)
+        .Field("_clips", &PlayerControllerScript::_clips)
+        .Field("_missleSpeed", &PlayerControllerScript::_missleSpeed)
+        .Field("_shotsTimeGap", &PlayerControllerScript::_shotsTimeGap)
+        .Field("_cameraShakeStrenght", &PlayerControllerScript::_cameraShakeStrenght)
+        .Field("_ammoCount", &PlayerControllerScript::_ammoCount)
+        .Field("_weaponSound", &PlayerControllerScript::_weaponSound)
+        .Field("_muzzleFlash", &PlayerControllerScript::_muzzleFlash)
+        .Field("_rpgFire", &PlayerControllerScript::_rpgFire)
+        .Field("_weaponHand", &PlayerControllerScript::_weaponHand)
+        .Field("_health", &PlayerControllerScript::_health)
+        .Field("TEST_MAGNITUED", &PlayerControllerScript::TEST_MAGNITUED);
+}
+
+void PlayerControllerScript::Awake() {
+    Object& self = GetObject();
+    _animationController = self.GetComponent<Animator>();
+    _rb = self.GetComponent<PhysicsBody>();
+    _aimSolver = self.GetComponent<AimSolver>();
+    _recoil = self.GetComponent<Recoil>();
+    _audioSource = self.GetComponent<SoundSource>();
+
+    World& world = GetWorld();
+    Camera* main = Camera::Main();
+    _cameraObject = main ? &main->GetObject() : world.FindWithTag("MainCamera");
+    _canvasObject = world.Find("Canvas");
+    if (Object* canvas = _canvasObject.Get())
+        _interactWithVehicleObject = canvas->Find("InteractWithVehicle");
+
+    // The pool leaves the player for the scene root so shots in flight do not move with it.
+    _missles.clear();
+    if (Object* bullets = self.Find("Bullets")) {
+        _missles.reserve(bullets->ChildCount());
+        for (size_t i = 0; i < bullets->ChildCount(); ++i)
+            _missles.emplace_back(bullets->Child(i));
+        bullets->SetParent(nullptr, true);
+    }
+
+    if (PhysicsBody* rb = _rb.Get())
+        rb->SetMaxAngularVelocity(0);
+
+    _maxHealth = _health;
+    _maxAngle = _maxAimAngle;
+    _maxAimAngle = 0;
+
+    RunReport::AddProvider(this, "player", [this] {
+        const Vec3 p = GetTransform().Position();
+        return nlohmann::json{{"position", {p.x, p.y, p.z}},
+                              {"yaw", math::YawOf(GetTransform().Forward())},
+                              {"health", _health},
+                              {"weaponId", WeaponId()},
+                              {"inVehicle", _isInVehicle}};
+    });
+}
+
+void PlayerControllerScript::OnDestroy() {
+    RunReport::RemoveProviders(this);
+}
+
+int PlayerControllerScript::WeaponId() const {
+    const Animator* animator = _animationController.Get();
+    return animator ? animator->GetInteger(kWeaponId) : 0;
+}
+
+void PlayerControllerScript::AllowToMove(bool isAllow) {
+    _walkInput = {0, 0};
+    _aimInput = {0, 0, 0};
+    _isAllowToMove = isAllow;
+}
+
+void PlayerControllerScript::Update() {
+    if (_health <= 0)
+        return;
+    if (_isAllowToMove)
+        PlayerInput();
+    // Driving comes with the vehicle; until then nothing on foot runs while in a vehicle.
+    if (_isInVehicle)
+        return;
+    CharacterController();
+    UpdateAnimationValues();
+
+    const bool aiming = IsAiming();
+    const bool melee = WeaponId() == kMeleeWeapon;
+    AimSolver* aimSolver = _aimSolver.Get();
+    if (aiming) {
+        if (!melee && aimSolver)
+            aimSolver->SetEnabled(true);
+        Aiming();
+        RotateCharacter();
+        return;
+    }
+    if (!melee && aimSolver)
+        aimSolver->SetEnabled(false);
+    // Between bursts the shot countdown settles back to its short gap.
+    if (_currentShotsTimeGap > 0.1f)
+        _currentShotsTimeGap -= DeltaTime();
+    else
+        _currentShotsTimeGap = 0.1f;
+}
+
+void PlayerControllerScript::FixedUpdate() {
+    if (_health <= 0 || _isInVehicle)
+        return;
+    CharacterMovement();
+}
+
+void PlayerControllerScript::PlayerInput() {
+    const InputSystem* input = InputSystem::Current();
+    if (!input)
+        return;
+    _walkInput = {input->GetAxisRaw("Horizontal 1"), input->GetAxisRaw("Vertical 1")};
+    _aimInput = {input->GetAxisRaw("Horizontal 2"), 0, input->GetAxisRaw("Vertical 2")};
+}
+
+void PlayerControllerScript::CharacterController() {
+    if (!IsWalking() || IsAiming())
+        return;
+    const Object* camera = _cameraObject.Get();
+    const Quat cameraRotation = camera ? camera->GetTransform().Rotation() : Quat(1, 0, 0, 0);
+    // Stick horizontal along the camera's right, stick vertical along the camera's up.
+    const Vec3 d = cameraRotation * Vec3(_walkInput.x, _walkInput.y, 0);
+    Transform& transform = GetTransform();
+    const float current = std::atan2(transform.Forward().x, transform.Forward().z) * _rad2Deg;
+    const float goal = std::atan2(d.x, d.z) * _rad2Deg;
+    const float yaw =
+        math::SmoothDampAngle(current, goal, _angleVel, kFacingSmoothTime, DeltaTime());
+    transform.SetRotation(math::AngleAxis(yaw, _vectorUp));
+}
+
+void PlayerControllerScript::CharacterMovement() {
+    PhysicsBody* rb = _rb.Get();
+    if (!rb)
+        return;
+    const float vertical = rb->Velocity().y;
+    if (IsWalking()) {
+        const Vec3 direction =
+            glm::normalize(_walkInput.y * _vectorForward + _walkInput.x * _vectorRight);
+        const float speed = IsAiming() ? _speed : _sprintSpeed;
+        rb->SetVelocity(direction * speed + _vectorUp * vertical);
+    } else {
+        rb->SetVelocity({0, vertical, 0});
+    }
+}
+
+void PlayerControllerScript::UpdateAnimationValues() {
+    Animator* animator = _animationController.Get();
+    if (!animator)
+        return;
+    const Vec3 move = NormalizedOrZero(_walkInput.y * _vectorForward + _walkInput.x * _vectorRight);
+    const Vec3 local = glm::inverse(GetTransform().Rotation()) * move;
+    const float dt = DeltaTime();
+    animator->SetFloat(kHorizontal, local.x, kAnimationDampTime, dt);
+    animator->SetFloat(kVertical, local.z, kAnimationDampTime, dt);
+    animator->SetBool(kIsAim, IsAiming());
+    if (WeaponId() == kMeleeWeapon)
+        animator->SetBool(kIsMeleeAttacking, IsAiming());
+    animator->SetBool(kIsSprint, !IsAiming() && IsWalking());
+}
+
+void PlayerControllerScript::Aiming() {
+    if (WeaponId() == kMeleeWeapon)
+        return;
+    AimSolver* aimSolver = _aimSolver.Get();
+    if (!aimSolver)
+        return;
+    const Vec3 goal = GetTransform().Position() + glm::normalize(_aimInput) * kAimReach;
+    const float fraction = std::min(1.0f, kAimFollowRate * DeltaTime());
+    aimSolver->SetTarget(glm::mix(aimSolver->Target(), goal, fraction));
+}
+
+void PlayerControllerScript::RotateCharacter() {
+    if (_maxAimAngle >= 180)
+        return;
+    Transform& transform = GetTransform();
+    const Vec3 a = NormalizedOrZero(_aimInput.z * _vectorForward + _aimInput.x * _vectorRight);
+    if (_maxAimAngle > 0) {
+        const Vec3 local = glm::inverse(transform.Rotation()) * a;
+        const float theta = std::atan2(local.x, local.z) * _rad2Deg;
+        if (std::abs(theta) <= std::abs(_maxAimAngle))
+            return;
+        // Only the excess turns the body, so the aim ends on the edge of the cone.
+        const float turn = theta > 0 ? theta - _maxAimAngle : theta + _maxAimAngle;
+        transform.SetRotation(transform.Rotation() * math::AngleAxis(turn, _vectorUp));
+        return;
+    }
+    const Object* camera = _cameraObject.Get();
+    const Transform* cameraTransform = camera ? &camera->GetTransform() : nullptr;
+    const Vec3 cameraForward = cameraTransform ? cameraTransform->Forward() : _vectorForward;
+    const Vec3 cameraRight = cameraTransform ? cameraTransform->Right() : _vectorRight;
+    const Vec3 b = NormalizedOrZero(_aimInput.z * cameraForward + _aimInput.x * cameraRight);
+    const Vec3 facing{a.x, 0, b.z};
+    if (glm::length(facing) < 1e-6f)
+        return;
+    transform.SetRotation(math::LookRotation(facing));
+}
+
+}  // namespace hh

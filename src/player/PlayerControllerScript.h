@@ -1,0 +1,88 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/animation/Animation.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Core.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Render.h"
+
+namespace hh {
+
+// The player character: reads the two on-screen sticks, runs and turns on foot, aims its upper
+// body and drives the animator. Other components read `_health`, `_maxHealth`, `_isInVehicle`
+// and `_vehicleController` directly.
+class PlayerControllerScript : public Component {
+public:
+    float _speed = 4;
+    float _sprintSpeed = 7;
+    float _maxAimAngle = 60;
+    Handle<VehicleController> _vehicleController;
+    std::vector<const AudioClip*> _clips;
+    float _missleSpeed = 40;
+    float _shotsTimeGap = 0.2f;
+    float _cameraShakeStrenght = 0.3f;
+    int _ammoCount = 0;
+    const AudioClip* _weaponSound = nullptr;
+    Handle<ParticleEffect> _muzzleFlash;
+    Handle<ParticleEffect> _rpgFire;
+    Handle<Object> _weaponHand;
+    Handle<SoundSource> _audioSource;
+    Handle<Animator> _animationController;
+    Handle<Object> _cameraObject;
+    Handle<PhysicsBody> _rb;
+    Handle<AimSolver> _aimSolver;
+    Handle<Recoil> _recoil;
+    Handle<Object> _interactWithVehicleObject;
+    std::vector<Handle<Object>> _missles;
+    Handle<Object> _canvasObject;
+    float _health = 100;
+    float _maxHealth = 0;
+    float _maxAngle = 0;
+    int _maxAmmo = 0;
+    bool _isInVehicle = false;
+    Vec3 _vectorUp{0, 1, 0};
+    Vec3 _vectorForward{0, 0, 1};
+    Vec3 _vectorRight{1, 0, 0};
+    Vec3 _vectorZero{0, 0, 0};
+    bool _isAllowToMove = true;
+    bool _isMeleeAttackEnabled = false;
+    Vec2 _walkInput{0, 0};
+    Vec3 _aimInput{0, 0, 0};
+    float _angleVel = 0;
+    static constexpr float _rad2Deg = 57.29578f;
+    bool _isEnter = false;
+    float _currentShotsTimeGap = 0.1f;
+    int _currentMissleID = 0;
+    float TEST_MAGNITUED = 1;
+    bool _isImmortal = false;
+
+    static void DeclareFields(FieldTable<PlayerControllerScript>& table);
+
+    // Clears the held stick values, then lets the sticks be read (or not) from the next frame.
+    void AllowToMove(bool isAllow);
+
+    // The steps of the per-frame and physics-step flows, public for the components and tests
+    // that drive them one at a time.
+    void PlayerInput();
+    void CharacterController();
+    void CharacterMovement();
+    void UpdateAnimationValues();
+    void Aiming();
+    void RotateCharacter();
+    int WeaponId() const;
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnDestroy() override;
+
+private:
+    float DeltaTime() const { return GetEngine().GetTime().DeltaTime(); }
+    bool IsAiming() const { return glm::length(_aimInput) > 0; }
+    bool IsWalking() const { return glm::length(_walkInput) > 0; }
+};
+
+}  // namespace hh

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/core/Core.h"
+#include "platform/ui/Ui.h"
+
+namespace hh {
+
+// The map HUD's three gauges (health, ammunition, fuel), each two images that always show the
+// same fill. The player pushes a fraction whenever a value changes; nothing is polled.
+class CanvasControllerScript : public Component {
+public:
+    static CanvasControllerScript* Instance;
+
+    Handle<Image> _healthBar1;
+    Handle<Image> _healthBar2;
+    Handle<Image> _fuelBar1;
+    Handle<Image> _fuelBar2;
+    Handle<Image> _ammoBar1;
+    Handle<Image> _ammoBar2;
+
+    void SetHealthValue(float value);
+    void SetAmmoValue(float value);
+    void SetFuelValue(float value);
+
+protected:
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    Handle<Image> FindBar(const char* path) const;
+};
+
+}  // namespace hh

@@ -1,0 +1,18 @@
+#include "presentation/RegisterPresentationComponents.h"
+
+#include "presentation/CameraControllerScript.h"
+#include "presentation/CanvasControllerScript.h"
+#include "presentation/FlickeringLightScript.h"
+
+namespace hh {
+
+void RegisterPresentationComponents() {
+    auto& registry = ComponentRegistry::Instance();
+    registry.Register<CameraControllerScript>("CameraControllerScript",
+                                              &CameraControllerScript::DeclareFields);
+    registry.Register<CanvasControllerScript>("CanvasControllerScript");
+    registry.Register<FlickeringLightScript>("FlickeringLightScript",
+                                             &FlickeringLightScript::DeclareFields);
+}
+
+}  // namespace hh

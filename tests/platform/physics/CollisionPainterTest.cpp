@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsTestScene.h"
+
+namespace hh::test {
+namespace {
+
+struct PaintLog : CollisionPaintListener {
+    std::vector<CollisionPaint> _paints;
+    void OnCollisionPaint(const CollisionPaint& paint) override { _paints.push_back(paint); }
+};
+
+// A ball with a painter dropped onto the ground, optionally rolling along it.
+struct PaintScene : PhysicsScene {
+    PaintLog _log;
+    Object* _ball = Make("Ball", Vec3(0, 2, 0));
+    PhysicsBody* _body = nullptr;
+    CollisionPainter* _painter = nullptr;
+    PaintScene() {
+        _physics.SetPaintListener(&_log);
+        Ground()->SetTag("Spawnable");
+        With<SphereCollider>(_ball)->_radius = 0.5f;
+        _body = With<PhysicsBody>(_ball);
+        _painter = With<CollisionPainter>(_ball);
+    }
+};
+
+TEST(CollisionPainterTest, LandingMarksTheGroundBeneath) {
+    PaintScene s;
+    s.Seconds(1.5f);
+    ASSERT_GE(s._log._paints.size(), 1u);
+    const CollisionPaint& first = s._log._paints.front();
+    EXPECT_NEAR(first._point.y, 0.0f, 0.05f);
+    EXPECT_NEAR(first._normal.y, 1.0f, 1e-3f);
+    EXPECT_EQ(first._surface->Tag(), "Spawnable");
+    EXPECT_EQ(s._painter->PaintCount(), int(s._log._paints.size()));
+    // At rest on the ground it leaves no further marks.
+    const size_t resting = s._log._paints.size();
+    s.Seconds(1);
+    EXPECT_EQ(s._log._paints.size(), resting);
+}
+
+TEST(CollisionPainterTest, RollingPaintsOncePerIntervalAndDisabledPaintsNothing) {
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled);
+        PaintScene s;
+        s._painter->SetEnabled(enabled);
+        s._painter->_minInterval = 0.5f;
+        s.Seconds(1.5f);
+        s._body->SetVelocity(Vec3(4, 0, 0));
+        const size_t before = s._log._paints.size();
+        s.Seconds(2);
+        if (enabled) {
+            EXPECT_GE(s._log._paints.size() - before, 3u);
+            EXPECT_LE(s._log._paints.size() - before, 5u);
+        } else {
+            EXPECT_EQ(s._log._paints.size(), 0u);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace hh::test

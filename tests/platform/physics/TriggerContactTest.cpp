@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "PhysicsTestScene.h"
+
+namespace hh::test {
+namespace {
+
+using Events = std::vector<std::string>;
+
+// A trigger box at the origin and a kinematic ball that can be moved in and out of it.
+struct TriggerScene : PhysicsScene {
+    Object* _zone = Make("Zone", Vec3(0, 0, 0));
+    Object* _ball = Make("Ball", Vec3(10, 0, 0));
+    ContactRecorder* _zoneLog = With<ContactRecorder>(_zone);
+    ContactRecorder* _ballLog = With<ContactRecorder>(_ball);
+    BoxCollider* _zoneBox = With<BoxCollider>(_zone);
+    SphereCollider* _ballSphere = With<SphereCollider>(_ball);
+
+    TriggerScene() {
+        _zoneBox->_size = Vec3(2, 2, 2);
+        _zoneBox->SetTrigger(true);
+        auto* body = With<PhysicsBody>(_ball);
+        body->SetKinematic(true);
+    }
+    void MoveBall(float x) {
+        _ball->GetTransform().SetPosition(Vec3(x, 0, 0));
+        Steps(2);
+    }
+};
+
+TEST(TriggerContactTest, EnterAndLeaveReachBothObjectsOnce) {
+    TriggerScene s;
+    s.Steps(2);
+    EXPECT_TRUE(s._zoneLog->_events.empty());
+    s.MoveBall(0.5f);
+    s.Steps(5);
+    EXPECT_EQ(s._zoneLog->_events, Events{"enter Ball"});
+    EXPECT_EQ(s._ballLog->_events, Events{"enter Zone"});
+    s.MoveBall(10);
+    EXPECT_EQ(s._zoneLog->_events, (Events{"enter Ball", "exit Ball"}));
+    EXPECT_EQ(s._ballLog->_events, (Events{"enter Zone", "exit Zone"}));
+}
+
+TEST(TriggerContactTest, WorldCreatedAfterTheSceneTakesItIn) {
+    Engine engine;
+    Object* zone = engine.GetWorld().CreateObject("Zone");
+    auto* box = zone->AddComponent<BoxCollider>();
+    box->SetTrigger(true);
+    auto* log = zone->AddComponent<ContactRecorder>();
+    Object* ball = engine.GetWorld().CreateObject("Ball");
+    ball->AddComponent<SphereCollider>();
+    ball->AddComponent<PhysicsBody>()->SetUseGravity(false);
+    PhysicsWorld physics(engine);
+    engine.Frame(Time::kFixedDeltaTime);
+    EXPECT_EQ(log->_events, Events{"enter Ball"});
+}
+
+TEST(TriggerContactTest, TwoSolidCollidersNeverReport) {
+    TriggerScene s;
+    s._zoneBox->SetTrigger(false);
+    s.MoveBall(0.5f);
+    EXPECT_TRUE(s._zoneLog->_events.empty());
+    EXPECT_TRUE(s._ballLog->_events.empty());
+}
+
+// Switching a collider off, deactivating or destroying its object drops the contact without a
+// leave report; switching it back on while overlapping enters again.
+TEST(TriggerContactTest, DroppedContactsReportNoLeave) {
+    struct Case {
+        const char* _name;
+        std::function<void(TriggerScene&)> _drop;
+        std::function<void(TriggerScene&)> _restore;  // null: cannot come back
+    };
+    const Case cases[] = {
+        {"collider disabled", [](TriggerScene& s) { s._ballSphere->SetEnabled(false); },
+         [](TriggerScene& s) { s._ballSphere->SetEnabled(true); }},
+        {"object deactivated", [](TriggerScene& s) { s._ball->SetActive(false); },
+         [](TriggerScene& s) { s._ball->SetActive(true); }},
+        {"trigger disabled", [](TriggerScene& s) { s._zoneBox->SetEnabled(false); },
+         [](TriggerScene& s) { s._zoneBox->SetEnabled(true); }},
+        {"object destroyed", [](TriggerScene& s) { s.GetWorld().Destroy(s._ball); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c._name);
+        TriggerScene s;
+        s.MoveBall(0.5f);
+        ASSERT_EQ(s._zoneLog->_events, Events{"enter Ball"});
+        c._drop(s);
+        s.Steps(3);
+        EXPECT_EQ(s._zoneLog->_events, Events{"enter Ball"});
+        EXPECT_EQ(s._physics.ContactCount(), 0u);
+        if (!c._restore)
+            continue;
+        c._restore(s);
+        s.Steps(2);
+        EXPECT_EQ(s._zoneLog->_events, (Events{"enter Ball", "enter Ball"}));
+    }
+}
+
+TEST(TriggerContactTest, GrowingSphereEntersAndShrinkingLeaves) {
+    PhysicsScene s;
+    Object* rocket = s.Make("Rocket", Vec3(0, 1, 0));
+    auto* log = s.With<ContactRecorder>(rocket);
+    auto* sphere = s.With<SphereCollider>(rocket);
+    sphere->_radius = 0.8f;
+    sphere->SetTrigger(true);
+    Object* wall = s.Make("Wall", Vec3(3.5f, 1, 0));
+    s.With<BoxCollider>(wall)->_size = Vec3(1, 2, 2);
+    s.Steps(2);
+    EXPECT_TRUE(log->_events.empty());
+    sphere->SetRadius(5);
+    s.Steps(1);
+    EXPECT_EQ(log->_events, Events{"enter Wall"});
+    sphere->SetRadius(0.8f);
+    s.Steps(1);
+    EXPECT_EQ(log->_events, (Events{"enter Wall", "exit Wall"}));
+}
+
+// A report that switches off the other object and destroys a third one must not upset the
+// reports still to come in the same step.
+class Disarmer : public Component {
+public:
+    std::vector<Object*> _candidates;
+    int _enters = 0;
+    void OnTriggerEnter(Collider& other) override {
+        ++_enters;
+        other.GetObject().SetActive(false);
+        for (Object* c : _candidates)
+            if (c != &other.GetObject()) {
+                GetWorld().DestroyImmediate(c);
+                break;
+            }
+        _candidates.clear();
+    }
+};
+
+TEST(TriggerContactTest, ReportsMayDeactivateAndDestroyObjects) {
+    PhysicsScene s;
+    Object* zone = s.Make("Zone", Vec3(0, 0, 0));
+    auto* box = s.With<BoxCollider>(zone);
+    box->_size = Vec3(4, 4, 4);
+    box->SetTrigger(true);
+    auto* disarmer = s.With<Disarmer>(zone);
+    for (int i = 0; i < 3; ++i) {
+        Object* v = s.Make("Visitor", Vec3(float(i) - 1, 0, 0));
+        s.With<SphereCollider>(v)->_radius = 0.3f;
+        disarmer->_candidates.push_back(v);
+    }
+    s.Steps(3);
+    // One visitor is switched off by its report, one destroyed before its own, one still enters.
+    EXPECT_EQ(disarmer->_enters, 2);
+    EXPECT_EQ(zone->GetWorld().Roots().size(), 3u);
+    EXPECT_EQ(s._physics.ContactCount(), 0u);
+}
+
+}  // namespace
+}  // namespace hh::test

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include "UiTestKit.h"
+
+using namespace hh;
+using namespace hh::test;
+
+namespace {
+// A phone HUD: a stick in each lower corner, two hold buttons above the right one.
+struct Hud {
+    Object* _left;
+    Object* _right;
+    Object* _gas;
+    Object* _brake;
+    explicit Hud(UiRig& rig) {
+        World& w = rig.GetWorld();
+        Object* canvas = rig.MakeCanvas();
+        _left = Stick(w, canvas, "Joystick 1", {0, 0}, {40, 40}, "1");
+        _right = Stick(w, canvas, "Joystick 2", {1, 0}, {-40, 40}, "2");
+        _gas = Hold(w, canvas, "Gas", {-40, 320}, "Fire1");
+        _brake = Hold(w, canvas, "Brake", {-200, 320}, "Fire2");
+    }
+    static Object* Stick(World& w, Object* canvas, const char* name, Vec2 corner, Vec2 at,
+                         const char* n) {
+        Object* area = AddRect(w, canvas, name, {corner, corner, corner, at, {240, 240}});
+        area->AddComponent<Image>()->_sprite = SpriteShape::Ring;
+        Object* knob = AddRect(w, area, "Knob", {});
+        knob->AddComponent<Image>()->_sprite = SpriteShape::Circle;
+        auto* stick = area->AddComponent<Joystick>();
+        stick->_horizontalAxis = std::string("Horizontal ") + n;
+        stick->_verticalAxis = std::string("Vertical ") + n;
+        stick->_knob = knob;
+        return area;
+    }
+    static Object* Hold(World& w, Object* canvas, const char* name, Vec2 at, const char* button) {
+        Object* o = AddRect(w, canvas, name, {{1, 0}, {1, 0}, {1, 0}, at, {120, 120}});
+        o->AddComponent<Image>();
+        o->AddComponent<HoldButton>()->_buttonName = button;
+        return o;
+    }
+};
+
+Vec2 Axes(const InputSystem& in, int n) {
+    const std::string i = std::to_string(n);
+    return {in.GetAxisRaw("Horizontal " + i), in.GetAxisRaw("Vertical " + i)};
+}
+void ExpectAxes(const InputSystem& in, int n, Vec2 expected) {
+    const Vec2 v = Axes(in, n);
+    EXPECT_NEAR(v.x, expected.x, 1e-4f) << "stick " << n;
+    EXPECT_NEAR(v.y, expected.y, 1e-4f) << "stick " << n;
+}
+}  // namespace
+
+// On a 2340x1080 phone the canvas scale is 1.5: each stick's area is 360 px wide and its knob
+// travels 180 px; the left stick is centred at (240, 840), the right one at (2100, 840).
+TEST(UiJoystick, TwoFingersDriveBothSticksAtOnce) {
+    UiRig rig;
+    rig._input.SetScreenSize({2340, 1080});
+    Hud hud(rig);
+    const Vec2 left{240, 840}, right{2100, 840};
+    rig.Frame();
+
+    rig.Down(11, left + Vec2(90, 0));
+    rig.Down(12, right + Vec2(0, -180));  // up the screen: vertical +1
+    rig.Frame();
+    ExpectAxes(rig._input, 1, {0.5f, 0});
+    ExpectAxes(rig._input, 2, {0, 1});
+    EXPECT_TRUE(rig._ui.PointerCapturedByUi(11));
+
+    // Beyond its travel a stick reads as a unit direction; the knob stops at the rim.
+    rig.Move(11, left + Vec2(-360, 360));
+    rig.Frame();
+    ExpectAxes(rig._input, 1, {-0.70711f, -0.70711f});
+    ExpectAxes(rig._input, 2, {0, 1});
+    const Vec2 knob = hud._left->Find("Knob")->GetComponent<RectTransform>()->_anchoredPosition;
+    EXPECT_NEAR(knob.x, -84.85f, 0.01f);
+    EXPECT_NEAR(knob.y, -84.85f, 0.01f);
+
+    // Each stick follows only its own finger: the right finger crossing the left stick and a
+    // third finger landing on it change nothing of the left stick.
+    rig.Move(12, left);
+    rig.Down(13, left + Vec2(0, 100));
+    rig.Frame();
+    ExpectAxes(rig._input, 1, {-0.70711f, -0.70711f});
+    ExpectAxes(rig._input, 2, {-1, 0});
+
+    rig.Up(11);
+    rig.Up(13);
+    rig.Frame();
+    ExpectAxes(rig._input, 1, {0, 0});
+    EXPECT_EQ(hud._left->Find("Knob")->GetComponent<RectTransform>()->_anchoredPosition,
+              Vec2(0, 0));
+    ExpectAxes(rig._input, 2, {-1, 0});
+
+    // Hidden while held (the player gets into the vehicle), a stick lets go for good.
+    hud._right->SetActive(false);
+    rig.Frame();
+    hud._right->SetActive(true);
+    rig.Frame();
+    ExpectAxes(rig._input, 2, {0, 0});
+    EXPECT_FALSE(hud._right->GetComponent<Joystick>()->IsHeld());
+    rig.Up(12);
+    rig.Frame();
+
+    // A drag that starts outside the stick's area never grabs it.
+    rig.Down(14, {1170, 300});
+    rig.Frame();
+    rig.Move(14, left + Vec2(50, 0));
+    rig.Frame();
+    ExpectAxes(rig._input, 1, {0, 0});
+    EXPECT_FALSE(rig._ui.PointerCapturedByUi(14));
+}
+
+TEST(UiHoldButton, HoldsItsNamedButtonWhileAFingerRestsOnIt) {
+    UiRig rig;
+    Hud hud(rig);
+    rig.Frame();
+    const Vec2 gas = hud._gas->GetComponent<RectTransform>()->ScreenCenter();
+    const Vec2 brake = hud._brake->GetComponent<RectTransform>()->ScreenCenter();
+    struct Step {
+        const char* _what;
+        void (*_act)(UiRig&, Vec2 gas, Vec2 brake);
+        bool _fire1, _fire2;
+    };
+    const Step steps[] = {
+        {"idle", [](UiRig&, Vec2, Vec2) {}, false, false},
+        {"gas down", [](UiRig& r, Vec2 g, Vec2) { r.Down(1, g); }, true, false},
+        {"brake too", [](UiRig& r, Vec2, Vec2 b) { r.Down(2, b); }, true, true},
+        {"gas finger slides off", [](UiRig& r, Vec2 g, Vec2) { r.Move(1, g + Vec2(0, -400)); },
+         true, true},
+        {"gas released", [](UiRig& r, Vec2, Vec2) { r.Up(1); }, false, true},
+        {"brake hidden",
+         [](UiRig& r, Vec2, Vec2) { r.GetWorld().Find("Canvas/Brake")->SetActive(false); }, false,
+         false},
+        {"brake shown, finger still down",
+         [](UiRig& r, Vec2, Vec2) { r.GetWorld().Find("Canvas/Brake")->SetActive(true); }, false,
+         false},
+    };
+    for (const Step& s : steps) {
+        s._act(rig, gas, brake);
+        rig.Frame();
+        EXPECT_EQ(rig._input.GetButton("Fire1"), s._fire1) << s._what;
+        EXPECT_EQ(rig._input.GetButton("Fire2"), s._fire2) << s._what;
+    }
+}
