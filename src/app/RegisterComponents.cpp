@@ -1,6 +1,7 @@
 #include "app/RegisterComponents.h"
 
 #include "enemies/RegisterEnemiesComponents.h"
+#include "game/RegisterGameComponents.h"
 #include "localization/RegisterLocalizationComponents.h"
 #include "menu/RegisterMenuComponents.h"
 #include "platform/animation/Animation.h"
@@ -26,6 +27,7 @@ void RegisterAllComponents() {
     RegisterPlayerComponents();
     RegisterEnemiesComponents();
     RegisterPresentationComponents();
+    RegisterGameComponents();
 }
 
 }  // namespace hh

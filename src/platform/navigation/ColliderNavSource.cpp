@@ -16,7 +16,10 @@ void ColliderNavSource::CollectNavGeometry(World& world, NavGeometry& out) const
     for (const Collider* c : colliders) {
         if (!c->Enabled() || c->IsTrigger())
             continue;
+        // Before its first physics step a collider has not met its body yet: look it up.
         const PhysicsBody* body = c->AttachedBody();
+        if (!body)
+            body = c->GetObject().GetComponentInParent<PhysicsBody>();
         if (body && !body->IsKinematic())
             continue;
         vertices.clear();

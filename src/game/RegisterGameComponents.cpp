@@ -1,0 +1,12 @@
+#include "game/RegisterGameComponents.h"
+
+#include "game/SandboxScript.h"
+
+namespace hh {
+
+void RegisterGameComponents() {
+    ComponentRegistry::Instance().Register<SandboxScript>("SandboxScript",
+                                                          &SandboxScript::DeclareFields);
+}
+
+}  // namespace hh
