@@ -45,6 +45,27 @@ uint16_t ShapeKey(MeshKind kind, const Vec3& size, Vec3& scale) {
     return uint16_t(int(kind) * kShapeVariants + variant);
 }
 
+// The six planes of a view-projection's clip volume (x, y and z in -1..1), normals inward.
+void Planes(const Mat4& m, Vec4 out[6]) {
+    const Vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]), row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const Vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]), row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    out[0] = row3 + row0;
+    out[1] = row3 - row0;
+    out[2] = row3 + row1;
+    out[3] = row3 - row1;
+    out[4] = row3 + row2;
+    out[5] = row3 - row2;
+}
+
+bool SphereInside(const Vec4 planes[6], const Vec3& centre, float radius) {
+    for (int i = 0; i < 6; ++i) {
+        const Vec3 n(planes[i]);
+        if (glm::dot(n, centre) + planes[i].w < -radius * glm::length(n))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Renderer::Renderer(Window* window) : _window(window), _plan(std::make_unique<FramePlan>()) {
@@ -73,6 +94,10 @@ Vec2 Renderer::ScreenSize() const {
     if (_window)
         return _window->DrawableSize();
     return _headlessSize;
+}
+
+int Renderer::MeshInstances() const {
+    return int(_plan->_instances.size());
 }
 
 int Renderer::DrawCalls() const {
@@ -153,18 +178,13 @@ void Renderer::GatherLights() {
     FramePlan& plan = *_plan;
     plan._hasSun = false;
     plan._pointLights = 0;
-    RenderSettings defaults;
-    const RenderSettings* settings = nullptr;
-    if (Engine::HasCurrent())
-        settings = Engine::Current().GetWorld().FindComponent<RenderSettings>();
-    if (!settings)
-        settings = &defaults;
-    plan._ambientSky = ToVec3(settings->_ambientSky);
-    plan._ambientGround = ToVec3(settings->_ambientGround);
-    plan._fogColor = ToVec3(settings->_fogColor);
-    plan._fogDensity = settings->_fogDensity;
-    plan._fogStart = settings->_fogStart;
-    plan._shadowStrength = settings->_shadowStrength;
+    const RenderSettings* s = RenderSettings::Active();
+    plan._ambientSky = ToVec3(s ? s->_ambientSky : RenderSettings::kAmbientSky);
+    plan._ambientGround = ToVec3(s ? s->_ambientGround : RenderSettings::kAmbientGround);
+    plan._fogColor = ToVec3(s ? s->_fogColor : RenderSettings::kFogColor);
+    plan._fogDensity = s ? s->_fogDensity : RenderSettings::kFogDensity;
+    plan._fogStart = s ? s->_fogStart : RenderSettings::kFogStart;
+    plan._shadowStrength = s ? s->_shadowStrength : RenderSettings::kShadowStrength;
 
     // The nearest point lights to the focus, kept sorted by distance in a fixed array.
     float nearest[kMaxPointLights];
@@ -203,12 +223,33 @@ void Renderer::GatherMeshes() {
     FramePlan& plan = *_plan;
     const auto& items = EnabledList<MeshRenderer>::Items();
     std::fill(_keyCounts.begin(), _keyCounts.end(), 0u);
+    // Meshes outside the view are left out, unless they cast a shadow into it.
+    Vec4 view[6], shadow[6];
+    Planes(plan._projection * plan._view, view);
+    if (plan._hasSun)
+        Planes(plan._shadowMatrix, shadow);
+    _models.resize(items.size());
+    _keep.resize(items.size());
     Vec3 scale;
     // Counting pass: instances per shape, casters and the rest apart.
-    for (MeshRenderer* m : items) {
+    for (size_t i = 0; i < items.size(); ++i) {
+        MeshRenderer* m = items[i];
+        _keep[i] = false;
         if (m->HiddenByBody())
             continue;
         const uint16_t key = ShapeKey(m->_mesh, m->_size, scale);
+        const Mat4 model = glm::scale(m->GetTransform().WorldMatrix(), scale);
+        const float height =
+            m->_mesh == MeshKind::Capsule ? 1.0f + float(key % kShapeVariants) / 4.0f : 1.0f;
+        const float radius =
+            0.5f * (glm::length(Vec3(model[0])) + glm::length(Vec3(model[1])) * height +
+                    glm::length(Vec3(model[2])));
+        const Vec3 centre(model[3]);
+        if (!SphereInside(view, centre, radius) &&
+            !(plan._hasSun && m->_castShadows && SphereInside(shadow, centre, radius)))
+            continue;
+        _keep[i] = true;
+        _models[i] = model;
         ++_keyCounts[size_t(key) * 2 + (m->_castShadows ? 0 : 1)];
     }
     uint32_t total = 0;
@@ -224,13 +265,14 @@ void Renderer::GatherMeshes() {
         total += casters + others;
     }
     plan._instances.resize(total);
-    for (MeshRenderer* m : items) {
-        if (m->HiddenByBody())
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!_keep[i])
             continue;
+        MeshRenderer* m = items[i];
         const uint16_t key = ShapeKey(m->_mesh, m->_size, scale);
         MeshInstance& inst =
             plan._instances[_keyCounts[size_t(key) * 2 + (m->_castShadows ? 0 : 1)]++];
-        inst._model = glm::scale(m->GetTransform().WorldMatrix(), scale);
+        inst._model = _models[i];
         inst._color = ToVec4(m->_material._color);
         inst._params = Vec4(float(m->_material._texture), m->_material._textureScale,
                             m->_material._emission, 0);

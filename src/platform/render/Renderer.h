@@ -47,6 +47,8 @@ public:
 
     // Draw calls of the last frame (3D passes and 2D batches).
     int DrawCalls() const;
+    // Meshes drawn in the last frame: those in view, and those casting a shadow into it.
+    int MeshInstances() const;
     // Window drawable pixels; headless 1280x720 unless set.
     Vec2 ScreenSize() const;
     void SetHeadlessScreenSize(Vec2 pixels) { _headlessSize = pixels; }
@@ -71,6 +73,8 @@ private:
     std::unique_ptr<FramePlan> _plan;
     std::vector<GlyphQuad> _glyphs;
     std::vector<uint32_t> _keyCounts;
+    std::vector<Mat4> _models;
+    std::vector<uint8_t> _keep;
     CameraDirector _cameras;
     DecalRing _decals;
     Random _effectsRandom{0x5eed};

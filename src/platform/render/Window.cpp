@@ -75,6 +75,10 @@ Window::~Window() {
         SDL_DestroyWindow(_window);
     if (_window || _context)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The last part of SDL to close shuts it down whole, so what SDL started for the display
+    // (its D-Bus connection) goes too.
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0)
+        SDL_Quit();
 }
 
 void Window::RefreshSizes() {

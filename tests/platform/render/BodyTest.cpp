@@ -163,3 +163,39 @@ TEST_F(BodyTest, DrawCallsDoNotGrowWithCharacters) {
     _engine.Frame(1.0 / 60);
     EXPECT_EQ(_renderer.DrawCalls(), one);
 }
+
+TEST_F(BodyTest, MeshesOutOfViewAreLeftOutUnlessTheirShadowFallsInIt) {
+    Object* cam = _engine.GetWorld().CreateObject("Camera");
+    cam->AddComponent<Camera>();  // at the origin, looking along +z
+    struct Case {
+        Vec3 _position;
+        bool _sun;
+        bool _casts;
+        int _drawn;
+    };
+    const Case cases[] = {
+        {{0, 0, 10}, false, true, 1},   // ahead
+        {{0, 0, -10}, false, true, 0},  // behind the camera
+        {{40, 0, 10}, false, true, 0},  // far off to the side
+        {{0, 0, 320}, false, true, 0},  // past the far plane
+        {{-2, 6, 10}, false, true, 1},  // partly in view at the edge
+        {{0, 0, -10}, true, true, 1},   // behind, but inside the sun's shadow box around the view
+        {{0, 0, -10}, true, false, 0},  // behind and casting nothing
+    };
+    Object* sun = _engine.GetWorld().CreateObject("Sun");
+    sun->GetTransform().SetRotation(math::FromEuler({50, 0, 0}));
+    auto* light = sun->AddComponent<Light>();
+    light->_type = LightType::Directional;
+    Object* box = _engine.GetWorld().CreateObject("Box");
+    auto* mesh = box->AddComponent<MeshRenderer>();
+    mesh->_size = {2, 2, 2};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c._position.x << "," << c._position.y << ","
+                                        << c._position.z << (c._sun ? " with sun" : ""));
+        light->SetEnabled(c._sun);
+        mesh->_castShadows = c._casts;
+        box->GetTransform().SetPosition(c._position);
+        _engine.Frame(1.0 / 60);
+        EXPECT_EQ(_renderer.MeshInstances(), c._drawn);
+    }
+}

@@ -8,6 +8,11 @@
 
 using namespace hh;
 
+// Opening a display starts D-Bus, whose library keeps one buffer for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
 namespace {
 
 struct Rgb {
@@ -29,11 +34,9 @@ protected:
         options._width = 320;
         options._height = 240;
         options._vsync = false;
+        // Kept for the whole run: closing it unloads the GL driver, whose own leftovers would
+        // then show under the leak checker without a module to name.
         _window = Window::Create(options, _why).release();
-    }
-    static void TearDownTestSuite() {
-        delete _window;
-        _window = nullptr;
     }
     void SetUp() override {
         if (!_window)
