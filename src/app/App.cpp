@@ -145,6 +145,11 @@ int RunApp(int argc, const char* const* argv) {
     ui.SetRenderer(&renderer);
     engine.AddSystem(&ui);
     SceneLoader::Install(engine);
+    // The scene goes before the systems its components talk to as they shut down.
+    struct SceneTeardown {
+        Engine& _engine;
+        ~SceneTeardown() { _engine.GetWorld().Clear(false); }
+    } teardown{engine};
 
     if (!engine.LoadSceneNow(options._scene)) {
         if (!options._report.empty())

@@ -35,16 +35,19 @@ TEST_F(Gauges, EachSetterFillsBothImagesClamped) {
         float value, shown;
     };
     const Case cases[] = {{0.5f, 0.5f}, {-0.3f, 0}, {1.7f, 1}, {0, 0}, {1, 1}, {0.25f, 0.25f}};
-    using Setter = void (CanvasControllerScript::*)(float);
-    const std::pair<Setter, const char*> gauges[] = {
-        {&CanvasControllerScript::SetHealthValue, "Canvas/HealthBars"},
-        {&CanvasControllerScript::SetAmmoValue, "Canvas/AmmoBars"},
-        {&CanvasControllerScript::SetFuelValue, "Canvas/VehicleFuelBars"},
+    struct Gauge {
+        void (*set)(CanvasControllerScript&, float);
+        const char* group;
     };
-    for (const auto& [setter, group] : gauges) {
+    const Gauge gauges[] = {
+        {[](CanvasControllerScript& h, float v) { h.SetHealthValue(v); }, "Canvas/HealthBars"},
+        {[](CanvasControllerScript& h, float v) { h.SetAmmoValue(v); }, "Canvas/AmmoBars"},
+        {[](CanvasControllerScript& h, float v) { h.SetFuelValue(v); }, "Canvas/VehicleFuelBars"},
+    };
+    for (const Gauge& gauge : gauges) {
         for (const Case& c : cases) {
-            (hud->*setter)(c.value);
-            const std::string g = group;
+            gauge.set(*hud, c.value);
+            const std::string g = gauge.group;
             EXPECT_FLOAT_EQ(Bar((g + "/Bar 1").c_str())->FillAmount(), c.shown)
                 << g << " " << c.value;
             EXPECT_FLOAT_EQ(Bar((g + "/Bar 2").c_str())->FillAmount(), c.shown)
