@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "app/AppOptions.h"
+#include "app/DecalPaintBridge.h"
 #include "app/RegisterComponents.h"
 #include "platform/assets/Assets.h"
 #include "platform/audio/Audio.h"
@@ -132,6 +133,8 @@ int RunApp(int argc, const char* const* argv) {
         input.SetScreenSize(window->DrawableSize());
     }
     PhysicsWorld physics(engine);  // joins the engine as it is made
+    DecalPaintBridge stains(engine.GetWorld());
+    physics.SetPaintListener(&stains);
     // Sound keeps its clock without a device, so "is playing" answers the same headless.
     AudioSystem audio(engine, headless ? AudioSystem::Mode::Headless : AudioSystem::Mode::Device);
     engine.AddSystem(&audio);
