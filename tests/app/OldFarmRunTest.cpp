@@ -1,40 +1,9 @@
 // The first map, run as a player would start it: headless, driven by an input script.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <string>
-#include <vector>
-
-#include "app/App.h"
-
-namespace {
-namespace fs = std::filesystem;
-
-nlohmann::json RunOldFarm(const std::string& script, int frames) {
-    const fs::path dir = fs::temp_directory_path() / ("hh-old-farm-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    std::ofstream(dir / "input.txt") << script;
-    const std::string report = (dir / "report.json").string();
-    const std::string replay = (dir / "input.txt").string();
-    const std::string data = (dir / "data").string();
-    const std::string count = std::to_string(frames);
-    const char* argv[] = {"hordehunt", "--headless",       "--scene",    "Old Farm",
-                          "--assets",  HH_TEST_ASSETS_DIR, "--data-dir", data.c_str(),
-                          "--frames",  count.c_str(),      "--replay",   replay.c_str(),
-                          "--report",  report.c_str()};
-    EXPECT_EQ(hh::RunApp(int(std::size(argv)), argv), 0);
-    nlohmann::json json;
-    std::ifstream(report) >> json;
-    fs::remove_all(dir);
-    return json;
-}
-}  // namespace
+#include "AppRun.h"
 
 TEST(OldFarmRun, HoldingTheLeftStickRightRunsAlongXAndTheCameraFollows) {
-    const nlohmann::json r = RunOldFarm("0 axis Horizontal 1 1\n", 120);
+    const nlohmann::json r =
+        hh::test::RunHeadless("Old Farm", {"--frames", "120"}, "0 axis Horizontal 1 1\n");
     ASSERT_TRUE(r.contains("player")) << r.dump();
     EXPECT_TRUE(r.at("errors").empty()) << r.at("errors").dump();
     const auto& player = r.at("player");

@@ -1,28 +1,9 @@
 // The proving ground: the car drives, the dummy falls and freezes, the walker goes round the
 // walls, all seen through the run report.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-
-#include "app/App.h"
+#include "AppRun.h"
 
 TEST(SandboxRun, CarRagdollAndWalkerEachDoTheirPart) {
-    namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("hh-sandbox-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    const std::string report = (dir / "report.json").string();
-    const std::string data = (dir / "data").string();
-    const char* argv[] = {"hordehunt",        "--headless",  "--scene",    "Sandbox",   "--assets",
-                          HH_TEST_ASSETS_DIR, "--data-dir",  data.c_str(), "--seconds", "10",
-                          "--report",         report.c_str()};
-    ASSERT_EQ(hh::RunApp(int(std::size(argv)), argv), 0);
-    nlohmann::json r;
-    std::ifstream(report) >> r;
-    fs::remove_all(dir);
-
+    const nlohmann::json r = hh::test::RunHeadless("Sandbox", {"--seconds", "10"});
     const auto& s = r.at("sandbox");
     EXPECT_GT(s.at("vehicleSpeed").get<double>(), 15);
     EXPECT_LT(s.at("vehicleFuel").get<double>(), 50) << "driving burns fuel";
