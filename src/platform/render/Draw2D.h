@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/core/Math.h"
+#include "platform/core/NamedEnum.h"
 
 namespace hh {
 
@@ -14,6 +15,15 @@ struct ClipRect {
 };
 
 enum class FillMethod : uint8_t { None, Horizontal, Vertical, Radial };
+
+// Scene-file forms of the 2D enumerations live beside them, so the canvas and the 3D labels
+// read them the one same way.
+struct FillMethodNames {
+    static constexpr const char* kNames[] = {"None", "Horizontal", "Vertical", "Radial"};
+    static constexpr const char* kWhat = "a fill method";
+};
+template <>
+struct FieldTraits<FillMethod> : NamedEnumTraits<FillMethod, FillMethodNames> {};
 
 struct Quad2D {
     Vec2 _min{0, 0}, _max{0, 0};  // pixels
@@ -39,6 +49,15 @@ enum class TextAlign : uint8_t {
     LowerCenter,
     LowerRight
 };
+
+struct TextAlignNames {
+    static constexpr const char* kNames[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                             "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                             "LowerLeft",  "LowerCenter",  "LowerRight"};
+    static constexpr const char* kWhat = "a text alignment";
+};
+template <>
+struct FieldTraits<TextAlign> : NamedEnumTraits<TextAlign, TextAlignNames> {};
 
 // Font style bits, shared with the 3D labels.
 enum FontStyle : uint8_t {

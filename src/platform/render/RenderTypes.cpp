@@ -3,30 +3,14 @@
 #include <fstream>
 
 #include "platform/assets/Paths.h"
+#include "platform/core/NamedEnum.h"
 
 namespace hh {
 
 namespace {
 
-template <class E, size_t N>
-E ReadName(const nlohmann::json& j, const char* (&names)[N], const char* what) {
-    if (!j.is_string())
-        detail::FieldTypeError(what, j);
-    const std::string s = j.get<std::string>();
-    for (size_t i = 0; i < N; ++i)
-        if (s == names[i])
-            return E(i);
-    std::string list;
-    for (size_t i = 0; i < N; ++i)
-        list += (i ? ", " : "") + std::string(names[i]);
-    throw ContentError("unknown " + std::string(what) + " '" + s + "' (one of " + list + ")");
-}
-
-const char* kMeshNames[] = {"Box", "Sphere", "Capsule", "Cylinder", "Cone", "Plane"};
-const char* kTextureNames[] = {"None", "Checker", "Noise", "Planks", "Bricks", "Grass"};
-const char* kAlignNames[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
-                             "MiddleLeft", "MiddleCenter", "MiddleRight",
-                             "LowerLeft",  "LowerCenter",  "LowerRight"};
+const char* const kMeshNames[] = {"Box", "Sphere", "Capsule", "Cylinder", "Cone", "Plane"};
+const char* const kTextureNames[] = {"None", "Checker", "Noise", "Planks", "Bricks", "Grass"};
 
 Vec3 ReadVec3(const nlohmann::json& j) {
     Vec3 v;
@@ -42,13 +26,10 @@ const char* MeshKindName(MeshKind kind) {
 }
 
 void FieldTraits<MeshKind>::Read(const nlohmann::json& j, MeshKind& v, FieldReadContext&) {
-    v = ReadName<MeshKind>(j, kMeshNames, "mesh kind");
+    v = ReadNamedEnum<MeshKind>(j, kMeshNames, "a mesh kind");
 }
 void FieldTraits<TextureKind>::Read(const nlohmann::json& j, TextureKind& v, FieldReadContext&) {
-    v = ReadName<TextureKind>(j, kTextureNames, "texture");
-}
-void FieldTraits<TextAlign>::Read(const nlohmann::json& j, TextAlign& v, FieldReadContext&) {
-    v = ReadName<TextAlign>(j, kAlignNames, "alignment");
+    v = ReadNamedEnum<TextureKind>(j, kTextureNames, "a texture");
 }
 
 void FieldTraits<Material>::Read(const nlohmann::json& j, Material& v, FieldReadContext& ctx) {

@@ -66,11 +66,6 @@ struct FieldTraits<TextureKind> {
     static void Read(const nlohmann::json& j, TextureKind& v, FieldReadContext&);
     static void Copy(const TextureKind& s, TextureKind& d, const FieldCopyContext&) { d = s; }
 };
-template <>
-struct FieldTraits<TextAlign> {
-    static void Read(const nlohmann::json& j, TextAlign& v, FieldReadContext&);
-    static void Copy(const TextAlign& s, TextAlign& d, const FieldCopyContext&) { d = s; }
-};
 // A material: a colour ("#rrggbb" or [r, g, b]) or {"color", "texture", "textureScale",
 // "emission", "palette": [colour, ...]}.
 template <>

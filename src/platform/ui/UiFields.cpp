@@ -1,26 +1,5 @@
 #include "platform/ui/UiFields.h"
 
-namespace hh::detail {
-
-int ReadNamedEnum(const nlohmann::json& j, const char* const* names, int count, const char* what) {
-    if (j.is_number_integer()) {
-        const int64_t index = j.get<int64_t>();
-        if (index >= 0 && index < count)
-            return int(index);
-    } else if (j.is_string()) {
-        const std::string& name = j.get_ref<const std::string&>();
-        for (int i = 0; i < count; ++i)
-            if (name == names[i])
-                return i;
-    }
-    std::string expected = std::string(what) + " (";
-    for (int i = 0; i < count; ++i)
-        expected += (i ? ", " : "") + std::string(names[i]);
-    FieldTypeError((expected + ")").c_str(), j);
-}
-
-}  // namespace hh::detail
-
 namespace hh {
 
 namespace {
