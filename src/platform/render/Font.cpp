@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/assets/Paths.h"
 #include "platform/core/Log.h"
 
 namespace hh {
@@ -15,14 +16,17 @@ namespace {
 
 const char* kFontFiles[4] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
                              "DejaVuSans-BoldOblique.ttf"};
-const char* kFontDirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/",
-                           "/usr/share/fonts/dejavu/"};
+const char* kSystemFontDirs[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/",
+                                 "/usr/share/fonts/dejavu/"};
 
-std::vector<unsigned char> ReadFontFile(const char* name) {
-    for (const char* dir : kFontDirs) {
-        std::ifstream in(std::string(dir) + name, std::ios::binary);
-        if (in)
+std::vector<unsigned char> ReadFontFile(const std::vector<std::string>& folders, const char* name,
+                                        std::string& foundIn) {
+    for (const std::string& dir : folders) {
+        std::ifstream in(dir + name, std::ios::binary);
+        if (in) {
+            foundIn = dir;
             return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        }
     }
     return {};
 }
@@ -62,11 +66,16 @@ bool ParseHexColor(std::string_view hex, Color& out) {
 }  // namespace
 
 Font& Font::Shared() {
-    static Font font;
+    static Font font = [] {
+        std::vector<std::string> folders{Paths::AssetsDir() + "/fonts/"};
+        folders.insert(folders.end(), std::begin(kSystemFontDirs), std::end(kSystemFontDirs));
+        return Font(folders);
+    }();
     return font;
 }
 
-Font::Font() : _atlas(size_t(kAtlasWidth) * kAtlasHeight, 0) {
+Font::Font(const std::vector<std::string>& folders)
+    : _atlas(size_t(kAtlasWidth) * kAtlasHeight, 0) {
     // A white block below the packed glyphs draws underlines and strikethroughs.
     for (int y = kPackHeight; y < kAtlasHeight; ++y)
         for (int x = 0; x < 4; ++x)
@@ -76,7 +85,8 @@ Font::Font() : _atlas(size_t(kAtlasWidth) * kAtlasHeight, 0) {
         return;
     stbtt_PackSetOversampling(&pack, 1, 1);
     for (int f = 0; f < 4; ++f) {
-        const std::vector<unsigned char> data = ReadFontFile(kFontFiles[f]);
+        std::string foundIn;
+        const std::vector<unsigned char> data = ReadFontFile(folders, kFontFiles[f], foundIn);
         if (data.empty())
             continue;
         stbtt_fontinfo info;
@@ -96,10 +106,17 @@ Font::Font() : _atlas(size_t(kAtlasWidth) * kAtlasHeight, 0) {
         }
         face._loaded = true;
         _loaded = true;
+        if (f == 0)
+            _folder = foundIn;
     }
     stbtt_PackEnd(&pack);
-    if (!_loaded)
-        Log::Error("no DejaVu font found: text is measured but not drawn");
+    if (!_loaded) {
+        std::string looked;
+        for (const std::string& dir : folders)
+            looked += (looked.empty() ? "" : ", ") + dir;
+        Log::Error(std::string("no font ") + kFontFiles[0] + " in " + looked +
+                   ": text is measured but not drawn");
+    }
 }
 
 float Font::Advance(int face, uint32_t cp) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,9 +22,15 @@ struct GlyphQuad {
 // Layout and measuring need no GPU, so the canvas lays out the same with or without a window.
 class Font {
 public:
+    // The game's font: from the assets folder's "fonts" (where the build puts it, and all a
+    // phone has), else from the system's DejaVu folders.
     static Font& Shared();
+    // Bakes the faces from the first of `folders` (each ending in '/') that holds each file.
+    explicit Font(const std::vector<std::string>& folders);
 
     bool Loaded() const { return _loaded; }
+    // Where the regular face came from; empty when it was found nowhere.
+    const std::string& Folder() const { return _folder; }
     int AtlasWidth() const { return kAtlasWidth; }
     int AtlasHeight() const { return kAtlasHeight; }
     const std::vector<uint8_t>& Atlas() const { return _atlas; }
@@ -36,7 +43,6 @@ public:
     Vec2 Measure(std::string_view text, float size, uint8_t style, bool rich) const;
 
 private:
-    Font();
     static constexpr int kAtlasWidth = 2048, kAtlasHeight = 1028, kPackHeight = 1024;
     static constexpr int kFirst = 32, kCount = 224;
     static constexpr float kBakeSize = 48;
@@ -56,6 +62,7 @@ private:
     Face _faces[4];  // normal, bold, italic, bold italic
     std::vector<uint8_t> _atlas;
     bool _loaded = false;
+    std::string _folder;
 };
 
 }  // namespace hh
