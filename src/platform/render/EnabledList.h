@@ -4,8 +4,10 @@
 
 namespace hh {
 
-// The enabled components of one render type, kept by their own enable and disable hooks so
-// the renderer walks a flat list each frame instead of the scene tree.
+// The enabled components of one type, kept by their own enable and disable hooks so a system
+// walks a flat list each frame instead of the scene tree. Header-only and free of the
+// renderer's internals, like Draw2D.h, so the canvas keeps its canvases in one too. Removal
+// swaps the last item into the hole: the order is not kept. T holds `int _enabledIndex = -1`.
 template <class T>
 class EnabledList {
 public:

@@ -1,15 +1,8 @@
 #include "platform/ui/Canvas.h"
 
-#include <algorithm>
+#include "platform/render/EnabledList.h"
 
 namespace hh {
-
-namespace {
-std::vector<Canvas*>& EnabledList() {
-    static std::vector<Canvas*> list;
-    return list;
-}
-}  // namespace
 
 void Canvas::DeclareFields(FieldTable<Canvas>& table) {
     table.Field("_referenceResolution", &Canvas::_referenceResolution)
@@ -17,7 +10,7 @@ void Canvas::DeclareFields(FieldTable<Canvas>& table) {
 }
 
 const std::vector<Canvas*>& Canvas::Enabled() {
-    return EnabledList();
+    return EnabledList<Canvas>::Items();
 }
 
 Canvas::~Canvas() {
@@ -25,11 +18,10 @@ Canvas::~Canvas() {
 }
 
 void Canvas::OnEnable() {
-    EnabledList().push_back(this);
+    EnabledList<Canvas>::Add(this, _enabledIndex);
 }
 void Canvas::OnDisable() {
-    auto& list = EnabledList();
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    EnabledList<Canvas>::Remove(this, _enabledIndex);
 }
 
 void Canvas::SetScreen(Vec2 screenPixels) {

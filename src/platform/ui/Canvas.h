@@ -40,6 +40,9 @@ protected:
     void OnDisable() override;
 
 private:
+    template <class>
+    friend class EnabledList;
+    int _enabledIndex = -1;
     float _scale = 1;
     Vec2 _size{1280, 720};
     Vec2 _screen{1280, 720};
