@@ -112,6 +112,9 @@ int RunApp(int argc, const char* const* argv) {
             Log::Warning(windowError + "; running headless");
     }
     const bool headless = !window;
+    if (options._autoplay)
+        Log::Warning("--autoplay: the bot comes with the round loop; this run takes the input "
+                     "as usual");
     if (!options._screenshot.empty() && headless)
         Log::Warning("--screenshot needs a window; no screenshot is written headless");
     // Input scripts are read whole before the run, so a bad line stops it before frame 0.
