@@ -9,6 +9,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <thread>
 
 #include "app/AppOptions.h"
 #include "app/DecalPaintBridge.h"
@@ -112,6 +113,9 @@ int RunApp(int argc, const char* const* argv) {
             Log::Warning(windowError + "; running headless");
     }
     const bool headless = !window;
+    if (options._autoplay)
+        Log::Warning("--autoplay: the bot comes with the round loop; this run takes the input "
+                     "as usual");
     if (!options._screenshot.empty() && headless)
         Log::Warning("--screenshot needs a window; no screenshot is written headless");
     // Input scripts are read whole before the run, so a bad line stops it before frame 0.
@@ -174,6 +178,13 @@ int RunApp(int argc, const char* const* argv) {
             break;
         if (options._seconds && engine.GetTime().GameTime() >= *options._seconds - 1e-9)
             break;
+        // A game left frozen (a pause, a panel) never reaches its game seconds: give up after
+        // a generous share of real time rather than run for ever.
+        if (options._seconds && engine.GetTime().RealTime() >= 4 * *options._seconds + 10) {
+            Log::Error("the game stayed frozen: " + std::to_string(*options._seconds) +
+                       " s of game time were not reached");
+            break;
+        }
         if (!options._frames && !options._seconds && headless && frames >= 600)
             break;
         if (engine.QuitRequested())
@@ -191,6 +202,14 @@ int RunApp(int argc, const char* const* argv) {
             if (!options._screenshot.empty())
                 window->SetCapture(!options._frames || int64_t(frames) + 1 >= *options._frames);
             window->Present();
+            // Without vsync (refused, or a hidden window) keep to the target frame rate rather
+            // than spin the processor.
+            const int target = engine.GetTime().TargetFrameRate();
+            if (!fixedStep && target > 0) {
+                const auto due = last + std::chrono::duration<double>(1.0 / target);
+                if (std::chrono::steady_clock::now() < due)
+                    std::this_thread::sleep_until(due);
+            }
         }
         ++frames;
         if (headless && engine.GetTime().RealTime() >= nextProgress) {

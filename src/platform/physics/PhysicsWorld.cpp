@@ -116,7 +116,8 @@ void PhysicsWorld::RegisterExisting() {
     std::vector<VehicleController*> vehicles;
     _engine.GetWorld().FindComponents(vehicles);
     for (VehicleController* v : vehicles)
-        AddVehicle(*v);
+        if (v->IsActiveAndEnabled())
+            AddVehicle(*v);
     std::vector<CollisionPainter*> painters;
     _engine.GetWorld().FindComponents(painters);
     for (CollisionPainter* p : painters)

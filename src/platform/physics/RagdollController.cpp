@@ -337,7 +337,7 @@ void RagdollController::IgnoreOwnBodies() {
     for (PhysicsBody* b : character) {
         bool isBone = false;
         for (const RagdollMuscle& m : _data->_muscles)
-            isBone = isBone || m._body == b;
+            isBone = isBone || m._body.Get() == b;
         if (isBone)
             continue;
         const btRigidBody* other = PhysicsAccess::Data(*b)._rigid.get();

@@ -22,7 +22,7 @@ enum class RagdollMode { Active = 0, Kinematic = 1, Disabled = 2 };
 // One bone of the ragdoll with the body that simulates it.
 struct RagdollMuscle {
     Handle<Object> _bone;
-    PhysicsBody* _body = nullptr;
+    Handle<PhysicsBody> _body;  // reads as empty once the bone or its body is gone
 };
 
 // Turns a character rig into a limp ragdoll and back. The bones are named by object paths;
