@@ -59,6 +59,7 @@ bool WriteReport(const std::string& path, const Engine& engine, const std::strin
     report["time"] = const_cast<Engine&>(engine).GetTime().GameTime();
     RunReport::Fill(report);
     report["errors"] = Log::Errors();
+    report["droppedErrors"] = Log::DroppedErrorCount();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out)
         return false;
@@ -220,7 +221,8 @@ int RunApp(int argc, const char* const* argv) {
     }
     std::printf("ran %llu frames (%.2f s of game time) in scene '%s', %zu errors\n",
                 (unsigned long long)frames, engine.GetTime().GameTime(),
-                engine.ActiveSceneName().c_str(), Log::Errors().size());
+                engine.ActiveSceneName().c_str(),
+                Log::Errors().size() + Log::DroppedErrorCount());
     if (window && !options._screenshot.empty()) {
         std::string shotError;
         if (!window->SaveCapturedFrame(options._screenshot, shotError)) {

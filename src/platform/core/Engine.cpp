@@ -20,33 +20,69 @@ Engine::~Engine() {
     _tweens.KillAll();
     _routines.StopAll();
     _world.reset();
-    if (gCurrent == this) gCurrent = _previous;
+    // Systems that outlive the engine have nothing to leave.
+    for (EngineSystem* s : _systems)
+        s->_engine = nullptr;
+    _systems.clear();
+    if (gCurrent == this)
+        gCurrent = _previous;
 }
 
 Engine& Engine::Current() {
     assert(gCurrent && "no engine is running");
     return *gCurrent;
 }
-bool Engine::HasCurrent() { return gCurrent != nullptr; }
+bool Engine::HasCurrent() {
+    return gCurrent != nullptr;
+}
+
+EngineSystem::~EngineSystem() {
+    if (_engine)
+        _engine->RemoveSystem(this);
+}
 
 void Engine::AddSystem(EngineSystem* system) {
-    if (std::find(_systems.begin(), _systems.end(), system) == _systems.end())
-        _systems.push_back(system);
+    if (!system || system->_engine == this)
+        return;
+    if (system->_engine)
+        system->_engine->RemoveSystem(system);
+    system->_engine = this;
+    _systems.push_back(system);
 }
 
 void Engine::RemoveSystem(EngineSystem* system) {
+    if (!system || system->_engine != this)
+        return;
+    system->_engine = nullptr;
     _systems.erase(std::remove(_systems.begin(), _systems.end(), system), _systems.end());
+}
+
+template <class Fn>
+void Engine::ForEachSystem(Fn&& fn) {
+    // Indices: a system may leave the list while the loop runs.
+    for (size_t i = 0; i < _systems.size(); ++i)
+        fn(*_systems[i]);
 }
 
 void Engine::Frame(double realSeconds) {
     _time.BeginFrame(realSeconds);
-    for (EngineSystem* s : _systems) s->PollInput();
+    RunFrameHooks();
+    if (_hasPendingScene) {
+        _hasPendingScene = false;
+        LoadSceneNow(_pendingScene);
+    }
+}
+
+void Engine::RunFrameHooks() {
+    // Every phase runs hooks (systems' trigger reports too): destroys wait for the frame's end.
+    World::HookScope hooks(*_world);
+    ForEachSystem([](EngineSystem& s) { s.PollInput(); });
 
     _world->RunStarts();
     while (_time.ConsumeFixedStep()) {
         _time.SetInFixedStep(true);
         _world->RunFixedUpdates();
-        for (EngineSystem* s : _systems) s->FixedStep(_time.FixedDeltaTime());
+        ForEachSystem([this](EngineSystem& s) { s.FixedStep(_time.FixedDeltaTime()); });
         _time.SetInFixedStep(false);
         _world->RunStarts();
     }
@@ -56,20 +92,15 @@ void Engine::Frame(double realSeconds) {
     _routines.ResumeTimed();
     _tweens.Advance();
     _world->RunLateUpdates();
-    for (EngineSystem* s : _systems) s->Render();
+    ForEachSystem([](EngineSystem& s) { s.Render(); });
     _routines.ResumeEndOfFrame();
     _world->RunDestroys();
-
-    if (_hasPendingScene) {
-        _hasPendingScene = false;
-        LoadSceneNow(_pendingScene);
-    }
 }
 
 bool Engine::LoadSceneNow(const std::string& name) {
     _world->Clear(true);
     _tweens.KillOrphans();
-    for (EngineSystem* s : _systems) s->OnSceneUnloaded();
+    ForEachSystem([](EngineSystem& s) { s.OnSceneUnloaded(); });
     _activeScene = name;
     ++_sceneLoads;
     if (!_sceneLoader) {
@@ -78,7 +109,7 @@ bool Engine::LoadSceneNow(const std::string& name) {
     }
     const bool ok = _sceneLoader(*this, name);
     if (ok)
-        for (EngineSystem* s : _systems) s->OnSceneLoaded();
+        ForEachSystem([](EngineSystem& s) { s.OnSceneLoaded(); });
     return ok;
 }
 

@@ -40,7 +40,8 @@ public:
     template <class T>
     T* FindSystem() const {
         for (EngineSystem* s : _systems)
-            if (auto* t = dynamic_cast<T*>(s)) return t;
+            if (auto* t = dynamic_cast<T*>(s))
+                return t;
         return nullptr;
     }
 
@@ -51,7 +52,10 @@ public:
     // layer's; it returns false when the scene could not be read (the old one is gone then).
     using SceneLoader = std::function<bool(Engine&, const std::string& name)>;
     void SetSceneLoader(SceneLoader loader) { _sceneLoader = std::move(loader); }
-    void LoadScene(const std::string& name) { _pendingScene = name; _hasPendingScene = true; }
+    void LoadScene(const std::string& name) {
+        _pendingScene = name;
+        _hasPendingScene = true;
+    }
     // Loads at once (start-up and tests); false when the scene could not be read.
     bool LoadSceneNow(const std::string& name);
     const std::string& ActiveSceneName() const { return _activeScene; }
@@ -61,6 +65,10 @@ public:
     bool QuitRequested() const { return _quitRequested; }
 
 private:
+    void RunFrameHooks();
+    template <class Fn>
+    void ForEachSystem(Fn&& fn);
+
     Time _time;
     RoutineScheduler _routines{_time};
     TweenService _tweens{_time};

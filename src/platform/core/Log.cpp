@@ -7,6 +7,7 @@ namespace hh {
 namespace {
 struct LogState {
     std::vector<std::string> _errors;
+    size_t _dropped = 0;
     bool _verbose = false;
 };
 LogState& State() {
@@ -19,15 +20,32 @@ void Write(const char* level, std::string_view message) {
 }  // namespace
 
 void Log::Info(std::string_view message) {
-    if (State()._verbose) Write("info", message);
+    if (State()._verbose)
+        Write("info", message);
 }
-void Log::Warning(std::string_view message) { Write("warning", message); }
+void Log::Warning(std::string_view message) {
+    Write("warning", message);
+}
 void Log::Error(std::string_view message) {
-    State()._errors.emplace_back(message);
+    LogState& state = State();
+    if (state._errors.size() < Log::kMaxKeptErrors)
+        state._errors.emplace_back(message);
+    else
+        ++state._dropped;
     Write("error", message);
 }
-const std::vector<std::string>& Log::Errors() { return State()._errors; }
-void Log::ClearErrors() { State()._errors.clear(); }
-void Log::SetVerbose(bool verbose) { State()._verbose = verbose; }
+const std::vector<std::string>& Log::Errors() {
+    return State()._errors;
+}
+size_t Log::DroppedErrorCount() {
+    return State()._dropped;
+}
+void Log::ClearErrors() {
+    State()._errors.clear();
+    State()._dropped = 0;
+}
+void Log::SetVerbose(bool verbose) {
+    State()._verbose = verbose;
+}
 
 }  // namespace hh

@@ -6,15 +6,21 @@
 
 namespace hh {
 
-// The engine's log: one line per message on standard error. Errors are also kept, so that the
-// run report can list them and tests can assert them.
+// The engine's log: one line per message on standard error. The first errors are also kept,
+// so that the run report can list them and tests can assert them; later ones are only counted,
+// so an error repeated every frame cannot grow without bound.
 class Log {
 public:
+    static constexpr size_t kMaxKeptErrors = 200;
+
     static void Info(std::string_view message);
     static void Warning(std::string_view message);
     static void Error(std::string_view message);
 
+    // The kept errors, oldest first.
     static const std::vector<std::string>& Errors();
+    // Errors written since the last clear beyond the kept ones.
+    static size_t DroppedErrorCount();
     static void ClearErrors();
     // Info lines are quiet by default in tests and headless runs; the app switches them on.
     static void SetVerbose(bool verbose);

@@ -10,7 +10,9 @@
 namespace hh {
 
 namespace {
-Object* AsObject(void* p) { return static_cast<Object*>(p); }
+Object* AsObject(void* p) {
+    return static_cast<Object*>(p);
+}
 
 void ApplyPosition(void* target, const float* v, const float*) {
     AsObject(target)->GetTransform().SetPosition({v[0], v[1], v[2]});
@@ -36,34 +38,48 @@ void ApplyTurn(void* target, const float* v, const float* aux) {
 // Rotate: world axis, before the base (world rotation).
 void ApplyRotate(void* target, const float* v, const float* aux) {
     const Quat base(aux[0], aux[1], aux[2], aux[3]);
-    AsObject(target)->GetTransform().SetRotation(
-        math::AngleAxis(v[0], {aux[4], aux[5], aux[6]}) * base);
+    AsObject(target)->GetTransform().SetRotation(math::AngleAxis(v[0], {aux[4], aux[5], aux[6]}) *
+                                                 base);
 }
 }  // namespace
 
 // --- TweenRef ---------------------------------------------------------------------------
 
-#define HH_TWEEN_SET(body)                                              \
+#define HH_TWEEN_SET(body)                                                   \
     if (auto* t = _service ? _service->Get(_index, _generation) : nullptr) { \
-        body;                                                           \
-    }                                                                   \
+        body;                                                                \
+    }                                                                        \
     return *this
 
-TweenRef& TweenRef::SetEase(Ease ease) { HH_TWEEN_SET(t->_ease = ease); }
+TweenRef& TweenRef::SetEase(Ease ease) {
+    HH_TWEEN_SET(t->_ease = ease);
+}
 TweenRef& TweenRef::SetLoops(int count, LoopType type) {
     HH_TWEEN_SET(t->_loops = count; t->_loopType = type);
 }
-TweenRef& TweenRef::SetRelative(bool relative) { HH_TWEEN_SET(t->_relative = relative); }
-TweenRef& TweenRef::SetSpeedBased(bool speedBased) { HH_TWEEN_SET(t->_speedBased = speedBased); }
-TweenRef& TweenRef::SetId(HandleRegistry::Id id) { HH_TWEEN_SET(t->_id = id); }
-TweenRef& TweenRef::SetDelay(float seconds) { HH_TWEEN_SET(t->_delay = seconds); }
-TweenRef& TweenRef::SetIgnoreTimeScale(bool ignore) { HH_TWEEN_SET(t->_ignoreTimeScale = ignore); }
+TweenRef& TweenRef::SetRelative(bool relative) {
+    HH_TWEEN_SET(t->_relative = relative);
+}
+TweenRef& TweenRef::SetSpeedBased(bool speedBased) {
+    HH_TWEEN_SET(t->_speedBased = speedBased);
+}
+TweenRef& TweenRef::SetId(HandleRegistry::Id id) {
+    HH_TWEEN_SET(t->_id = id);
+}
+TweenRef& TweenRef::SetDelay(float seconds) {
+    HH_TWEEN_SET(t->_delay = seconds);
+}
+TweenRef& TweenRef::SetIgnoreTimeScale(bool ignore) {
+    HH_TWEEN_SET(t->_ignoreTimeScale = ignore);
+}
 TweenRef& TweenRef::OnComplete(std::function<void()> callback) {
     HH_TWEEN_SET(t->_onComplete = std::move(callback));
 }
 #undef HH_TWEEN_SET
 
-bool TweenRef::IsActive() const { return _service && _service->Get(_index, _generation); }
+bool TweenRef::IsActive() const {
+    return _service && _service->Get(_index, _generation);
+}
 
 // --- TweenService -----------------------------------------------------------------------
 
@@ -71,7 +87,8 @@ TweenService::TweenService(const Time& time) : _time(time) {}
 TweenService::~TweenService() = default;
 
 TweenService::Tween* TweenService::Get(uint32_t index, uint32_t generation) {
-    if (index == 0 || index >= _tweens.size()) return nullptr;
+    if (index == 0 || index >= _tweens.size())
+        return nullptr;
     Tween& t = _tweens[index];
     return t._alive && t._generation == generation ? &t : nullptr;
 }
@@ -88,6 +105,7 @@ uint32_t TweenService::Create(Kind kind, HandleRegistry::Id target,
     }
     Tween& t = _tweens[index];
     t._alive = true;
+    t._serial = _nextSerial++;
     t._started = false;
     t._kind = kind;
     t._target = target;
@@ -106,9 +124,9 @@ uint32_t TweenService::Create(Kind kind, HandleRegistry::Id target,
     return index;
 }
 
-TweenRef TweenService::Custom(HandleRegistry::Id target, HandleRegistry::Id targetObject,
-                              int count, const float* from, const float* to, float duration,
-                              Apply apply, const float* aux) {
+TweenRef TweenService::Custom(HandleRegistry::Id target, HandleRegistry::Id targetObject, int count,
+                              const float* from, const float* to, float duration, Apply apply,
+                              const float* aux) {
     const uint32_t index = Create(Kind::Values, target, targetObject);
     Tween& t = _tweens[index];
     t._count = count < 1 ? 1 : (count > 4 ? 4 : count);
@@ -116,7 +134,8 @@ TweenRef TweenService::Custom(HandleRegistry::Id target, HandleRegistry::Id targ
         t._from[i] = from[i];
         t._to[i] = to[i];
     }
-    for (int i = 0; i < 8; ++i) t._aux[i] = aux ? aux[i] : 0.0f;
+    for (int i = 0; i < 8; ++i)
+        t._aux[i] = aux ? aux[i] : 0.0f;
     t._apply = apply;
     t._duration = duration;
     return TweenRef(this, index, t._generation);
@@ -171,7 +190,8 @@ TweenRef TweenService::Rotate(Object& o, const Quat& to, float duration) {
         angle = 360.0f - angle;
         axis = -axis;
     }
-    if (!std::isfinite(axis.x) || glm::dot(axis, axis) < 1e-8f) axis = Vec3(0, 1, 0);
+    if (!std::isfinite(axis.x) || glm::dot(axis, axis) < 1e-8f)
+        axis = Vec3(0, 1, 0);
     const float aux[8] = {base.w, base.x, base.y, base.z, axis.x, axis.y, axis.z, 0};
     const float from = 0;
     return Custom(o.RegistryId(), o.RegistryId(), 1, &from, &angle, duration, ApplyRotate, aux);
@@ -201,20 +221,25 @@ TweenRef TweenService::ShakePosition(Object& o, float duration, const Vec3& stre
 
 void TweenService::Begin(Tween& t) {
     t._started = true;
-    if (t._kind == Kind::Shake) return;
+    if (t._kind == Kind::Shake)
+        return;
     if (t._relative)
-        for (int i = 0; i < t._count; ++i) t._to[i] += t._from[i];
+        for (int i = 0; i < t._count; ++i)
+            t._to[i] += t._from[i];
     if (t._speedBased) {
         float d2 = 0;
-        for (int i = 0; i < t._count; ++i) d2 += (t._to[i] - t._from[i]) * (t._to[i] - t._from[i]);
+        for (int i = 0; i < t._count; ++i)
+            d2 += (t._to[i] - t._from[i]) * (t._to[i] - t._from[i]);
         const float speed = t._duration;
         t._duration = speed > 0 ? std::sqrt(d2) / speed : 0;
     }
 }
 
-void TweenService::ApplyAt(Tween& t, float progress) {
+void TweenService::ApplyAt(uint32_t index, float progress) {
+    Tween& t = _tweens[index];
     void* target = HandleRegistry::Resolve(t._target);
-    if (!target) return;
+    if (!target)
+        return;
     if (t._kind == Kind::Shake) {
         Object* o = AsObject(target);
         const Vec3 base(t._from[0], t._from[1], t._from[2]);
@@ -226,57 +251,84 @@ void TweenService::ApplyAt(Tween& t, float progress) {
         if (float(segment) != t._aux[4]) {
             t._aux[4] = float(segment);
             Vec3 dir = _random ? _random->InsideUnitSphere() : Vec3(1, 0, 0);
-            if (glm::dot(dir, dir) < 1e-6f) dir = Vec3(1, 0, 0);
+            if (glm::dot(dir, dir) < 1e-6f)
+                dir = Vec3(1, 0, 0);
             dir = glm::normalize(dir);
             // Low randomness keeps each new direction close to flipping the last one.
             const Vec3 last(t._aux[5], t._aux[6], t._aux[7]);
             const float mix = math::Clamp01(t._aux[1] / 180.0f);
-            if (glm::dot(last, last) > 0) dir = glm::normalize(glm::mix(-last, dir, mix) + 1e-6f);
+            if (glm::dot(last, last) > 0)
+                dir = glm::normalize(glm::mix(-last, dir, mix) + 1e-6f);
             t._aux[5] = dir.x;
             t._aux[6] = dir.y;
             t._aux[7] = dir.z;
         }
         const float fade = t._aux[3] > 0 ? 1 - progress : 1;
-        Vec3 offset = Vec3(t._aux[5], t._aux[6], t._aux[7]) *
-                      Vec3(t._to[0], t._to[1], t._to[2]) * fade;
+        Vec3 offset =
+            Vec3(t._aux[5], t._aux[6], t._aux[7]) * Vec3(t._to[0], t._to[1], t._to[2]) * fade;
         Vec3 p = base + offset;
-        if (t._aux[2] > 0) p = glm::round(p);
+        if (t._aux[2] > 0)
+            p = glm::round(p);
         o->GetTransform().SetLocalPosition(p);
         return;
     }
     const float e = Evaluate(t._ease, progress);
     float v[4];
-    for (int i = 0; i < t._count; ++i) v[i] = t._from[i] + (t._to[i] - t._from[i]) * e;
+    for (int i = 0; i < t._count; ++i)
+        v[i] = t._from[i] + (t._to[i] - t._from[i]) * e;
     if (t._kind == Kind::Setter) {
-        if (t._setter) t._setter(v[0]);
+        if (!t._setter)
+            return;
+        // Held outside the slot while it runs: the setter may stop its own animation, which
+        // would otherwise destroy the function being executed.
+        const uint32_t generation = t._generation;
+        std::function<void(float)> setter = std::move(t._setter);
+        setter(v[0]);
+        if (Tween* still = Get(index, generation))
+            still->_setter = std::move(setter);
     } else if (t._apply) {
         t._apply(target, v, t._aux);
     }
 }
 
-bool TweenService::Step(uint32_t index, float dt) {
+TweenService::StepResult TweenService::Step(uint32_t index, float dt) {
     Tween* t = &_tweens[index];
-    if (!HandleRegistry::Resolve(t->_target)) return false;  // target gone: end silently
+    if (!HandleRegistry::Resolve(t->_target))
+        return StepResult::Finished;  // end silently
+    const uint32_t generation = t->_generation;
+    // False once a setter has stopped this animation (its slot may hold a new one by then).
+    const auto apply = [&](float progress) {
+        ApplyAt(index, progress);
+        return Get(index, generation) != nullptr;
+    };
     if (t->_delay > 0) {
         t->_delay -= dt;
-        if (t->_delay > 0) return true;
+        if (t->_delay > 0)
+            return StepResult::Running;
         dt = -t->_delay;
         t->_delay = 0;
     }
-    if (!t->_started) Begin(*t);
+    if (!t->_started)
+        Begin(*t);
     t->_elapsed += dt;
     for (;;) {
         const bool backwards = t->_loopType == LoopType::Yoyo && (t->_loopsDone % 2) == 1;
         if (t->_duration <= 0 || t->_elapsed < t->_duration) {
             const float p = t->_duration <= 0 ? 1.0f : t->_elapsed / t->_duration;
-            ApplyAt(*t, backwards ? 1 - p : p);
-            if (t->_duration > 0) return true;
+            if (!apply(backwards ? 1 - p : p))
+                return StepResult::Gone;
+            if (t->_duration > 0)
+                return StepResult::Running;
         } else {
-            ApplyAt(*t, backwards ? 0.0f : 1.0f);
+            if (!apply(backwards ? 0.0f : 1.0f))
+                return StepResult::Gone;
         }
         ++t->_loopsDone;
-        if (t->_loops >= 0 && t->_loopsDone >= t->_loops) return false;
-        if (t->_duration <= 0) return false;  // a looping zero-length animation: done at once
+        if (t->_loops >= 0 && t->_loopsDone >= t->_loops)
+            return StepResult::Finished;
+        // A looping zero-length animation is done at once.
+        if (t->_duration <= 0)
+            return StepResult::Finished;
         t->_elapsed -= t->_duration;
         if (t->_loopType == LoopType::Incremental) {
             for (int i = 0; i < t->_count; ++i) {
@@ -288,18 +340,19 @@ bool TweenService::Step(uint32_t index, float dt) {
         if (t->_elapsed < t->_duration) {
             const bool back = t->_loopType == LoopType::Yoyo && (t->_loopsDone % 2) == 1;
             const float p = t->_elapsed / t->_duration;
-            ApplyAt(*t, back ? 1 - p : p);
-            return true;
+            return apply(back ? 1 - p : p) ? StepResult::Running : StepResult::Gone;
         }
     }
 }
 
 void TweenService::Free(uint32_t index) {
     Tween& t = _tweens[index];
-    if (!t._alive) return;
+    if (!t._alive)
+        return;
     t._alive = false;
     ++t._generation;
-    if (t._generation == 0) t._generation = 1;
+    if (t._generation == 0)
+        t._generation = 1;
     t._setter = nullptr;
     t._onComplete = nullptr;
     _free.push_back(index);
@@ -312,22 +365,25 @@ void TweenService::Complete(uint32_t index, bool runCallback) {
                                          ? std::move(t._onComplete)
                                          : std::function<void()>();
     Free(index);
-    if (callback) callback();  // may start or stop other animations
+    if (callback)
+        callback();  // may start or stop other animations
 }
 
 void TweenService::Advance() {
     const float scaled = _time.DeltaTime();
     const float real = _time.UnscaledDeltaTime();
-    // Animations started by a completion callback wait for the next frame.
-    const size_t count = _tweens.size();
-    for (uint32_t i = 1; i < count; ++i) {
+    // Animations started by a setter or a completion callback wait for the next frame.
+    const uint64_t before = _nextSerial;
+    for (uint32_t i = 1; i < _tweens.size(); ++i) {
         Tween& t = _tweens[i];
-        if (!t._alive) continue;
+        if (!t._alive || t._serial >= before)
+            continue;
         if (!HandleRegistry::Resolve(t._target)) {
             Free(i);
             continue;
         }
-        if (!Step(i, t._ignoreTimeScale ? real : scaled)) Complete(i, true);
+        if (Step(i, t._ignoreTimeScale ? real : scaled) == StepResult::Finished)
+            Complete(i, true);
     }
 }
 
@@ -337,19 +393,26 @@ bool TweenService::Matches(const Tween& t, uint64_t key) const {
 }
 
 int TweenService::Kill(HandleRegistry::Id key, bool complete) {
-    if (key._index == 0) return 0;
+    if (key._index == 0)
+        return 0;
     int stopped = 0;
     const uint64_t k = key.Key();
+    // Animations that the callbacks start (even on this key) are not part of this stop.
+    const uint64_t before = _nextSerial;
     for (uint32_t i = 1; i < _tweens.size(); ++i) {
         Tween& t = _tweens[i];
-        if (!t._alive || !Matches(t, k)) continue;
+        if (!t._alive || t._serial >= before || !Matches(t, k))
+            continue;
         ++stopped;
         if (complete) {
-            if (!t._started) Begin(t);
+            const uint32_t generation = t._generation;
+            if (!t._started)
+                Begin(t);
             const bool endsBackwards =
                 t._loopType == LoopType::Yoyo && t._loops > 0 && (t._loops % 2) == 0;
-            ApplyAt(t, endsBackwards ? 0.0f : 1.0f);
-            Complete(i, true);
+            ApplyAt(i, endsBackwards ? 0.0f : 1.0f);
+            if (Get(i, generation))
+                Complete(i, true);
         } else {
             Free(i);
         }
@@ -357,22 +420,29 @@ int TweenService::Kill(HandleRegistry::Id key, bool complete) {
     return stopped;
 }
 
-int TweenService::Kill(const Object& o, bool complete) { return Kill(o.RegistryId(), complete); }
-int TweenService::Kill(const Component& c, bool complete) { return Kill(c.RegistryId(), complete); }
+int TweenService::Kill(const Object& o, bool complete) {
+    return Kill(o.RegistryId(), complete);
+}
+int TweenService::Kill(const Component& c, bool complete) {
+    return Kill(c.RegistryId(), complete);
+}
 
 void TweenService::KillAll() {
     for (uint32_t i = 1; i < _tweens.size(); ++i)
-        if (_tweens[i]._alive) Free(i);
+        if (_tweens[i]._alive)
+            Free(i);
 }
 
 void TweenService::KillOrphans() {
     for (uint32_t i = 1; i < _tweens.size(); ++i)
-        if (_tweens[i]._alive && !HandleRegistry::Resolve(_tweens[i]._target)) Free(i);
+        if (_tweens[i]._alive && !HandleRegistry::Resolve(_tweens[i]._target))
+            Free(i);
 }
 
 bool TweenService::IsTweening(HandleRegistry::Id key) const {
     for (uint32_t i = 1; i < _tweens.size(); ++i)
-        if (_tweens[i]._alive && Matches(_tweens[i], key.Key())) return true;
+        if (_tweens[i]._alive && Matches(_tweens[i], key.Key()))
+            return true;
     return false;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -99,6 +100,7 @@ private:
     enum class Kind : uint8_t { Values, Setter, Shake };
     struct Tween {
         uint32_t _generation = 1;
+        uint64_t _serial = 0;  // creation order: a pass skips animations made during it
         bool _alive = false;
         bool _started = false;
         Kind _kind = Kind::Values;
@@ -120,17 +122,22 @@ private:
     Tween* Get(uint32_t index, uint32_t generation);
     uint32_t Create(Kind kind, HandleRegistry::Id target, HandleRegistry::Id targetObject);
     void Begin(Tween& t);
-    void ApplyAt(Tween& t, float progress);
-    bool Step(uint32_t index, float dt);  // false when finished
+    // Both run setters and callbacks that may create or stop animations, this one included:
+    // callers re-check `index` by its generation after each.
+    void ApplyAt(uint32_t index, float progress);
+    enum class StepResult : uint8_t { Running, Finished, Gone };
+    StepResult Step(uint32_t index, float dt);
     void Complete(uint32_t index, bool runCallback);
     void Free(uint32_t index);
     bool Matches(const Tween& t, uint64_t key) const;
 
     const Time& _time;
     Random* _random = nullptr;
-    std::vector<Tween> _tweens{1};
+    // A deque: creating an animation from inside a callback never moves the running one.
+    std::deque<Tween> _tweens{1};
     std::vector<uint32_t> _free;
     size_t _active = 0;
+    uint64_t _nextSerial = 1;
     bool _defaultIgnoreTimeScale = false;
 };
 

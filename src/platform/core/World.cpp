@@ -85,6 +85,7 @@ Object* World::AddTemplate(std::unique_ptr<Object> root) {
 }
 
 void World::Activate(Object& o) {
+    HookScope hooks(*this);
     o._activeInHierarchy = true;
     // Components may be added by a creation hook; an index loop sees them too.
     for (size_t i = 0; i < o._components.size(); ++i) {
@@ -109,6 +110,7 @@ void World::Activate(Object& o) {
 }
 
 void World::Deactivate(Object& o) {
+    HookScope hooks(*this);
     o._activeInHierarchy = false;
     RoutineScheduler& routines = _engine.Routines();
     for (size_t i = 0; i < o._components.size(); ++i) {
@@ -122,6 +124,7 @@ void World::Deactivate(Object& o) {
 }
 
 void World::EnableComponent(Component& c) {
+    HookScope hooks(*this);
     c._enableCalled = true;
     c._listIndex = int(_enabled.size());
     _enabled.push_back(&c);
@@ -132,6 +135,7 @@ void World::EnableComponent(Component& c) {
 }
 
 void World::DisableComponent(Component& c) {
+    HookScope hooks(*this);
     c._enableCalled = false;
     if (c._listIndex >= 0) {
         _enabled[size_t(c._listIndex)] = nullptr;
@@ -147,6 +151,7 @@ void World::DisableComponent(Component& c) {
 void World::OnComponentAdded(Component& c) {
     if (!c._object->ActiveInHierarchy())
         return;
+    HookScope hooks(*this);
     c._awoken = true;
     c.Awake();
     if (c._enabled && !c._enableCalled && c._object->ActiveInHierarchy())
@@ -170,6 +175,7 @@ void World::Compact() {
 
 template <class Fn>
 void World::Dispatch(Fn&& fn) {
+    HookScope hooks(*this);
     ++_dispatchDepth;
     const size_t count = _enabled.size();
     for (size_t i = 0; i < count; ++i) {
@@ -182,6 +188,7 @@ void World::Dispatch(Fn&& fn) {
 }
 
 void World::RunStarts() {
+    HookScope hooks(*this);
     for (size_t i = 0; i < _pendingStart.size(); ++i) {
         Component* c = Handle<Component>::FromId(_pendingStart[i]).Get();
         if (c && c->_enableCalled && !c->_started) {
@@ -217,7 +224,7 @@ void World::RunDestroys() {
         PendingDestroy item = _pendingDestroy[i];
         if (item._at <= now + 1e-9) {
             if (Object* o = item._object.Get())
-                DestroyImmediate(o);
+                DestroyNow(*o);
         } else {
             _pendingDestroy[kept++] = item;
         }
@@ -243,6 +250,19 @@ void World::DestroyTree(Object& o) {
 void World::DestroyImmediate(Object* object) {
     if (!object || object->_destroyed)
         return;
+    if (_hookDepth > 0) {
+        object->_destroyed = true;
+        if (object->_live)
+            object->RefreshActiveInHierarchy(false);
+        _pendingDestroy.push_back({Handle<Object>(object), _engine.GetTime().GameTime()});
+        return;
+    }
+    DestroyNow(*object);
+}
+
+void World::DestroyNow(Object& o) {
+    Object* object = &o;
+    HookScope hooks(*this);
     object->_destroyed = true;
     if (object->_live)
         object->RefreshActiveInHierarchy(false);
@@ -262,12 +282,18 @@ void World::DestroyImmediate(Object* object) {
 }
 
 void World::Clear(bool keepSurvivors) {
-    std::vector<Object*> doomed;
+    // Handles, not pointers: a destroy hook may destroy another root.
+    std::vector<Handle<Object>> doomed;
     for (const auto& root : _roots)
         if (!keepSurvivors || !root->_survivesSceneLoad)
-            doomed.push_back(root.get());
-    for (Object* o : doomed)
-        DestroyImmediate(o);
+            doomed.emplace_back(root.get());
+    for (const Handle<Object>& o : doomed)
+        if (Object* alive = o.Get())
+            DestroyNow(*alive);
+    // Objects already destroyed during hooks go now too, survivors or not.
+    for (size_t i = 0; i < _pendingDestroy.size(); ++i)
+        if (Object* o = _pendingDestroy[i]._object.Get(); o && o->_destroyed)
+            DestroyNow(*o);
     _pendingDestroy.clear();
     if (!keepSurvivors)
         _templates.clear();

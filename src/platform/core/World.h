@@ -46,7 +46,22 @@ public:
 
     // Destroyed at the end of the frame, or `delay` game seconds later.
     void Destroy(Object* object, float delay = 0);
+    // While hooks are running (the engine's frame, creation and enable hooks), the object is
+    // only switched off and marked destroyed at once, and freed at the end of the frame, so the
+    // code that called the hook never reads a freed object.
     void DestroyImmediate(Object* object);
+
+    // A stretch of code that runs hooks: destroys asked for inside it wait for the frame's end.
+    class HookScope {
+    public:
+        explicit HookScope(World& world) : _world(world) { ++_world._hookDepth; }
+        ~HookScope() { --_world._hookDepth; }
+        HookScope(const HookScope&) = delete;
+        HookScope& operator=(const HookScope&) = delete;
+
+    private:
+        World& _world;
+    };
 
     const std::vector<std::unique_ptr<Object>>& Roots() const { return _roots; }
     // Slash-separated path from the top level: "Player Root/Player".
@@ -86,6 +101,8 @@ private:
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void DestroyTree(Object& o);
+    // Runs the destroy hooks and frees the tree now.
+    void DestroyNow(Object& o);
     void Compact();
     void MarkLive(Object& o, bool live);
     template <class Fn>
@@ -98,6 +115,7 @@ private:
     std::vector<HandleRegistry::Id> _pendingStart;
     size_t _enabledCount = 0;
     int _dispatchDepth = 0;
+    int _hookDepth = 0;
     bool _needsCompact = false;
     struct PendingDestroy {
         Handle<Object> _object;

@@ -1,8 +1,9 @@
+#include <utility>
+
 #include "CoreTestSupport.h"
 
 using namespace hh;
 using hh::test::Recorder;
-
 
 TEST(Lifecycle, HooksRunInFrameOrder) {
     Engine engine;
@@ -64,4 +65,98 @@ TEST(Lifecycle, EveryLoadedRootExistsBeforeTheFirstCreationHook) {
     EXPECT_TRUE(flag->_awake);
     EXPECT_EQ(world.FindWithTag("MainCamera"), world.Find("Main Camera"));
     EXPECT_EQ(world.FindWithTag("Nothing"), nullptr);
+}
+
+namespace {
+enum class Hook { Awake, OnEnable, Start, FixedUpdate, Update, LateUpdate, OnDisable };
+// Destroys `_victim` at once from the chosen hook, the way a pickup removes itself on touch.
+struct Destroyer : Component {
+    Hook _hook;
+    Object* _victim;
+    int* _destroyHooks;
+    Destroyer(Hook hook, Object* victim, int* destroyHooks)
+        : _hook(hook), _victim(victim), _destroyHooks(destroyHooks) {}
+    void Fire(Hook hook) {
+        if (hook != _hook || !_victim)
+            return;
+        Object* victim = std::exchange(_victim, nullptr);
+        GetWorld().DestroyImmediate(victim);
+    }
+    void Awake() override { Fire(Hook::Awake); }
+    void OnEnable() override { Fire(Hook::OnEnable); }
+    void Start() override { Fire(Hook::Start); }
+    void FixedUpdate() override { Fire(Hook::FixedUpdate); }
+    void Update() override { Fire(Hook::Update); }
+    void LateUpdate() override { Fire(Hook::LateUpdate); }
+    void OnDisable() override { Fire(Hook::OnDisable); }
+    void OnDestroy() override { ++*_destroyHooks; }
+};
+}  // namespace
+
+TEST(Lifecycle, HooksMayDestroyTheirOwnObjectOrAnAncestorAtOnce) {
+    enum class Trigger { Activating, Adding, Frame, Deactivating };
+    struct Case {
+        Hook hook;
+        int victim;  // 0 the component's own object, 1 its parent, 2 the top of its tree
+        Trigger trigger;
+    };
+    const Case cases[] = {
+        {Hook::Awake, 0, Trigger::Activating},       {Hook::Awake, 2, Trigger::Activating},
+        {Hook::OnEnable, 1, Trigger::Activating},    {Hook::Awake, 0, Trigger::Adding},
+        {Hook::Awake, 1, Trigger::Adding},           {Hook::OnEnable, 2, Trigger::Adding},
+        {Hook::OnDisable, 2, Trigger::Deactivating}, {Hook::Start, 0, Trigger::Frame},
+        {Hook::FixedUpdate, 2, Trigger::Frame},      {Hook::Update, 1, Trigger::Frame},
+        {Hook::LateUpdate, 0, Trigger::Frame},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(&c - cases));
+        Engine engine;
+        World& world = engine.GetWorld();
+        Object* top = world.CreateObject("Top");
+        Object* parent = world.CreateObject("Parent", top);
+        Object* own = world.CreateObject("Own", parent);
+        Object* victim = c.victim == 0 ? own : c.victim == 1 ? parent : top;
+        const Handle<Object> gone(victim);
+        int destroyHooks = 0;
+        if (c.trigger == Trigger::Adding) {
+            own->AddComponent<Destroyer>(c.hook, victim, &destroyHooks);
+        } else {
+            top->SetActive(false);
+            own->AddComponent<Destroyer>(c.hook, victim, &destroyHooks);
+            top->SetActive(true);
+            if (c.trigger == Trigger::Deactivating)
+                top->SetActive(false);
+            else if (c.trigger == Trigger::Frame)
+                engine.Frame(0.02);
+        }
+        if (c.trigger != Trigger::Frame) {
+            // Outside a frame the object is switched off and hidden, and freed when one ends.
+            ASSERT_TRUE(gone);
+            EXPECT_TRUE(victim->IsDestroyed());
+            EXPECT_FALSE(own->ActiveInHierarchy());
+            EXPECT_EQ(world.Find("Top/Parent/Own"), nullptr);
+            EXPECT_EQ(destroyHooks, 0);
+            engine.Frame(0.02);
+        }
+        EXPECT_FALSE(gone);
+        EXPECT_EQ(destroyHooks, 1);
+        EXPECT_EQ(world.Roots().size(), victim == top ? 0u : 1u);
+    }
+}
+
+TEST(Lifecycle, ClearingTheSceneFreesObjectsDestroyedDuringHooks) {
+    Engine engine;
+    World& world = engine.GetWorld();
+    int destroyHooks = 0;
+    Object* keeper = world.CreateObject("Keeper");
+    keeper->SetSurvivesSceneLoad(true);
+    Object* child = world.CreateObject("Child", keeper);
+    const Handle<Object> gone(child);
+    child->AddComponent<Destroyer>(Hook::Awake, child, &destroyHooks);
+    ASSERT_TRUE(gone);
+    world.Clear(true);
+    EXPECT_FALSE(gone) << "under a survivor, still freed by the clear";
+    EXPECT_EQ(destroyHooks, 1);
+    ASSERT_EQ(world.Roots().size(), 1u);
+    EXPECT_TRUE(keeper->Children().empty());
 }

@@ -173,3 +173,59 @@ TEST_F(Tweens, IntegerCounterAndShake) {
     Run(0.4);
     ExpectVecNear(o->GetTransform().LocalPosition(), {2, 0, 2});
 }
+
+// Setters and completion callbacks start and stop animations while the service is running
+// one; the running one must neither be moved nor freed under them.
+TEST_F(Tweens, SettersMayStartManyAnimations) {
+    for (const bool stopAtEnd : {false, true}) {
+        Object* other = engine.GetWorld().CreateObject("Other");
+        int calls = 0, started = 0, finished = 0;
+        // Captures by reference only, so the function lives inside the animation's own slot.
+        tweens.To(o->RegistryId(), 0, 1, 0.05f, [&](float) {
+            if (calls++ == 0)
+                for (int i = 0; i < 64; ++i, ++started)
+                    tweens.To(other->RegistryId(), 0, 1, 0.02f, [&](float) {}).OnComplete([&] {
+                        ++finished;
+                    });
+            ++calls;  // reads a capture after the animations were created
+        });
+        if (stopAtEnd)
+            EXPECT_EQ(tweens.Kill(*o, true), 1) << "the ones the setter started are not stopped";
+        else
+            engine.Frame(0.01);
+        EXPECT_EQ(calls, 2);
+        EXPECT_EQ(tweens.ActiveCount(), size_t(started) + (stopAtEnd ? 0 : 1));
+        Run(0.1);
+        EXPECT_EQ(finished, 64) << stopAtEnd;
+        EXPECT_EQ(tweens.ActiveCount(), 0u);
+    }
+}
+
+TEST_F(Tweens, SetterMayStopItsOwnAnimationAndStartAnother) {
+    for (const bool stopAtEnd : {false, true}) {
+        const std::string tag(48, 's');  // too big to live inside the function: owned on the heap
+        std::vector<std::string> seen;
+        bool firstDone = false;
+        tweens
+            .To(o->RegistryId(), 0, 1, 1,
+                [&, tag](float) {
+                    if (!seen.empty())
+                        return;
+                    EXPECT_EQ(tweens.Kill(*o), 1);
+                    seen.push_back(tag);  // the setter still owns its captures after stopping
+                    // A zero-length replacement, likely in the freed slot: it runs its own course.
+                    tweens.To(o->RegistryId(), 0, 1, 0, [&](float) { seen.push_back("set"); })
+                        .OnComplete([&] { seen.push_back("done"); });
+                })
+            .OnComplete([&] { firstDone = true; });
+        if (stopAtEnd)
+            EXPECT_EQ(tweens.Kill(*o, true), 1);
+        else
+            engine.Frame(0.01);
+        EXPECT_EQ(seen, std::vector<std::string>{tag}) << "the replacement waits a frame";
+        engine.Frame(0.01);
+        EXPECT_EQ(seen, (std::vector<std::string>{tag, "set", "done"})) << stopAtEnd;
+        EXPECT_FALSE(firstDone) << "stopped where it stood";
+        EXPECT_EQ(tweens.ActiveCount(), 0u);
+    }
+}
