@@ -22,18 +22,8 @@ bool CapsuleCollider::ContainsPoint(const Vec3& worldPoint) const {
 void CapsuleCollider::AppendTriangles(std::vector<Vec3>& vertices,
                                       std::vector<int>& indices) const {
     // The bounding box stands in for the capsule in the bake.
-    const Transform& t = GetTransform();
-    const Vec3 half(_radius, std::max(_radius, _height * 0.5f), _radius);
-    const int base = int(vertices.size());
-    for (int i = 0; i < 8; ++i) {
-        const Vec3 corner(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y,
-                          i & 4 ? half.z : -half.z);
-        vertices.push_back(t.TransformPoint(_center + corner));
-    }
-    static const int kFaces[36] = {0, 2, 1, 1, 2, 3, 4, 5, 6, 5, 7, 6, 0, 1, 4, 1, 5, 4,
-                                   2, 6, 3, 3, 6, 7, 0, 4, 2, 2, 4, 6, 1, 3, 5, 3, 7, 5};
-    for (int i : kFaces)
-        indices.push_back(base + i);
+    AppendBoxTriangles(Vec3(_radius, std::max(_radius, _height * 0.5f), _radius), vertices,
+                       indices);
 }
 
 void CapsuleCollider::DeclareFields(FieldTable<CapsuleCollider>& table) {

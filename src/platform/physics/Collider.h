@@ -58,6 +58,9 @@ protected:
     void OnDestroy() override;
     // A size changed at run time: the world rebuilds the shape before its next step or query.
     void MarkShapeDirty();
+    // Appends a box of half extents `half` about `_center`, in world space, wound outwards.
+    void AppendBoxTriangles(const Vec3& half, std::vector<Vec3>& vertices,
+                            std::vector<int>& indices) const;
     // Only the size changed: resized in place at the next step, contacts kept.
     void MarkShapeResized();
     // Maps a world point into the shape's own frame (centre at the origin, scale removed).
