@@ -25,7 +25,8 @@ Object* ResolveObjectPath(const FieldReadContext& ctx, const nlohmann::json& j);
 template <>
 struct FieldTraits<bool> {
     static void Read(const nlohmann::json& j, bool& v, FieldReadContext&) {
-        if (!j.is_boolean()) detail::FieldTypeError("a boolean", j);
+        if (!j.is_boolean())
+            detail::FieldTypeError("a boolean", j);
         v = j.get<bool>();
     }
     static void Copy(const bool& s, bool& d, const FieldCopyContext&) { d = s; }
@@ -34,7 +35,8 @@ struct FieldTraits<bool> {
 template <class V>
 struct FieldTraits<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<V, bool>>> {
     static void Read(const nlohmann::json& j, V& v, FieldReadContext&) {
-        if (!j.is_number_integer()) detail::FieldTypeError("an integer", j);
+        if (!j.is_number_integer())
+            detail::FieldTypeError("an integer", j);
         const auto value = j.get<int64_t>();
         if (value < int64_t(std::numeric_limits<V>::min()) ||
             value > int64_t(std::numeric_limits<V>::max()))
@@ -46,17 +48,18 @@ struct FieldTraits<V, std::enable_if_t<std::is_integral_v<V> && !std::is_same_v<
 
 template <class V>
 struct FieldTraits<V, std::enable_if_t<std::is_enum_v<V>>> {
-    static void Read(const nlohmann::json& j, V& v, FieldReadContext&) {
-        if (!j.is_number_integer()) detail::FieldTypeError("an integer (enumeration value)", j);
-        v = V(j.get<int>());
-    }
+    // A number in a file would silently change meaning when the enumeration is reordered and
+    // could hold a value no code handles: enumerations are read by name.
+    static_assert(sizeof(V) == 0, "give this enumeration a FieldTraits of NamedEnumTraits");
+    static void Read(const nlohmann::json&, V&, FieldReadContext&) {}
     static void Copy(const V& s, V& d, const FieldCopyContext&) { d = s; }
 };
 
 template <>
 struct FieldTraits<float> {
     static void Read(const nlohmann::json& j, float& v, FieldReadContext&) {
-        if (!j.is_number()) detail::FieldTypeError("a number", j);
+        if (!j.is_number())
+            detail::FieldTypeError("a number", j);
         v = j.get<float>();
     }
     static void Copy(const float& s, float& d, const FieldCopyContext&) { d = s; }
@@ -65,7 +68,8 @@ struct FieldTraits<float> {
 template <>
 struct FieldTraits<std::string> {
     static void Read(const nlohmann::json& j, std::string& v, FieldReadContext&) {
-        if (!j.is_string()) detail::FieldTypeError("a string", j);
+        if (!j.is_string())
+            detail::FieldTypeError("a string", j);
         v = j.get<std::string>();
     }
     static void Copy(const std::string& s, std::string& d, const FieldCopyContext&) { d = s; }
@@ -74,9 +78,11 @@ struct FieldTraits<std::string> {
 namespace detail {
 template <int N>
 void ReadFloats(const nlohmann::json& j, float* out, const char* expected) {
-    if (!j.is_array() || j.size() != N) FieldTypeError(expected, j);
+    if (!j.is_array() || j.size() != N)
+        FieldTypeError(expected, j);
     for (int i = 0; i < N; ++i) {
-        if (!j[i].is_number()) FieldTypeError(expected, j);
+        if (!j[i].is_number())
+            FieldTypeError(expected, j);
         out[i] = j[i].get<float>();
     }
 }
@@ -121,7 +127,8 @@ struct FieldTraits<Handle<Object>> {
             v = nullptr;
             return;
         }
-        if (!j.is_string() && !j.is_object()) detail::FieldTypeError("an object path", j);
+        if (!j.is_string() && !j.is_object())
+            detail::FieldTypeError("an object path", j);
         ctx.Defer([&v, j, &ctx] { v = detail::ResolveObjectPath(ctx, j); });
     }
     static void Copy(const Handle<Object>& s, Handle<Object>& d, const FieldCopyContext& c) {
@@ -137,11 +144,13 @@ struct FieldTraits<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>>
             v = nullptr;
             return;
         }
-        if (!j.is_string() && !j.is_object()) detail::FieldTypeError("an object path", j);
+        if (!j.is_string() && !j.is_object())
+            detail::FieldTypeError("an object path", j);
         ctx.Defer([&v, j, &ctx] {
             Object* o = detail::ResolveObjectPath(ctx, j);
             T* t = o->GetComponent<T>();
-            if (!t) throw ContentError("object '" + o->Path() + "' has no component of the type");
+            if (!t)
+                throw ContentError("object '" + o->Path() + "' has no component of the type");
             v = t;
         });
     }
@@ -153,7 +162,8 @@ struct FieldTraits<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>>
 template <class V>
 struct FieldTraits<std::vector<V>> {
     static void Read(const nlohmann::json& j, std::vector<V>& v, FieldReadContext& ctx) {
-        if (!j.is_array()) detail::FieldTypeError("an array", j);
+        if (!j.is_array())
+            detail::FieldTypeError("an array", j);
         v.clear();
         v.resize(j.size());
         for (size_t i = 0; i < j.size(); ++i) {
@@ -166,7 +176,8 @@ struct FieldTraits<std::vector<V>> {
     }
     static void Copy(const std::vector<V>& s, std::vector<V>& d, const FieldCopyContext& c) {
         d.resize(s.size());
-        for (size_t i = 0; i < s.size(); ++i) FieldTraits<V>::Copy(s[i], d[i], c);
+        for (size_t i = 0; i < s.size(); ++i)
+            FieldTraits<V>::Copy(s[i], d[i], c);
     }
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/NamedEnum.h"
+
 #include "platform/physics/Collider.h"
 
 namespace hh {
@@ -27,5 +29,13 @@ public:
     void Rebuild() { MarkShapeDirty(); }
     static void DeclareFields(FieldTable<MeshCollider>& table);
 };
+
+struct MeshColliderPrimitiveNames {
+    static constexpr const char* kNames[] = {"Triangles", "Plane", "Box"};
+    static constexpr const char* kWhat = "a mesh primitive";
+};
+template <>
+struct FieldTraits<MeshCollider::Primitive>
+    : NamedEnumTraits<MeshCollider::Primitive, MeshColliderPrimitiveNames> {};
 
 }  // namespace hh

@@ -7,6 +7,7 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
+#include "platform/core/NamedEnum.h"
 
 namespace hh {
 
@@ -18,6 +19,19 @@ struct RagdollData;
 
 enum class RagdollState { Alive = 0, Dead = 1, Frozen = 2 };
 enum class RagdollMode { Active = 0, Kinematic = 1, Disabled = 2 };
+
+struct RagdollStateNames {
+    static constexpr const char* kNames[] = {"Alive", "Dead", "Frozen"};
+    static constexpr const char* kWhat = "a ragdoll state";
+};
+struct RagdollModeNames {
+    static constexpr const char* kNames[] = {"Active", "Kinematic", "Disabled"};
+    static constexpr const char* kWhat = "a ragdoll mode";
+};
+template <>
+struct FieldTraits<RagdollState> : NamedEnumTraits<RagdollState, RagdollStateNames> {};
+template <>
+struct FieldTraits<RagdollMode> : NamedEnumTraits<RagdollMode, RagdollModeNames> {};
 
 // One bone of the ragdoll with the body that simulates it.
 struct RagdollMuscle {

@@ -12,7 +12,7 @@ namespace {
 // that must not count as walls, all baked from the colliders alone.
 const char* kYard = R"({"objects": [
   {"name": "Floor", "tag": "Spawnable",
-   "components": [{"type": "MeshCollider", "_primitive": 1, "_size": [30, 0, 30], "_isWalkable": true}]},
+   "components": [{"type": "MeshCollider", "_primitive": "Plane", "_size": [30, 0, 30], "_isWalkable": true}]},
   {"name": "Wall", "position": [0, 1, 0],
    "components": [{"type": "BoxCollider", "_size": [20, 2, 1]}]},
   {"name": "Trigger Zone", "position": [12, 1, 0],

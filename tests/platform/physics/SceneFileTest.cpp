@@ -40,5 +40,30 @@ TEST(PhysicsSceneFileTest, LoadsADrivableCarAndARagdoll) {
     EXPECT_GE(w.Find("Zombie/Hips/Chest/Head")->GetComponent<CollisionPainter>()->PaintCount(), 1);
 }
 
+// Enumerations are written by name; a number or an unknown name is an error naming the object.
+TEST(PhysicsSceneFileTest, EnumerationsAreReadByName) {
+    RegisterPhysicsComponents();
+    struct Case {
+        const char* value;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"\"Plane\"", true}, {"\"Box\"", true}, {"1", false}, {"\"Sphere\"", false}, {"77", false}};
+    for (const Case& c : cases) {
+        Log::ClearErrors();
+        PhysicsScene s;
+        const std::string text = std::string(R"({"objects": [{"name": "Floor", "components": [
+            {"type": "MeshCollider", "_primitive": )") +
+                                 c.value + "}]}]}";
+        EXPECT_EQ(SceneLoader::LoadSceneText(s._engine, text, "Floor.json"), c.loads) << c.value;
+        if (!c.loads) {
+            ASSERT_EQ(Log::Errors().size(), 1u);
+            EXPECT_NE(Log::Errors()[0].find("Floor.json"), std::string::npos);
+            EXPECT_NE(Log::Errors()[0].find("Triangles, Plane, Box"), std::string::npos)
+                << Log::Errors()[0];
+        }
+    }
+}
+
 }  // namespace
 }  // namespace hh::test
