@@ -1,0 +1,57 @@
+// A whole frame of the first map, headless, with every server the game runs: the player held
+// running by the stick, the bystanders, the lights, the canvas. A steady frame allocates nothing.
+#include <benchmark/benchmark.h>
+
+#include "AllocationCounter.h"
+#include "app/RegisterComponents.h"
+#include "platform/assets/Assets.h"
+#include "platform/audio/Audio.h"
+#include "platform/core/Core.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Render.h"
+#include "platform/ui/Ui.h"
+
+using namespace hh;
+
+static void BM_OldFarmFrame(benchmark::State& state) {
+    Paths::SetAssetsDir(HH_BENCH_ASSETS_DIR);
+    RegisterAllComponents();
+    InputSystem input(InputSystem::Mode::Headless);
+    Engine engine;
+    engine.AddSystem(&input);
+    PhysicsWorld physics(engine);
+    AudioSystem audio(engine, AudioSystem::Mode::Headless);
+    engine.AddSystem(&audio);
+    Renderer renderer(nullptr);
+    engine.AddSystem(&renderer);
+    UiSystem ui(engine);
+    ui.SetInput(&input);
+    ui.SetRenderer(&renderer);
+    engine.AddSystem(&ui);
+    SceneLoader::Install(engine);
+    if (!engine.LoadSceneNow("Old Farm")) {
+        state.SkipWithError("Old Farm did not load");
+        return;
+    }
+    // Run in a circle so the player keeps moving, turning and animating.
+    int frame = 0;
+    auto step = [&] {
+        const float a = float(frame++) * 0.01f;
+        input.SetControlAxis("Horizontal 1", std::cos(a));
+        input.SetControlAxis("Vertical 1", std::sin(a));
+        engine.Frame(1.0 / 60);
+    };
+    for (int i = 0; i < 240; ++i)
+        step();
+    const size_t before = bench::AllocationCount();
+    size_t frames = 0;
+    for (auto _ : state) {
+        step();
+        ++frames;
+    }
+    state.counters["allocs/frame"] = double(bench::AllocationCount() - before) / double(frames);
+    state.counters["drawCalls"] = double(renderer.DrawCalls());
+    engine.GetWorld().Clear(false);  // before the servers its components talk to
+}
+BENCHMARK(BM_OldFarmFrame);
