@@ -110,3 +110,22 @@ static void BM_SteadyFrame(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_SteadyFrame)->Arg(1000);
+
+// Switching a 30-part character off and on again while 10,000 routines run elsewhere: the cost
+// does not grow with the routines or the scene.
+static void BM_CharacterOffAndOn(benchmark::State& state) {
+    Engine engine;
+    for (int i = 0; i < state.range(0); ++i) {
+        auto* t = engine.GetWorld().CreateObject("T")->AddComponent<Ticker>();
+        t->StartRoutine(t->Loop());
+    }
+    Object* character = engine.GetWorld().CreateObject("Zombie");
+    for (int i = 0; i < 30; ++i)
+        engine.GetWorld().CreateObject("Part", character)->AddComponent<Spinner>();
+    engine.Frame(1.0 / 60);
+    for (auto _ : state) {
+        character->SetActive(false);
+        character->SetActive(true);
+    }
+}
+BENCHMARK(BM_CharacterOffAndOn)->Arg(0)->Arg(10000);

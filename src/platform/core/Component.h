@@ -61,6 +61,7 @@ private:
     friend class World;
     friend class Object;
     friend class ComponentType;
+    friend class RoutineScheduler;
 
     Object* _object = nullptr;
     const ComponentType* _type = nullptr;
@@ -70,7 +71,9 @@ private:
     bool _started = false;
     bool _enableCalled = false;  // OnEnable ran and OnDisable has not yet
     bool _destroyed = false;
-    int _listIndex = -1;         // slot in the world's list of enabled components
+    int _listIndex = -1;
+    int _routineCount = 0;  // running routines it owns, so a switch-off without any is free // slot
+                            // in the world's list of enabled components
 };
 
 }  // namespace hh

@@ -1,5 +1,7 @@
 #include "platform/core/RoutineScheduler.h"
 
+#include "platform/core/Component.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -88,6 +90,8 @@ RoutineHandle RoutineScheduler::Start(Routine routine, Component* owner) {
     Slot& s = _slots[index];
     s._coroutine = h;
     s._owner = owner;
+    if (owner)
+        ++owner->_routineCount;
     s._wait = WaitKind::None;
     s._stopRequested = false;
     h.promise()._scheduler = this;
@@ -152,6 +156,8 @@ void RoutineScheduler::Free(uint32_t index) {
     }
     Routine::Handle h = s._coroutine;
     s._coroutine = {};
+    if (s._owner)
+        --s._owner->_routineCount;
     s._owner = nullptr;
     if (s._wait == WaitKind::Routine)
         --_routineWaits;
@@ -170,7 +176,7 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
 }
 
 void RoutineScheduler::StopAllOf(const Component* owner) {
-    if (!owner)
+    if (!owner || owner->_routineCount == 0)
         return;
     for (uint32_t i = 1; i < _slots.size(); ++i)
         if (_slots[i]._coroutine && _slots[i]._owner == owner)

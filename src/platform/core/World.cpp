@@ -126,6 +126,10 @@ void World::Deactivate(Object& o) {
 void World::EnableComponent(Component& c) {
     HookScope hooks(*this);
     c._enableCalled = true;
+    // Outside a dispatch, close the holes once they outnumber the live entries, so switching
+    // things off and on many times between two frames keeps the list bounded (amortised O(1)).
+    if (_dispatchDepth == 0 && _needsCompact && _enabled.size() >= 2 * _enabledCount + 64)
+        Compact();
     c._listIndex = int(_enabled.size());
     _enabled.push_back(&c);
     ++_enabledCount;
@@ -141,9 +145,9 @@ void World::DisableComponent(Component& c) {
         _enabled[size_t(c._listIndex)] = nullptr;
         c._listIndex = -1;
         --_enabledCount;
+        // The hole is closed by the next dispatch, so switching off a whole character (or a
+        // scene) costs one pass, not one per component.
         _needsCompact = true;
-        if (_dispatchDepth == 0)
-            Compact();
     }
     c.OnDisable();
 }
@@ -176,6 +180,8 @@ void World::Compact() {
 template <class Fn>
 void World::Dispatch(Fn&& fn) {
     HookScope hooks(*this);
+    if (_dispatchDepth == 0)
+        Compact();
     ++_dispatchDepth;
     const size_t count = _enabled.size();
     for (size_t i = 0; i < count; ++i) {
