@@ -35,14 +35,8 @@ void SoundSource::Play() {
     system->Stop({_mainVoice, _mainSerial});
     _mainVoice = -1;
     _mainSerial = 0;
-    if (!_clip)
+    if (!_clip || !IsActiveAndEnabled())
         return;
-    if (!IsActiveAndEnabled()) {
-        // A parent's creation hook may start a child's sound before the child itself has been
-        // switched on: it plays as soon as it is.
-        _playWhenEnabled = Enabled() && BeingActivated();
-        return;
-    }
     const AudioSystem::VoiceRef voice = system->Start(*this, *_clip, _loop, 1.0f);
     _mainVoice = voice._index;
     _mainSerial = voice._serial;
@@ -78,22 +72,12 @@ TweenRef SoundSource::FadeVolume(float target, float duration) {
                                        duration, ApplyVolume);
 }
 
-bool SoundSource::BeingActivated() const {
-    for (const Object* o = &GetObject(); o; o = o->Parent())
-        if (!o->ActiveSelf())
-            return false;
-    return true;
-}
-
 void SoundSource::OnEnable() {
-    const bool play = _playOnAwake || _playWhenEnabled;
-    _playWhenEnabled = false;
-    if (play)
+    if (_playOnAwake)
         Play();
 }
 
 void SoundSource::OnDisable() {
-    _playWhenEnabled = false;
     Stop();
 }
 

@@ -54,13 +54,10 @@ protected:
 
 private:
     AudioSystem* System() const;
-    // Every object from this one up is switched on, though activation has not reached it yet.
-    bool BeingActivated() const;
 
     float _gain = 1;
     int _mainVoice = -1;
     uint32_t _mainSerial = 0;
-    bool _playWhenEnabled = false;
 };
 
 }  // namespace hh

@@ -86,7 +86,20 @@ Object* World::AddTemplate(std::unique_ptr<Object> root) {
 
 void World::Activate(Object& o) {
     HookScope hooks(*this);
+    // The whole subtree reads as active before any hook runs, so a parent's creation hook can
+    // already use its children (start their sounds, find their components).
+    MarkActive(o);
+    RunActivationHooks(o);
+}
+
+void World::MarkActive(Object& o) {
     o._activeInHierarchy = true;
+    for (const auto& child : o._children)
+        if (child->_activeSelf && !child->_destroyed && !child->_activeInHierarchy)
+            MarkActive(*child);
+}
+
+void World::RunActivationHooks(Object& o) {
     // Components may be added by a creation hook; an index loop sees them too.
     for (size_t i = 0; i < o._components.size(); ++i) {
         Component& c = *o._components[i];
@@ -103,7 +116,9 @@ void World::Activate(Object& o) {
         }
     }
     for (size_t i = 0; i < o._children.size(); ++i) {
-        o._children[i]->RefreshActiveInHierarchy(true);
+        Object& child = *o._children[i];
+        if (child._activeInHierarchy)
+            RunActivationHooks(child);
         if (!o._activeInHierarchy)
             return;
     }

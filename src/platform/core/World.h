@@ -97,6 +97,8 @@ private:
     friend class Component;
     void OnComponentAdded(Component& c);
     void Activate(Object& o);
+    void MarkActive(Object& o);
+    void RunActivationHooks(Object& o);
     void Deactivate(Object& o);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);

@@ -160,3 +160,32 @@ TEST(Lifecycle, ClearingTheSceneFreesObjectsDestroyedDuringHooks) {
     ASSERT_EQ(world.Roots().size(), 1u);
     EXPECT_TRUE(keeper->Children().empty());
 }
+
+namespace {
+struct SeesChildren : Component {
+    bool _childActive = false;
+    bool _childAwake = true;
+    void Awake() override {
+        Object* child = GetObject().Find("Child");
+        _childActive = child->ActiveInHierarchy();
+        _childAwake = child->GetComponent<AwakeFlag>()->_awake;
+    }
+};
+}  // namespace
+
+TEST(Lifecycle, AParentsCreationHookSeesItsSubtreeActiveBeforeChildHooksRun) {
+    Engine engine;
+    World& world = engine.GetWorld();
+    Object* parent = world.CreateObject("Parent");
+    parent->SetActive(false);
+    Object* child = world.CreateObject("Child", parent);
+    auto* flag = child->AddComponent<AwakeFlag>();
+    Object* hidden = world.CreateObject("Hidden", parent);
+    hidden->SetActive(false);
+    auto* sees = parent->AddComponent<SeesChildren>();
+    parent->SetActive(true);
+    EXPECT_TRUE(sees->_childActive);
+    EXPECT_FALSE(sees->_childAwake) << "hooks still run parent first";
+    EXPECT_TRUE(flag->_awake);
+    EXPECT_FALSE(hidden->ActiveInHierarchy());
+}
