@@ -53,7 +53,7 @@ bool HasDisplay() {
 }
 
 int ArgumentError(const std::string& what) {
-    std::fprintf(stderr, "error: %s\n", what.c_str());
+    std::fprintf(stderr, "error: %s\n", Log::Quote(what, Log::kLineLimit).c_str());
     return 2;
 }
 

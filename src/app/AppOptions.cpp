@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/core/Log.h"
+
 namespace hh {
 
 namespace {
@@ -117,7 +119,7 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
             if (!path(o._report))
                 return false;
         } else {
-            error = "unknown argument '" + flag + "'";
+            error = "unknown argument '" + Log::Quote(flag) + "'";
             return false;
         }
     }

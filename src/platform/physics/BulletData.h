@@ -76,7 +76,8 @@ struct BodyData {
     bool _inWorld = false;       // registered with the physics world
     bool _rigidInWorld = false;  // `_rigid` added to the Bullet world
     bool _shapeDirty = true;
-    bool _placed = false;  // pose taken from the transform at least once
+    bool _placed = false;         // pose taken from the transform at least once
+    bool _awaitingEntry = false;  // joined, enters the Bullet world once its shape is built
 };
 
 // A collider identity that survives its destruction (reads as gone, never dangles).

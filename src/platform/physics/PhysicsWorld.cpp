@@ -197,8 +197,18 @@ void PhysicsWorld::AddBody(PhysicsBody& b) {
         _data->_attachmentsDirty = true;
         _data->_bodiesChanged = true;
         ++_data->_bodyGeneration;
+        // It enters the Bullet world at the next sync, once its shape is built.
+        d._awaitingEntry = true;
+        return;
     }
-    // (Re)enter the Bullet world with the body's current kind and simulation flag.
+    if (d._awaitingEntry)
+        return;
+    EnterBody(b);
+}
+
+// (Re)enters the Bullet world with the body's current kind and simulation flag.
+void PhysicsWorld::EnterBody(PhysicsBody& b) {
+    BodyData& d = PhysicsAccess::Data(b);
     if (d._rigidInWorld) {
         for (RagdollController* r : _data->_ragdolls)
             r->OnBodyRemoved(b);
@@ -246,6 +256,7 @@ void PhysicsWorld::RemoveBody(PhysicsBody& b) {
         d._compound.removeChildShapeByIndex(d._compound.getNumChildShapes() - 1);
     d._children.clear();
     d._inWorld = false;
+    d._awaitingEntry = false;
     auto& list = _data->_bodies;
     list.erase(std::remove(list.begin(), list.end(), &b), list.end());
     PhysicsAccess::World(b) = nullptr;

@@ -71,7 +71,14 @@ private:
     void RemovePainter(CollisionPainter& p);
     void RegisterExisting();
     void Paint();
+    void EnterBody(PhysicsBody& b);
     void Sync();
+    void AttachColliders();
+    void EnterLooseCollider(Collider& c);
+    void SyncLooseColliders();
+    void RebuildCompounds();
+    void FinishCompound(PhysicsBody& b);
+    void SyncBodyPoses();
     void WriteBack();
     void ReportTriggers();
 
