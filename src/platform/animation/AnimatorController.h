@@ -39,7 +39,7 @@ class AnimatorController {
 public:
     virtual ~AnimatorController() = default;
 
-    // "Player", "Zombie", "Bystander" or "Runner"; null for any other name.
+    // The registered controller of that name (see AnimatorControllerRegistry); null if none.
     static const AnimatorController* Find(std::string_view name);
 
     virtual std::string_view Name() const = 0;
