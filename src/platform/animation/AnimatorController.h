@@ -65,7 +65,7 @@ public:
     virtual void EvaluateReaction(int reaction, float phase, Pose& add) const {}
 };
 
-// In files a controller is named: "_controller": "Zombie".
+// In files a controller is named by the name it was registered under: "_controller": "Name".
 template <>
 struct FieldTraits<const AnimatorController*> {
     static void Read(const nlohmann::json& j, const AnimatorController*& v, FieldReadContext&);
