@@ -10,11 +10,11 @@ export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp"
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
 run_one() {
-  local binary=$1 logs=$2 log
+  local binary=$1 logs=$2 log start=$SECONDS
   log="$logs/$(basename "$binary").log"
   if (cd "$(dirname "$binary")" && "./$(basename "$binary")" --gtest_shuffle --gtest_repeat=3 \
         --gtest_brief=1 >"$log" 2>&1); then
-    echo "shuffled: $(basename "$binary") passed"
+    echo "shuffled: $(basename "$binary") passed ($((SECONDS - start)) s)"
   else
     echo "shuffled: $(basename "$binary") FAILED"; cat "$log"; return 1
   fi

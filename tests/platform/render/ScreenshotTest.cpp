@@ -24,6 +24,8 @@ struct Rgb {
 class ScreenshotTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        if (_window || !_why.empty())
+            return;  // a repeated run keeps the window (or the reason there is none)
         const char* display = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         if ((!display || !*display) && (!wayland || !*wayland)) {
