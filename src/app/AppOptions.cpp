@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/ads/Ads.h"
 #include "platform/core/Log.h"
 
 namespace hh {
@@ -31,6 +32,8 @@ const char* UsageText() {
            "  --record FILE       write live input as an input script\n"
            "  --replay FILE       play an input script\n"
            "  --report FILE       write a JSON summary at exit\n"
+           "  --ads MODE          rewarded adverts: ready (the house advert, default), none,\n"
+           "                      failed, skipped or finished (answered at once)\n"
            "  --verbose           log info lines too\n";
 }
 
@@ -118,6 +121,13 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
         } else if (flag == "--report") {
             if (!path(o._report))
                 return false;
+        } else if (flag == "--ads") {
+            if (!value(o._ads))
+                return false;
+            if (!MakeAdProvider(o._ads))
+                return error = "--ads needs ready, none, failed, skipped or finished, got '" +
+                               Log::Quote(o._ads) + "'",
+                       false;
         } else {
             error = "unknown argument '" + Log::Quote(flag) + "'";
             return false;

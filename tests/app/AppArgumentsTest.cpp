@@ -12,22 +12,16 @@
 
 #include "app/App.h"
 #include "app/AppOptions.h"
+#include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Folder {
-    std::string _path;
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "hh-app-args-XXXXXX").string();
-        _path = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~Folder() {
-        if (!_path.empty())
-            fs::remove_all(_path);
-    }
-    std::string File(const std::string& name) const { return _path + "/" + name; }
+// A folder of the test's own, with names inside it.
+struct Folder : hh::test::TempDir {
+    Folder() : TempDir("hh-app-args") {}
+    std::string File(const std::string& name) const { return String() + "/" + name; }
 };
 
 struct RunResult {

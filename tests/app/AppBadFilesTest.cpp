@@ -14,22 +14,16 @@
 
 #include "app/App.h"
 #include "platform/core/FileRead.h"
+#include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Folder {
-    std::string _path;
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "hh-bad-files-XXXXXX").string();
-        _path = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~Folder() {
-        if (!_path.empty())
-            fs::remove_all(_path);
-    }
-    std::string File(const std::string& name) const { return _path + "/" + name; }
+// A folder of the test's own, with names inside it.
+struct Folder : hh::test::TempDir {
+    Folder() : TempDir("hh-bad-files") {}
+    std::string File(const std::string& name) const { return String() + "/" + name; }
     void Write(const std::string& name, const std::string& bytes) const {
         fs::create_directories(fs::path(File(name)).parent_path());
         std::ofstream(File(name), std::ios::binary) << bytes;
@@ -65,7 +59,7 @@ int RunGame(const Folder& dir, std::vector<std::string> extra, std::string& err)
                                      "--data-dir", dir.File("data")};
     for (std::string& a : extra)
         if (const size_t at = a.find("{dir}"); at != std::string::npos)
-            a.replace(at, 5, dir._path);
+            a.replace(at, 5, dir.String());
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<const char*> argv;
     for (const std::string& a : args)

@@ -11,22 +11,16 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Folder {
-    std::string _path;
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "hh-output-XXXXXX").string();
-        _path = ::mkdtemp(pattern.data()) ? pattern : std::string();
-    }
-    ~Folder() {
-        if (!_path.empty())
-            fs::remove_all(_path);
-    }
-    std::string File(const std::string& name) const { return _path + "/" + name; }
+// A folder of the test's own, with names inside it.
+struct Folder : hh::test::TempDir {
+    Folder() : TempDir("hh-output") {}
+    std::string File(const std::string& name) const { return String() + "/" + name; }
 };
 
 std::string Read(const std::string& path) {
@@ -70,7 +64,7 @@ TEST(OutputFile, ReplacesTheFileWholeAndLeavesNoTemporary) {
     std::string error;
     ASSERT_TRUE(hh::OutputFile::WriteWhole(path, "new and longer", error)) << error;
     EXPECT_EQ(Read(path), "new and longer");
-    EXPECT_EQ(EntriesIn(dir._path), 1u);
+    EXPECT_EQ(EntriesIn(dir.String()), 1u);
 }
 
 TEST(OutputFile, AWriteThatFailsPartWayKeepsWhatWasThere) {
@@ -86,7 +80,7 @@ TEST(OutputFile, AWriteThatFailsPartWayKeepsWhatWasThere) {
     EXPECT_FALSE(written);
     EXPECT_NE(error.find(path), std::string::npos) << error;
     EXPECT_EQ(Read(path), "the earlier screenshot");
-    EXPECT_EQ(EntriesIn(dir._path), 1u);
+    EXPECT_EQ(EntriesIn(dir.String()), 1u);
 }
 
 TEST(OutputFile, TargetsThatCannotTakeTheBytesFail) {
