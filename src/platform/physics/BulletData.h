@@ -112,6 +112,11 @@ struct WorldData {
     };
     std::vector<Event> _events;
     bool _attachmentsDirty = true;
+    // The top of the lowest walkable surface, for the fall safety net; found again whenever
+    // colliders come, go or move.
+    bool _walkableChanged = true;
+    bool _hasWalkable = false;
+    float _lowestWalkable = 0;
     bool _bodiesChanged = true;
     uint32_t _bodyGeneration = 0;  // bumped whenever a body joins
     double _simTime = 0;           // seconds simulated so far

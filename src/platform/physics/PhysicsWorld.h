@@ -79,6 +79,9 @@ private:
     void RebuildCompounds();
     void FinishCompound(PhysicsBody& b);
     void SyncBodyPoses();
+    void RescueFallenBodies();
+    bool LowestWalkable(float& lowest) const;
+    bool NearestWalkablePoint(const Vec3& from, Vec3& point) const;
     void WriteBack();
     void ReportTriggers();
 

@@ -95,6 +95,7 @@ void PhysicsWorld::AttachColliders() {
     const bool everyCollider = _data->_bodiesChanged;
     _data->_attachmentsDirty = false;
     _data->_bodiesChanged = false;
+    _data->_walkableChanged = true;
     for (Collider* c : _data->_colliders) {
         ColliderData& d = PhysicsAccess::Data(*c);
         if (!everyCollider && !d._needsAttach)
@@ -128,6 +129,8 @@ void PhysicsWorld::SyncLooseColliders() {
         const uint32_t version = c->GetTransform().Version();
         if (!d._shapeDirty && version == d._syncedVersion)
             continue;
+        if (c->_isWalkable)
+            _data->_walkableChanged = true;
         bool rebuilt = false;
         if (d._shapeDirty && !detail::ResizeSphereInPlace(*c))
             rebuilt = true;
