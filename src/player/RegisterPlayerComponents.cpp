@@ -1,6 +1,7 @@
 #include "player/RegisterPlayerComponents.h"
 
 #include "platform/ui/UiOperations.h"
+#include "player/PlayerAnimatorController.h"
 #include "player/PlayerControllerScript.h"
 
 namespace hh {
@@ -10,6 +11,7 @@ void RegisterPlayerComponents() {
         "PlayerControllerScript", &PlayerControllerScript::DeclareFields);
     UiOperations::Register<PlayerControllerScript>("InteractWithAuto",
                                                    &PlayerControllerScript::InteractWithAuto);
+    AnimatorControllerRegistry::Instance().Register(std::make_unique<PlayerAnimatorController>());
 }
 
 }  // namespace hh
