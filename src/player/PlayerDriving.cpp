@@ -35,6 +35,11 @@ void PlayerControllerScript::InteractWithAuto() {
     SwitchToVehicle(!_isEnter);
 }
 
+void PlayerControllerScript::LeaveVehicle() {
+    if (_isEnter)
+        SwitchToVehicle(false);
+}
+
 void PlayerControllerScript::SwitchToVehicle(bool driving) {
     VehicleController* vehicle = _vehicleController.Get();
     if (driving && !vehicle)

@@ -131,6 +131,16 @@ TEST_F(Driving, TheButtonFollowsTheContactAndIgnoresPressesWhileDead) {
     player->InteractWithAuto();
     EXPECT_FALSE(player->_isInVehicle);
     EXPECT_FALSE(car->IsActive());
+
+    // Dying at the wheel still puts the body back on foot.
+    player->_health = 100;
+    player->InteractWithAuto();
+    ASSERT_TRUE(player->_isInVehicle);
+    player->_health = 0;
+    player->LeaveVehicle();
+    EXPECT_FALSE(player->_isInVehicle);
+    EXPECT_FALSE(car->IsActive());
+    EXPECT_FALSE(Shown("Shift"));
 }
 
 TEST_F(Driving, LeavingPicksTheRightThenTheLeftThenTheRoof) {
