@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/RegisterComponents.h"
+#include "localization/LocalizationManager.h"
 #include "platform/assets/Assets.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Ui.h"
@@ -247,4 +248,16 @@ TEST_F(Driving, FuelNeverExceedsTheCapacity) {
     car->SetFuelAmount(10);
     player->TakeFuel(30);
     EXPECT_EQ(car->FuelAmount(), 10) << "the dead do not refuel";
+}
+
+TEST_F(Driving, TheButtonSaysItGetsThePlayerOut) {
+    auto* texts = engine.GetWorld().CreateObject("Texts")->AddComponent<LocalizationManager>();
+    texts->localizedText = {{"Drive", "DRIVE"}, {"GetOut", "GET OUT"}};
+    Text* label = engine.GetWorld().CreateObject("Text", Button())->AddComponent<Text>();
+    WalkToTheCar();
+    player->InteractWithAuto();
+    EXPECT_EQ(label->GetText(), "GET OUT");
+    player->InteractWithAuto();
+    EXPECT_EQ(label->GetText(), "DRIVE");
+    engine.GetWorld().DestroyImmediate(&texts->GetObject());
 }
