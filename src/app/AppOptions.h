@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/render/GraphicsQuality.h"
+
 namespace hh {
 
 // What the command line asked for.
@@ -24,6 +26,7 @@ struct AppOptions {
     std::string _replay;
     std::string _report;
     bool _verbose = false;
+    std::optional<GraphicsQuality> _quality;  // unset: the lasting setting
     bool _help = false;
 };
 
