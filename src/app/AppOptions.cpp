@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/ads/Ads.h"
+
 namespace hh {
 
 namespace {
@@ -30,6 +32,8 @@ const char* UsageText() {
            "  --replay FILE       play an input script\n"
            "  --report FILE       write a JSON summary at exit\n"
            "  --quality Q         low, medium or high graphics, kept for later runs\n"
+           "  --ads MODE          rewarded adverts: ready (the house advert, default), none,\n"
+           "                      failed, skipped or finished (answered at once)\n"
            "  --verbose           log info lines too\n";
 }
 
@@ -98,6 +102,10 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
             o._quality = q;
         } else if (flag == "--report") {
             if (!value(o._report)) return false;
+        } else if (flag == "--ads") {
+            if (!value(o._ads)) return false;
+            if (!MakeAdProvider(o._ads))
+                return error = "--ads needs ready, none, failed, skipped or finished, got '" + o._ads + "'", false;
         } else {
             error = "unknown argument '" + flag + "'";
             return false;

@@ -25,6 +25,7 @@ struct AppOptions {
     std::string _record;
     std::string _replay;
     std::string _report;
+    std::string _ads = "ready";  // how rewarded adverts behave (see MakeAdProvider)
     bool _verbose = false;
     std::optional<GraphicsQuality> _quality;  // unset: the lasting setting
     bool _help = false;

@@ -1,13 +1,13 @@
 // The graphics quality as a player sets it: on the command line once, kept for later runs,
 // and reported with what each frame costs.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "app/App.h"
+#include "support/TempDir.h"
 
 namespace fs = std::filesystem;
 
@@ -15,13 +15,6 @@ namespace {
 
 class GraphicsQualityRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "hh-quality-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(_dir); }
-
     // The report's "render" section of a short headless Old Farm run in this test's data folder.
     nlohmann::json Run(std::vector<std::string> extra, nlohmann::json* errors = nullptr) {
         const std::string report = _dir + "/report.json";
@@ -39,7 +32,8 @@ protected:
             *errors = r.at("errors");
         return r.at("render");
     }
-    std::string _dir;
+    hh::test::TempDir _temp{"hh-quality"};
+    std::string _dir = _temp.String();
 };
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "platform/render/GraphicsQuality.h"
+#include "support/TempDir.h"
 
 using namespace hh;
 namespace fs = std::filesystem;
@@ -14,16 +14,11 @@ namespace {
 
 class GraphicsSettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "hh-settings-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        _dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(_dir); }
     void Write(const std::string& text) {
         std::ofstream(fs::path(_dir) / GraphicsSettings::kFileName, std::ios::binary) << text;
     }
-    std::string _dir;
+    test::TempDir _temp{"hh-settings"};
+    std::string _dir = _temp.String();
 };
 
 }  // namespace
