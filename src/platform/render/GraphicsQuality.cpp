@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -37,7 +36,11 @@ bool ReadObject(const std::string& path, nlohmann::json& object, std::string& er
     std::stringstream text;
     text << in.rdbuf();
     object = nlohmann::json::parse(text.str(), nullptr, false);
-    if (object.is_discarded() || !object.is_object()) {
+    if (object.is_discarded()) {
+        error = "is not valid JSON";
+        return false;
+    }
+    if (!object.is_object()) {
         error = "is not a JSON object";
         return false;
     }

@@ -38,8 +38,8 @@ TEST_F(GraphicsSettingsTest, ReadsTheQualityAndFallsBackToHighWithOneErrorForABa
         {R"({"volume": 3})", true, GraphicsQuality::High, ""},
         {R"({"quality": "ultra"})", false, GraphicsQuality::High, "\"ultra\""},
         {R"({"quality": 2})", false, GraphicsQuality::High, "quality"},
-        {R"({"quality": "lo)", false, GraphicsQuality::High, "not a JSON object"},
-        {"", false, GraphicsQuality::High, "not a JSON object"},
+        {R"({"quality": "lo)", false, GraphicsQuality::High, "not valid JSON"},
+        {"", false, GraphicsQuality::High, "not valid JSON"},
         {"[\"low\"]", false, GraphicsQuality::High, "not a JSON object"},
     };
     for (const Case& c : cases) {
