@@ -13,6 +13,7 @@
 
 #include "app/AppOptions.h"
 #include "app/DecalPaintBridge.h"
+#include "app/GraphicsSetup.h"
 #include "app/RegisterComponents.h"
 #include "platform/ads/Ads.h"
 #include "platform/assets/Assets.h"
@@ -291,6 +292,8 @@ int Play(const AppOptions& options, std::unique_ptr<Window> window) {
     Renderer renderer(window.get());
     engine.AddSystem(&renderer);
     RunReport::AddProvider(&renderer, "drawCalls", [&renderer] { return renderer.DrawCalls(); });
+    renderer.SetQuality(ChooseGraphicsQuality(Paths::DataDir(), options._quality));
+    RunReport::AddProvider(&renderer, "render", [&renderer] { return RenderReport(renderer); });
     // The canvas lays out, takes taps and feeds the on-screen sticks even without a renderer;
     // it draws after the world, over it.
     UiSystem ui(engine);
