@@ -1,5 +1,6 @@
 #include "game/RegisterGameComponents.h"
 
+#include "game/BonusControllerScript.h"
 #include "game/SandboxScript.h"
 
 namespace hh {
@@ -7,6 +8,8 @@ namespace hh {
 void RegisterGameComponents() {
     ComponentRegistry::Instance().Register<SandboxScript>("SandboxScript",
                                                           &SandboxScript::DeclareFields);
+    ComponentRegistry::Instance().Register<BonusControllerScript>(
+        "BonusControllerScript", &BonusControllerScript::DeclareFields);
 }
 
 }  // namespace hh

@@ -1,12 +1,17 @@
 #include "player/RegisterPlayerComponents.h"
 
+#include "player/MeleeScript.h"
+#include "player/MissleScript.h"
 #include "player/PlayerControllerScript.h"
 
 namespace hh {
 
 void RegisterPlayerComponents() {
-    ComponentRegistry::Instance().Register<PlayerControllerScript>(
-        "PlayerControllerScript", &PlayerControllerScript::DeclareFields);
+    ComponentRegistry& registry = ComponentRegistry::Instance();
+    registry.Register<PlayerControllerScript>("PlayerControllerScript",
+                                              &PlayerControllerScript::DeclareFields);
+    registry.Register<MissleScript>("MissleScript", &MissleScript::DeclareFields);
+    registry.Register<MeleeScript>("MeleeScript", &MeleeScript::DeclareFields);
 }
 
 }  // namespace hh
