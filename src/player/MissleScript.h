@@ -31,6 +31,7 @@ public:
 
     bool IsRocket() const { return GetObject().Name() == "Rocket"; }
     bool IsExploding() const;
+    float Radius() const;
 
 protected:
     void Awake() override;
@@ -46,7 +47,6 @@ private:
     static void HurtZombie(Collider& zombie, float damage, const Vec3& missleForce,
                            bool isExplosion, float explosionForce, const Vec3& explosionPosition);
     static void HideZombieBody(Collider& zombie);
-    float Radius() const;
     void SetRadius(float radius);
     Handle<SphereCollider> _sphere;
 };
