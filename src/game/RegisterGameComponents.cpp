@@ -1,6 +1,7 @@
 #include "game/RegisterGameComponents.h"
 
 #include "game/BonusControllerScript.h"
+#include "game/RunnerAnimatorController.h"
 #include "game/SandboxScript.h"
 
 namespace hh {
@@ -10,6 +11,7 @@ void RegisterGameComponents() {
                                                           &SandboxScript::DeclareFields);
     ComponentRegistry::Instance().Register<BonusControllerScript>(
         "BonusControllerScript", &BonusControllerScript::DeclareFields);
+    AnimatorControllerRegistry::Instance().Register(std::make_unique<RunnerAnimatorController>());
 }
 
 }  // namespace hh

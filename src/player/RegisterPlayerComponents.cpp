@@ -2,6 +2,7 @@
 
 #include "player/MeleeScript.h"
 #include "player/MissleScript.h"
+#include "player/PlayerAnimatorController.h"
 #include "player/PlayerControllerScript.h"
 
 namespace hh {
@@ -12,6 +13,7 @@ void RegisterPlayerComponents() {
                                               &PlayerControllerScript::DeclareFields);
     registry.Register<MissleScript>("MissleScript", &MissleScript::DeclareFields);
     registry.Register<MeleeScript>("MeleeScript", &MeleeScript::DeclareFields);
+    AnimatorControllerRegistry::Instance().Register(std::make_unique<PlayerAnimatorController>());
 }
 
 }  // namespace hh
