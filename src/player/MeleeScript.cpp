@@ -49,7 +49,6 @@ void MeleeScript::StrikeZombie(Collider& zombie) {
             effect->Play();
     }
     ShakeCamera(_cameraShakeStrenght);
-    HurtZombie(zombie, _meleeDamage, Forward() * _meleeForce);
 }
 
 void MeleeScript::StrikeObject(PhysicsBody& body) {
@@ -69,13 +68,4 @@ void MeleeScript::ShakeCamera(float strength) {
         hh::ShakeCamera(*camera, strength);
 }
 
-}  // namespace hh
-
-namespace hh {
-void MeleeScript::HurtZombie(Collider& zombie, float damage, const Vec3& missleForce) {
-    // TEMP until zombies exist
-    (void)zombie;
-    (void)damage;
-    (void)missleForce;
-}
 }  // namespace hh

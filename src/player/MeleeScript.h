@@ -35,7 +35,6 @@ private:
     void PlayOnce(size_t clip);
     void ShakeCamera(float strength);
     Vec3 Forward() const;
-    static void HurtZombie(Collider& zombie, float damage, const Vec3& missleForce);
 };
 
 }  // namespace hh

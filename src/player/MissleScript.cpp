@@ -42,11 +42,8 @@ void MissleScript::OnTriggerEnter(Collider& other) {
     const bool rocket = IsRocket();
     const Transform& self = GetTransform();
     if (zombie && rocket) {
-        HurtZombie(other, _missleDamage, Vec3(0), true, _missleForce, self.Position());
         RocketStep(&other);
     } else if (zombie) {
-        const Vec3 push = NormalizedOrZero(self.Forward()) * _missleForce;
-        HurtZombie(other, _missleDamage, push, false, 0, Vec3(0));
         PlaceEffect("BloodHit");
         Finish();
     } else if (rocket) {
@@ -68,7 +65,6 @@ void MissleScript::RocketStep(Collider* zombie) {
         PlaceEffect("Explosion");
         if (zombie) {
             PlaceEffect("BloodExplosion");
-            HideZombieBody(*zombie);
         }
         if (ParticleEffect* trail = GetObject().GetComponent<ParticleEffect>())
             trail->Stop();
@@ -104,26 +100,6 @@ Object* MissleScript::PlaceEffect(const char* name) {
     effect->GetTransform().SetPosition(GetTransform().Position());
     effect->SetActive(true);
     return effect;
-}
-
-}  // namespace hh
-
-namespace hh {
-
-void MissleScript::HurtZombie(Collider& zombie, float damage, const Vec3& missleForce,
-                              bool isExplosion, float explosionForce,
-                              const Vec3& explosionPosition) {
-    // TEMP until zombies exist
-    (void)zombie;
-    (void)damage;
-    (void)missleForce;
-    (void)isExplosion;
-    (void)explosionForce;
-    (void)explosionPosition;
-}
-
-void MissleScript::HideZombieBody(Collider& zombie) {
-    (void)zombie;
 }
 
 }  // namespace hh

@@ -42,11 +42,6 @@ private:
     void Finish();
     // Moves the slot's hit effect `name` to this projectile and shows it.
     Object* PlaceEffect(const char* name);
-    // Hits through the zombie's own damage step; a zombie-tagged collider without one is
-    // not hurt.
-    static void HurtZombie(Collider& zombie, float damage, const Vec3& missleForce,
-                           bool isExplosion, float explosionForce, const Vec3& explosionPosition);
-    static void HideZombieBody(Collider& zombie);
     void SetRadius(float radius);
     Handle<SphereCollider> _sphere;
 };
