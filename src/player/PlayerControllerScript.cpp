@@ -83,10 +83,14 @@ void PlayerControllerScript::Awake() {
              {{"weapon", _weaponPickups}, {"health", _healthPickups}, {"fuel", _fuelPickups}}},
             {"inVehicle", _isInVehicle}};
     });
+    AddDrivingReport();
 }
 
 void PlayerControllerScript::OnDestroy() {
     RunReport::RemoveProviders(this);
+    // The next scene starts on foot, whatever this one ended in.
+    if (InputSystem* input = InputSystem::Current(); input && _isInVehicle)
+        input->SetDrivingKeys(false);
 }
 
 int PlayerControllerScript::WeaponId() const {
@@ -105,9 +109,10 @@ void PlayerControllerScript::Update() {
         return;
     if (_isAllowToMove)
         PlayerInput();
-    // Driving comes with the vehicle; until then nothing on foot runs while in a vehicle.
-    if (_isInVehicle)
+    if (_isInVehicle) {
+        AutoController();
         return;
+    }
     CharacterController();
     UpdateAnimationValues();
 

@@ -1,5 +1,6 @@
 #include "player/RegisterPlayerComponents.h"
 
+#include "platform/ui/UiOperations.h"
 #include "player/MeleeScript.h"
 #include "player/MissleScript.h"
 #include "player/PlayerAnimatorController.h"
@@ -13,6 +14,8 @@ void RegisterPlayerComponents() {
                                               &PlayerControllerScript::DeclareFields);
     registry.Register<MissleScript>("MissleScript", &MissleScript::DeclareFields);
     registry.Register<MeleeScript>("MeleeScript", &MeleeScript::DeclareFields);
+    UiOperations::Register<PlayerControllerScript>("InteractWithAuto",
+                                                   &PlayerControllerScript::InteractWithAuto);
     AnimatorControllerRegistry::Instance().Register(std::make_unique<PlayerAnimatorController>());
 }
 
