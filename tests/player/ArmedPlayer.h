@@ -93,11 +93,13 @@ struct Armed : testing::Test {
         Object* source = SceneLoader::FindPrefab(World(), prefab);
         return source ? World().Instantiate(*source) : nullptr;
     }
-    Object* Take(const Weapon& w, int rounds = -1) {
+    // A handle: a weapon change may destroy the model at once.
+    Handle<Object> Take(const Weapon& w, int rounds = -1) {
         Object* model = Model(w._model);
+        const Handle<Object> handle(model);
         player->ChangeWeapon(false, w._id, w._damage, w._force, w._gap,
                              rounds < 0 ? w._rounds : rounds, nullptr, model);
-        return model;
+        return handle;
     }
     Object* Slot(int i) { return player->_weaponHand->Child(size_t(i)); }
     float AmmoGauge() { return CanvasControllerScript::Instance->_ammoBar1->FillAmount(); }

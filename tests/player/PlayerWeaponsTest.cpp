@@ -21,7 +21,7 @@ TEST_F(Armed, TheStartingMeleeBonusAtTheFeetIsTakenAtOnce) {
 }
 
 TEST_F(Armed, TakingAFirearmSetsItsRoundsRateAimAndTheWholePool) {
-    Object* rifle = Take(kRifle);
+    Object* rifle = Take(kRifle).Get();
     EXPECT_EQ(player->WeaponId(), 2);
     EXPECT_EQ(rifle->Parent(), Slot(1));
     EXPECT_TRUE(Slot(1)->ActiveSelf());
