@@ -170,6 +170,8 @@ void MenuManagerScript::ExitWeaponSelectorMenu() {
         tweens.Turn(*cap, {1, 0, 0}, 170, 2);
     }
     if (Object* holder = Room(kHolder)) {
+        // A rise still running would undo the sinking.
+        tweens.Kill(*holder, false);
         const Vec3 at = holder->GetTransform().LocalPosition();
         tweens.MoveLocal(*holder, {at.x, kHolderRest.y, at.z}, 0.5f).SetId(holder->RegistryId());
         // Carried by the cap, so reopening at once snaps the shrinking to its end too.

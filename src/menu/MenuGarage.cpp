@@ -71,9 +71,13 @@ void MenuManagerScript::ShowOnStand(Object* stand, const Handle<Object>& model) 
     if (!stand)
         return;
     // Every earlier model goes at once, so two page switches in one frame never leave two.
+    // Gathered first: outside the frame's hooks a destroy frees the child there and then.
+    std::vector<Object*> earlier;
     for (const auto& child : stand->Children())
         if (!child->IsDestroyed())
-            GetWorld().DestroyImmediate(child.get());
+            earlier.push_back(child.get());
+    for (Object* child : earlier)
+        GetWorld().DestroyImmediate(child);
     if (const Object* source = model.Get())
         GetWorld().Instantiate(*source, stand);
 }

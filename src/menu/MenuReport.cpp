@@ -81,13 +81,13 @@ void MenuManagerScript::AddRoomTargets(nlohmann::json& targets) {
         max = glm::min(max, screen);
         if (max.x <= min.x || max.y <= min.y)
             continue;
-        bool pressable = _isAllowToClick && _currentMenu == target._state;
-        // On the boards a tap must reach the entry itself: its ray from the centre must hit it.
-        if (pressable && target._state != Menus::Main) {
-            RaycastHit hit;
-            const Ray ray = camera->ScreenPointToRay((min + max) * 0.5f, screen);
-            pressable = physics && physics->Raycast(ray, 500, hit) && hit._collider == box;
-        }
+        // An entry hidden behind another board is not on screen: the ray from the centre of
+        // its rect must reach it.
+        RaycastHit hit;
+        const Ray ray = camera->ScreenPointToRay((min + max) * 0.5f, screen);
+        if (!physics || !physics->Raycast(ray, 500, hit) || hit._collider != box)
+            continue;
+        const bool pressable = _isAllowToClick && _currentMenu == target._state;
         targets.push_back({{"name", object->Name()},
                            {"path", object->Path()},
                            {"kind", "room"},
