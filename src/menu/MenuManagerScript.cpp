@@ -94,6 +94,29 @@ void MenuManagerScript::LocalizeText() {
               LocalizationManager::Localize("Back"));
     SetUiText("WeaponMenu/Main Menu Bottom/Back Button/Text",
               LocalizationManager::Localize("Back"));
+    // The room's and the panels' other words.
+    struct Extra {
+        bool _room;
+        const char* _path;
+        const char* _key;
+    };
+    static constexpr Extra kExtras[] = {
+        {true, "Main Menu Section/Interactive Objects/Board Origin 3/Play Button/Label", "PlayMap"},
+        {true, "Main Menu Section/Interactive Objects/Board Origin 3/Back Button/Label", "Back"},
+        {true,
+         "Main Menu Section/Interactive Objects/Board Origin 3/Research Window/Research Header",
+         "Research"},
+        {false, "VehicleMenu/Main Menu Bottom/Frame Car Speed/Label", "Speed"},
+        {false, "VehicleMenu/Main Menu Bottom/Frame Car Fuel/Label", "Fuel"},
+        {false, "WeaponMenu/Main Menu Bottom/Frame Weapon Damage/Label", "Damage"},
+        {false, "WeaponMenu/Main Menu Bottom/Frame Weapon Ammo/Label", "Ammo"},
+    };
+    for (const Extra& extra : kExtras) {
+        if (extra._room)
+            SetRoomLabel(extra._path, LocalizationManager::Localize(extra._key));
+        else
+            SetUiText(extra._path, LocalizationManager::Localize(extra._key));
+    }
 }
 
 void MenuManagerScript::StartSettings() {
@@ -101,6 +124,13 @@ void MenuManagerScript::StartSettings() {
     StartBackgroundMusic();
     RefreshMoneyDisplay();
     RefreshSparesDisplay();
+    // The model on show in the garage turns slowly on its stand, for as long as the room lives.
+    if (Object* stand = Room("Car Selector Section/Interactive Objects/Car"))
+        GetEngine()
+            .Tweens()
+            .Turn(*stand, {0, 1, 0}, 360, kStandTurnSeconds)
+            .SetEase(Ease::Linear)
+            .SetLoops(-1, LoopType::Incremental);
     // Both panels start invisible, whether or not they start active.
     for (const char* panel : {"VehicleMenu", "WeaponMenu"}) {
         Object* root = Ui(panel);

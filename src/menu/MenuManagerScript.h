@@ -26,6 +26,7 @@ public:
     enum class PopupForm { Research, Buy, Spares };
 
     static constexpr int kTargetFrameRate = 60;
+    static constexpr float kStandTurnSeconds = 24;
     // One-shot effects, by their index in `_clips`.
     static constexpr int kClipButton = 0, kClipFlip = 1, kClipVehicle = 2, kClipWeapon = 3,
                          kClipSpend = 4, kClipRefusal = 5, kClipUpgrade = 6;

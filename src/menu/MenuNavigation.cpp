@@ -55,13 +55,13 @@ bool MenuManagerScript::CastTap(const InputSystem& input) {
 }
 
 void MenuManagerScript::HandleDesktopKeys(const InputSystem& input) {
-    // The garage and the armoury take their keys through their canvas buttons.
-    auto press = [this](const std::string& path) {
-        Object* entry = Room(path);
-        if (entry && entry->ActiveInHierarchy())
-            TapRoomObject(*entry);
+    // The garage and the armoury take their keys through their canvas buttons. Paths are only
+    // built on a key press: this runs every frame.
+    auto press = [this](const char* board, const char* entry) {
+        Object* target = Room(std::string(board) + "/" + entry);
+        if (target && target->ActiveInHierarchy())
+            TapRoomObject(*target);
     };
-    const std::string board3 = kBoard3;
     switch (_currentMenu) {
         case Menus::Main:
             if (input.KeyPressed("Return"))
@@ -69,20 +69,19 @@ void MenuManagerScript::HandleDesktopKeys(const InputSystem& input) {
             break;
         case Menus::Selector:
             if (input.KeyPressed("Return"))
-                press(std::string(kBoard2) + "/PLAY BUTTON");
+                press(kBoard2, "PLAY BUTTON");
             break;
         case Menus::MapSelector:
-            if (input.KeyPressed("Left"))
-                press(board3 + "/Left Arrow");
-            else if (input.KeyPressed("Right"))
-                press(board3 + "/Right Arrow");
-            else if (input.KeyPressed("Escape"))
-                press(board3 + "/Back Button");
-            else if (input.KeyPressed("Return")) {
-                Object* play = Room(board3 + "/Play Button");
-                press(play && play->ActiveInHierarchy()
-                          ? board3 + "/Play Button"
-                          : board3 + "/Research Window/Research Header");
+            if (input.KeyPressed("Left")) {
+                press(kBoard3, "Left Arrow");
+            } else if (input.KeyPressed("Right")) {
+                press(kBoard3, "Right Arrow");
+            } else if (input.KeyPressed("Escape")) {
+                press(kBoard3, "Back Button");
+            } else if (input.KeyPressed("Return")) {
+                Object* play = Room(std::string(kBoard3) + "/Play Button");
+                const bool playable = play && play->ActiveInHierarchy();
+                press(kBoard3, playable ? "Play Button" : "Research Window/Research Header");
             }
             break;
         case Menus::Weapons:

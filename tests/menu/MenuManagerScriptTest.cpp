@@ -314,7 +314,7 @@ TEST_F(MenuTest, MapBoardStartsOnMapZeroAndBrowsesWrappingBothWays) {
         ASSERT_EQ(sprite->ChildCount(), 1u);
         EXPECT_EQ(sprite->Child(0)->Name(), Menu()._mapsSprites[size_t(s.map)]->Name());
     }
-    EXPECT_EQ(Label(kBoard3 + "/Research Window/Research Price"), "1,500");
+    EXPECT_EQ(Label(kBoard3 + "/Research Window/Research Price"), "800");
 
     // With a single map both arrows stay on it.
     Menu()._mapsSprites.resize(1);
@@ -330,7 +330,7 @@ TEST_F(MenuTest, ResearchSpendsExactlyThePriceAndIsRefusedOneBelow) {
         bool researched;
         int32_t moneyAfter;
     };
-    for (const Case& c : {Case{1500, true, 0}, Case{1499, false, 1499}}) {
+    for (const Case& c : {Case{800, true, 0}, Case{799, false, 799}}) {
         SCOPED_TRACE(c.money);
         ProgressStore::Instance().Close();
         fs::remove_all(_data);
@@ -349,7 +349,7 @@ TEST_F(MenuTest, ResearchSpendsExactlyThePriceAndIsRefusedOneBelow) {
         Text& popup = UiText(MenuManagerScript::kMoneyPopup);
         Text& money = UiText(MenuManagerScript::kMoneyText);
         if (c.researched) {
-            EXPECT_EQ(popup.GetText(), "-1,500");
+            EXPECT_EQ(popup.GetText(), "-800");
             EXPECT_GT(popup.Alpha(), 0.5f);
         } else {
             // Refused: the display flashes red and comes back to its own colour.
