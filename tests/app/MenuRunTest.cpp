@@ -9,38 +9,22 @@
 
 #include "app/App.h"
 #include "platform/store/Store.h"
+#include "support/TempDir.h"
 
-namespace {
 
-namespace fs = std::filesystem;
-
-struct TempDir {
-    fs::path _path;
-    TempDir() {
-        char pattern[] = "/tmp/hh-menu-run-XXXXXX";
-        _path = ::mkdtemp(pattern) ? pattern : "";
-    }
-    ~TempDir() {
-        if (!_path.empty())
-            fs::remove_all(_path);
-    }
-};
-
-}  // namespace
 
 // A player's first visit with money in the bank, played by taps alone: the store ends with the
 // new flags and levels, paid for exactly, and the run ends in the map it started.
 TEST(MenuRun, TapsResearchAMapBuyAndUpgradeAVehicleAndStartTheMap) {
-    TempDir dir;
-    ASSERT_FALSE(dir._path.empty());
-    const std::string data = (dir._path / "data").string();
+    const hh::test::TempDir dir("hh-menu-run");
+    const std::string data = (dir / "data").string();
     hh::ProgressStore store;
     ASSERT_TRUE(store.Open(data));
     store.Write("Money", 100000);
     store.Write("Spares", 50);
     store.Close();
 
-    const std::string report = (dir._path / "report.json").string();
+    const std::string report = (dir / "report.json").string();
     const std::string script =
         std::string(HH_TEST_FIXTURES_DIR) + "/menu_research_buy_upgrade_play.txt";
     const std::vector<std::string> args = {

@@ -18,6 +18,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/input/InputScript.h"
 #include "platform/store/Store.h"
+#include "support/TempDir.h"
 
 using namespace hh;
 namespace fs = std::filesystem;
@@ -42,9 +43,6 @@ class MenuTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterAllComponents();  // the real menu scene names every kind of component
-        char pattern[] = "/tmp/hh_menu_XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        _data = pattern;
         Paths::SetAssetsDir(HH_TEST_ASSETS_DIR);
         Paths::SetDataDir(_data.string());
         SceneLoader::ForgetPrefabs();
@@ -59,7 +57,6 @@ protected:
     void TearDown() override {
         _engine.GetWorld().Clear(false);
         ProgressStore::Instance().Close();
-        fs::remove_all(_data);
     }
     void Load() {
         ASSERT_TRUE(_engine.LoadSceneNow("Main Menu"))
@@ -115,7 +112,8 @@ protected:
         return report["menu"];
     }
 
-    fs::path _data;
+    test::TempDir _temp{"hh-menu"};
+    fs::path _data = _temp.Path();
     Engine _engine;
     InputSystem _input;
     PhysicsWorld _physics{_engine};
