@@ -132,9 +132,12 @@ void GatherLights(RendererData& data) {
     plan._fogStart = s ? s->_fogStart : RenderSettings::kFogStart;
     plan._shadowStrength = s ? s->_shadowStrength : RenderSettings::kShadowStrength;
 
-    // The nearest point lights to the focus, kept sorted by distance in a fixed array.
+    // The nearest point lights to the focus, kept sorted by distance in a fixed array; a light
+    // whose reach misses the view lights nothing seen and costs every pixel its turn.
     const int most = std::clamp(preset._maxPointLights, 0, kMaxPointLights);
     float nearest[kMaxPointLights];
+    Vec4 view[6];
+    Planes(plan._projection * plan._view, view);
     for (Light* light : EnabledList<Light>::Items()) {
         if (light->_type == LightType::Directional) {
             if (!plan._hasSun) {
@@ -147,6 +150,8 @@ void GatherLights(RendererData& data) {
         if (light->_intensity <= 0 || light->_range <= 0 || most == 0)
             continue;
         const Vec3 p = light->GetTransform().Position();
+        if (!SphereInside(view, p, light->_range))
+            continue;
         const float d = glm::distance(p, plan._focus) - light->_range;
         int at = plan._pointLights;
         if (at == most && d >= nearest[most - 1])
@@ -241,9 +246,10 @@ void GatherMeshes(RendererData& data) {
             plan._instances[counts[GroupOf(key, model) * 2 + (m->_castShadows ? 0 : 1)]++];
         inst._model = model;
         inst._color = ToVec4(m->_material._color);
-        inst._params =
-            Vec4(float(m->_material._texture), m->_material._textureScale, m->_material._emission,
-                 ReachMask(plan, Vec3(model[3]), BoundingRadius(model, m->_mesh, key)));
+        const float reach = ReachMask(plan, Vec3(model[3]), BoundingRadius(model, m->_mesh, key));
+        plan._fogShows = plan._fogShows || reach >= float(kFogBit);
+        inst._params = Vec4(float(m->_material._texture), m->_material._textureScale,
+                            m->_material._emission, reach);
     }
     // Front to back inside each run, so what lies behind fails the depth test unshaded.
     const Vec3 eye = plan._cameraPosition, forward = plan._cameraForward;
