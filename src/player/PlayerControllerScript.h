@@ -80,6 +80,8 @@ public:
     void AutoController();
     // A fuel bonus tops up the tank, never past its capacity.
     void TakeFuel(float fuelPoints);
+    // Puts the player back on foot beside the vehicle, whatever the health (death does).
+    void LeaveVehicle();
 
 protected:
     void Awake() override;
