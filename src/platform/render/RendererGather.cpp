@@ -95,6 +95,35 @@ size_t GroupOf(uint16_t key, const Mat4& model) {
     return size_t(key) * 2 + (mirrored ? 1 : 0);
 }
 
+// Front to back inside each run, so what lies behind fails the depth test unshaded.
+void SortFrontToBack(FramePlan& plan) {
+    const Vec3 eye = plan._cameraPosition, forward = plan._cameraForward;
+    auto nearer = [&](const MeshInstance& a, const MeshInstance& b) {
+        return glm::dot(Vec3(a._model[3]) - eye, forward) <
+               glm::dot(Vec3(b._model[3]) - eye, forward);
+    };
+    // Planes lie in layers (ground, tracks on it), whose centres say little: the layer whose
+    // own plane is nearer the eye covers the ones under it, so it goes first.
+    auto layerNearer = [&](const MeshInstance& a, const MeshInstance& b) {
+        auto height = [&](const MeshInstance& m) {
+            const Vec3 normal = glm::normalize(Vec3(m._model[1]));
+            return std::abs(glm::dot(eye - Vec3(m._model[3]), normal));
+        };
+        return height(a) < height(b);
+    };
+    MeshInstance* instances = plan._instances.data();
+    for (const MeshBatch& b : plan._batches) {
+        MeshInstance* first = instances + b._first;
+        if (MeshKind(b._key / kShapeVariants) == MeshKind::Plane) {
+            std::sort(first, first + b._casters, layerNearer);
+            std::sort(first + b._casters, first + b._count, layerNearer);
+        } else {
+            std::sort(first, first + b._casters, nearer);
+            std::sort(first + b._casters, first + b._count, nearer);
+        }
+    }
+}
+
 }  // namespace
 
 void PlaceCamera(RendererData& data, const Camera& main, Vec2 screen) {
@@ -251,17 +280,7 @@ void GatherMeshes(RendererData& data) {
         inst._params = Vec4(float(m->_material._texture), m->_material._textureScale,
                             m->_material._emission, reach);
     }
-    // Front to back inside each run, so what lies behind fails the depth test unshaded.
-    const Vec3 eye = plan._cameraPosition, forward = plan._cameraForward;
-    auto nearer = [&](const MeshInstance& a, const MeshInstance& b) {
-        return glm::dot(Vec3(a._model[3]) - eye, forward) <
-               glm::dot(Vec3(b._model[3]) - eye, forward);
-    };
-    MeshInstance* instances = plan._instances.data();
-    for (const MeshBatch& b : plan._batches) {
-        std::sort(instances + b._first, instances + b._first + b._casters, nearer);
-        std::sort(instances + b._first + b._casters, instances + b._first + b._count, nearer);
-    }
+    SortFrontToBack(plan);
 }
 
 void GatherParticles(RendererData& data, float dt, Random& random) {
