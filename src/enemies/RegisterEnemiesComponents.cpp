@@ -1,12 +1,15 @@
 #include "enemies/RegisterEnemiesComponents.h"
 
 #include "enemies/NormalNPCScript.h"
+#include "enemies/ZombieControllerScript.h"
 
 namespace hh {
 
 void RegisterEnemiesComponents() {
-    ComponentRegistry::Instance().Register<NormalNPCScript>("NormalNPCScript",
-                                                            &NormalNPCScript::DeclareFields);
+    ComponentRegistry& registry = ComponentRegistry::Instance();
+    registry.Register<NormalNPCScript>("NormalNPCScript", &NormalNPCScript::DeclareFields);
+    registry.Register<ZombieControllerScript>("ZombieControllerScript",
+                                              &ZombieControllerScript::DeclareFields);
 }
 
 }  // namespace hh

@@ -1,12 +1,16 @@
 #include "game/RegisterGameComponents.h"
 
+#include "game/GameManagerScript.h"
 #include "game/SandboxScript.h"
 
 namespace hh {
 
 void RegisterGameComponents() {
-    ComponentRegistry::Instance().Register<SandboxScript>("SandboxScript",
-                                                          &SandboxScript::DeclareFields);
+    ComponentRegistry& registry = ComponentRegistry::Instance();
+    registry.Register<SandboxScript>("SandboxScript", &SandboxScript::DeclareFields);
+    registry.Register<GameManagerScript>("GameManagerScript", &GameManagerScript::DeclareFields);
+    UiOperations::Register<GameManagerScript>("NextRound", &GameManagerScript::NextRound);
+    UiOperations::Register<GameManagerScript>("GrabCash", &GameManagerScript::GrabCash);
 }
 
 }  // namespace hh

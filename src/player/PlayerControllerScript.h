@@ -73,6 +73,10 @@ public:
     void RotateCharacter();
     int WeaponId() const;
 
+    // --- Health (PlayerHealth.cpp) ---
+    // A blow: blood, a camera shake and the health gauge; ignored while dead or immortal.
+    void TakeDamage(float damage);
+
 protected:
     void Awake() override;
     void Update() override;
