@@ -14,6 +14,7 @@
 #include "app/AppOptions.h"
 #include "app/DecalPaintBridge.h"
 #include "app/RegisterComponents.h"
+#include "platform/ads/Ads.h"
 #include "platform/assets/Assets.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Core.h"
@@ -72,6 +73,8 @@ bool WriteReport(const std::string& path, const Engine& engine, const std::strin
 }  // namespace
 
 int RunApp(int argc, const char* const* argv) {
+    // The report lists this run's errors, not those of whatever ran before it in the process.
+    Log::ClearErrors();
     AppOptions options;
     std::string error;
     if (!ParseCommandLine(argc, argv, options, error)) {
@@ -152,6 +155,9 @@ int RunApp(int argc, const char* const* argv) {
     ui.SetInput(&input);
     ui.SetRenderer(&renderer);
     engine.AddSystem(&ui);
+    // Adverts answer from the frame loop after the canvas has taken this frame's taps.
+    AdsService ads(engine, MakeAdProvider(options._ads));
+    engine.AddSystem(&ads);
     SceneLoader::Install(engine);
     // The scene goes before the systems its components talk to as they shut down.
     struct SceneTeardown {

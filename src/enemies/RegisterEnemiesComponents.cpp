@@ -1,6 +1,8 @@
 #include "enemies/RegisterEnemiesComponents.h"
 
+#include "enemies/BystanderAnimatorController.h"
 #include "enemies/NormalNPCScript.h"
+#include "enemies/ZombieAnimatorController.h"
 #include "enemies/ZombieControllerScript.h"
 
 namespace hh {
@@ -10,6 +12,9 @@ void RegisterEnemiesComponents() {
     registry.Register<NormalNPCScript>("NormalNPCScript", &NormalNPCScript::DeclareFields);
     registry.Register<ZombieControllerScript>("ZombieControllerScript",
                                               &ZombieControllerScript::DeclareFields);
+    auto& controllers = AnimatorControllerRegistry::Instance();
+    controllers.Register(std::make_unique<ZombieAnimatorController>());
+    controllers.Register(std::make_unique<BystanderAnimatorController>());
 }
 
 }  // namespace hh

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "enemies/ZombieAnimatorController.h"
 #include "enemies/ZombieControllerScript.h"
 #include "platform/audio/Audio.h"
 #include "player/PlayerControllerScript.h"
@@ -10,8 +11,6 @@ namespace {
 constexpr AnimatorParam kIsMoving("IsMoving");
 constexpr AnimatorParam kIsAttacking("IsAttacking");
 constexpr AnimatorParam kGetDamage("GetDamage");
-// The event the attack animation sends as each blow lands.
-constexpr std::string_view kBlowEvent = "Attack";
 constexpr float kAttackReach = 10;
 constexpr float kTurnRate = 2.5f;
 constexpr float kRunOverSpeed = 5;
@@ -85,7 +84,7 @@ void ZombieControllerScript::FixedUpdate() {
 }
 
 void ZombieControllerScript::OnAnimationEvent(std::string_view name) {
-    if (name == kBlowEvent)
+    if (name == ZombieAnimatorController::kBlowEvent)
         Attack();
 }
 

@@ -1,6 +1,7 @@
 #include "game/RegisterGameComponents.h"
 
 #include "game/GameManagerScript.h"
+#include "game/RunnerAnimatorController.h"
 #include "game/SandboxScript.h"
 
 namespace hh {
@@ -11,6 +12,7 @@ void RegisterGameComponents() {
     registry.Register<GameManagerScript>("GameManagerScript", &GameManagerScript::DeclareFields);
     UiOperations::Register<GameManagerScript>("NextRound", &GameManagerScript::NextRound);
     UiOperations::Register<GameManagerScript>("GrabCash", &GameManagerScript::GrabCash);
+    AnimatorControllerRegistry::Instance().Register(std::make_unique<RunnerAnimatorController>());
 }
 
 }  // namespace hh

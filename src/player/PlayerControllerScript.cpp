@@ -4,17 +4,12 @@
 #include <cmath>
 
 #include "platform/input/Input.h"
+#include "player/PlayerAnimatorParams.h"
 
 namespace hh {
 
 namespace {
-constexpr AnimatorParam kHorizontal("Horizontal");
-constexpr AnimatorParam kVertical("Vertical");
-constexpr AnimatorParam kIsAim("IsAim");
-constexpr AnimatorParam kIsMeleeAttacking("IsMeleeAttacking");
-constexpr AnimatorParam kIsSprint("IsSprint");
-constexpr AnimatorParam kWeaponId("WeaponID");
-constexpr int kMeleeWeapon = 3;
+using namespace player_anim;
 constexpr float kFacingSmoothTime = 0.05f;
 constexpr float kAnimationDampTime = 0.1f;
 constexpr float kAimReach = 10;

@@ -1,5 +1,6 @@
 #include "player/RegisterPlayerComponents.h"
 
+#include "player/PlayerAnimatorController.h"
 #include "player/PlayerControllerScript.h"
 
 namespace hh {
@@ -7,6 +8,7 @@ namespace hh {
 void RegisterPlayerComponents() {
     ComponentRegistry::Instance().Register<PlayerControllerScript>(
         "PlayerControllerScript", &PlayerControllerScript::DeclareFields);
+    AnimatorControllerRegistry::Instance().Register(std::make_unique<PlayerAnimatorController>());
 }
 
 }  // namespace hh
