@@ -61,6 +61,8 @@ public:
     // --- Pursuit, attack and damage (ZombiePursuit.cpp) ---
     void GenerateWayPoint();
     void UpdateAnimationState();
+    // The physics step's part: turn towards the direction of travel and move along it.
+    void TurnAndMove();
     void Attack();
     void TakeDamage(float damage, const Vec3& missleForce, bool isExplosion, float explosionForce,
                     const Vec3& explosionPosition);

@@ -71,6 +71,10 @@ void ZombieControllerScript::UpdateAnimationState() {
 }
 
 void ZombieControllerScript::FixedUpdate() {
+    TurnAndMove();
+}
+
+void ZombieControllerScript::TurnAndMove() {
     PhysicsBody* rb = _rb.Get();
     if (!IsAlive() || !rb)
         return;

@@ -99,6 +99,10 @@ void GameManagerScript::StartSettings() {
 }
 
 void GameManagerScript::SetPanelLabels() {
+    // A map started on its own (from the command line) has not had the menu read the table.
+    if (LocalizationManager* table = LocalizationManager::instance;
+        table && table->localizedText.empty())
+        table->LoadLocalizedText();
     for (const PanelLabel& label : kPanelLabels)
         SetLabel(label._path, label._key);
 }
