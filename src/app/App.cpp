@@ -13,6 +13,7 @@
 
 #include "app/AppOptions.h"
 #include "app/DecalPaintBridge.h"
+#include "app/GraphicsSetup.h"
 #include "app/RegisterComponents.h"
 #include "platform/ads/Ads.h"
 #include "platform/assets/Assets.h"
@@ -149,6 +150,8 @@ int RunApp(int argc, const char* const* argv) {
     Renderer renderer(window.get());
     engine.AddSystem(&renderer);
     RunReport::AddProvider(&renderer, "drawCalls", [&renderer] { return renderer.DrawCalls(); });
+    renderer.SetQuality(ChooseGraphicsQuality(data, options._quality));
+    RunReport::AddProvider(&renderer, "render", [&renderer] { return RenderReport(renderer); });
     // The canvas lays out, takes taps and feeds the on-screen sticks even without a renderer;
     // it draws after the world, over it.
     UiSystem ui(engine);

@@ -31,6 +31,7 @@ const char* UsageText() {
            "  --record FILE       write live input as an input script\n"
            "  --replay FILE       play an input script\n"
            "  --report FILE       write a JSON summary at exit\n"
+           "  --quality Q         low, medium or high graphics, kept for later runs\n"
            "  --ads MODE          rewarded adverts: ready (the house advert, default), none,\n"
            "                      failed, skipped or finished (answered at once)\n"
            "  --verbose           log info lines too\n";
@@ -94,6 +95,11 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
             if (!value(o._record)) return false;
         } else if (flag == "--replay") {
             if (!value(o._replay)) return false;
+        } else if (flag == "--quality") {
+            GraphicsQuality q;
+            if (!value(v)) return false;
+            if (!ParseQuality(v, q)) return error = "--quality needs low, medium or high, got '" + v + "'", false;
+            o._quality = q;
         } else if (flag == "--report") {
             if (!value(o._report)) return false;
         } else if (flag == "--ads") {

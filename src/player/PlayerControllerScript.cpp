@@ -77,10 +77,14 @@ void PlayerControllerScript::Awake() {
                               {"weaponId", WeaponId()},
                               {"inVehicle", _isInVehicle}};
     });
+    AddDrivingReport();
 }
 
 void PlayerControllerScript::OnDestroy() {
     RunReport::RemoveProviders(this);
+    // The next scene starts on foot, whatever this one ended in.
+    if (InputSystem* input = InputSystem::Current(); input && _isInVehicle)
+        input->SetDrivingKeys(false);
 }
 
 int PlayerControllerScript::WeaponId() const {
@@ -99,9 +103,10 @@ void PlayerControllerScript::Update() {
         return;
     if (_isAllowToMove)
         PlayerInput();
-    // Driving comes with the vehicle; until then nothing on foot runs while in a vehicle.
-    if (_isInVehicle)
+    if (_isInVehicle) {
+        AutoController();
         return;
+    }
     CharacterController();
     UpdateAnimationValues();
 

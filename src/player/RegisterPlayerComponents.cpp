@@ -1,5 +1,6 @@
 #include "player/RegisterPlayerComponents.h"
 
+#include "platform/ui/UiOperations.h"
 #include "player/PlayerAnimatorController.h"
 #include "player/PlayerControllerScript.h"
 
@@ -8,6 +9,8 @@ namespace hh {
 void RegisterPlayerComponents() {
     ComponentRegistry::Instance().Register<PlayerControllerScript>(
         "PlayerControllerScript", &PlayerControllerScript::DeclareFields);
+    UiOperations::Register<PlayerControllerScript>("InteractWithAuto",
+                                                   &PlayerControllerScript::InteractWithAuto);
     AnimatorControllerRegistry::Instance().Register(std::make_unique<PlayerAnimatorController>());
 }
 

@@ -19,6 +19,11 @@ struct Rounds : HordeTest {
         manager->_currentZombiesSpawned = spawned;
         manager->_currentLiveZombies = live;
     }
+    // Vehicle 0 of the lineup as authored.
+    const VehicleController* Template() {
+        return SceneLoader::FindPrefab(engine.GetWorld(), "CarPickup")
+            ->GetComponentInChildren<VehicleController>(true);
+    }
 };
 struct Faults : HordeTest {};
 }  // namespace
@@ -155,8 +160,11 @@ TEST_F(Rounds, LabelsAndVehicleAreSetUp) {
     const VehicleController* vehicle = player->_vehicleController.Get();
     ASSERT_NE(vehicle, nullptr);
     EXPECT_EQ(vehicle->GetObject().Parent(), engine.GetWorld().Find("Level/Car Origin"));
-    EXPECT_FLOAT_EQ(vehicle->_maxEnginePower, 90000) << "a fresh store: the template's values";
-    EXPECT_FLOAT_EQ(vehicle->FuelCapacity(), 100);
+    const VehicleController* model = Template();
+    EXPECT_FLOAT_EQ(vehicle->_maxEnginePower, model->_maxEnginePower)
+        << "a fresh store: the template's values";
+    EXPECT_FLOAT_EQ(vehicle->FuelCapacity(), model->_fuelCapacity);
+    EXPECT_FLOAT_EQ(vehicle->FuelAmount(), model->_fuelAmount);
     EXPECT_TRUE(engine.Tweens().DefaultIgnoreTimeScale());
 }
 
@@ -168,9 +176,10 @@ TEST_F(Rounds, UpgradeLevelsRaiseTheVehicleFromItsTemplate) {
     manager->StartSettings();
     const VehicleController* vehicle = player->_vehicleController.Get();
     ASSERT_NE(vehicle, nullptr);
-    EXPECT_FLOAT_EQ(vehicle->_maxEnginePower, 90000 * 3.0f);
-    EXPECT_NEAR(vehicle->FuelCapacity(), 180, 1e-3);
-    EXPECT_NEAR(vehicle->FuelAmount(), 90, 1e-3) << "the template's 50 of fuel, 1.8 times";
+    const VehicleController* model = Template();
+    EXPECT_FLOAT_EQ(vehicle->_maxEnginePower, model->_maxEnginePower * 3.0f);
+    EXPECT_NEAR(vehicle->FuelCapacity(), model->_fuelCapacity * 1.8f, 1e-3);
+    EXPECT_NEAR(vehicle->FuelAmount(), model->_fuelAmount * 1.8f, 1e-3);
 }
 
 TEST_F(Faults, ScarceSpawnableGroundIsFoundWithinTheBound) {

@@ -58,7 +58,7 @@ inline nlohmann::json HordeSceneText(const HordeSceneOptions& o) {
            {"_zombieMaterials", skins},
            {"_zombieMeshes", {"ZombieWalker", "ZombieHulk"}},
            {"_spawnRadius", o._spawnRadius},
-           {"_carsTemplates", {{{"prefab", "SandboxCar"}}}},
+           {"_carsTemplates", {{{"prefab", "CarPickup"}}}},
            {"_clips", {"round_start", "tally_tick_gun", "tally_tick_car", "cash_out"}}}}},
         {"children",
          {{{"name", "ZombiesPool"}, {"children", pool}},
