@@ -1,5 +1,6 @@
 #include "game/RegisterGameComponents.h"
 
+#include "game/BonusControllerScript.h"
 #include "game/GameManagerScript.h"
 #include "game/RunnerAnimatorController.h"
 #include "game/SandboxScript.h"
@@ -9,6 +10,8 @@ namespace hh {
 void RegisterGameComponents() {
     ComponentRegistry& registry = ComponentRegistry::Instance();
     registry.Register<SandboxScript>("SandboxScript", &SandboxScript::DeclareFields);
+    registry.Register<BonusControllerScript>("BonusControllerScript",
+                                             &BonusControllerScript::DeclareFields);
     registry.Register<GameManagerScript>("GameManagerScript", &GameManagerScript::DeclareFields);
     UiOperations::Register<GameManagerScript>("NextRound", &GameManagerScript::NextRound);
     UiOperations::Register<GameManagerScript>("GrabCash", &GameManagerScript::GrabCash);

@@ -54,6 +54,8 @@ void PlayerControllerScript::SwitchToVehicle(bool driving) {
     }
     if (vehicle)
         vehicle->SetActive(driving);
+    if (_isMeleeAttackEnabled)
+        DisableMeleeAttack();  // a swing never carries on into the driver's seat
     if (!driving && vehicle) {
         PlaceBesideVehicle(*vehicle);
         vehicle->_inputVertical = 0;
