@@ -73,15 +73,11 @@ public:
     void RotateCharacter();
     int WeaponId() const;
 
-<<<<<<< HEAD
-    // --- Health (PlayerHealth.cpp) ---
+    // --- Health (PlayerHealth.cpp)
     // A blow: blood, a camera shake and the health gauge; ignored while dead or immortal.
     void TakeDamage(float damage);
-=======
-    // --- Health (PlayerHealth.cpp)
     // A health bonus heals, never past the maximum.
     void TakeBuff(float healthPoints);
->>>>>>> main
 
     // --- Weapons and firing (PlayerWeapons.cpp)
     // Takes a weapon: a weapon bonus passes its own values and model; running out of rounds

@@ -1,19 +1,22 @@
-<<<<<<< HEAD
-=======
-// The player's health: healing from a health bonus.
+// The player's health: zombie blows and healing from a health bonus.
 #include <algorithm>
 
 #include "platform/render/Render.h"
->>>>>>> main
 #include "player/PlayerControllerScript.h"
 #include "presentation/CanvasControllerScript.h"
 
 namespace hh {
 
 namespace {
-<<<<<<< HEAD
+constexpr size_t kHealClip = 2;
+const Vec3 kHealEffectOffset{0, 2, 0};
 constexpr float kShakeTime = 0.2f;
 constexpr float kBloodHeight = 2;
+
+void ShowHealth(float health, float maxHealth) {
+    if (CanvasControllerScript* canvas = CanvasControllerScript::Instance)
+        canvas->SetHealthValue(maxHealth > 0 ? health / maxHealth : 0.0f);
+}
 }  // namespace
 
 void PlayerControllerScript::TakeDamage(float damage) {
@@ -35,12 +38,8 @@ void PlayerControllerScript::TakeDamage(float damage) {
     _health -= damage;
     if (_health <= 0)
         _health = 0;
-    if (CanvasControllerScript* canvas = CanvasControllerScript::Instance)
-        canvas->SetHealthValue(_maxHealth > 0 ? _health / _maxHealth : 0);
-=======
-constexpr size_t kHealClip = 2;
-const Vec3 kHealEffectOffset{0, 2, 0};
-}  // namespace
+    ShowHealth(_health, _maxHealth);
+}
 
 void PlayerControllerScript::TakeBuff(float healthPoints) {
     if (_health <= 0)
@@ -53,9 +52,7 @@ void PlayerControllerScript::TakeBuff(float healthPoints) {
             effect->Play();
     }
     _health = std::min(_health + healthPoints, _maxHealth);
-    if (CanvasControllerScript* canvas = CanvasControllerScript::Instance)
-        canvas->SetHealthValue(_maxHealth > 0 ? _health / _maxHealth : 0.0f);
->>>>>>> main
+    ShowHealth(_health, _maxHealth);
 }
 
 }  // namespace hh
