@@ -1,7 +1,11 @@
 // Old Farm as a new player meets it: walk right into the parked pickup, drive off, get out.
 #include <cmath>
+#include <initializer_list>
+#include <set>
+#include <utility>
 
 #include "AppRun.h"
+#include "platform/store/Store.h"
 
 namespace {
 // Walk right into the vehicle, get in, hold the throttle for three seconds.
@@ -59,4 +63,45 @@ TEST(DrivingRun, WalkInDriveOffAndGetOutBesideTheVehicle) {
         HorizontalDistance(out.at("player").at("position"), out.at("vehicle").at("position")), 3,
         0.5)
         << "put down 3 units beside the vehicle";
+}
+
+namespace {
+// A headless Old Farm run on a progress store that holds `keys` beforehand.
+nlohmann::json RunWithStore(std::initializer_list<std::pair<const char*, int>> keys) {
+    const hh::test::TempDir data("hh-store");
+    {
+        hh::ProgressStore store;
+        EXPECT_TRUE(store.Open(data.String()));
+        for (const auto& [key, value] : keys)
+            store.Write(key, value);
+    }
+    return hh::test::RunHeadless("Old Farm", {"--frames", "30", "--data-dir", data.String()});
+}
+}  // namespace
+
+TEST(DrivingRun, SpeedAndFuelLevelsScaleTheChosenVehicle) {
+    const nlohmann::json base = RunWithStore({{"Car_0_Speed", 0}, {"Car_0_Fuel", 0}});
+    const nlohmann::json upgraded = RunWithStore({{"Car_0_Speed", 5}, {"Car_0_Fuel", 2}});
+    const auto& a = base.at("vehicle");
+    const auto& b = upgraded.at("vehicle");
+    EXPECT_EQ(a.at("id"), 0);
+    EXPECT_NEAR(b.at("enginePower").get<double>() / a.at("enginePower").get<double>(), 3.0, 1e-6);
+    EXPECT_NEAR(b.at("fuelCapacity").get<double>() / a.at("fuelCapacity").get<double>(), 1.8, 1e-6);
+    EXPECT_NEAR(b.at("fuel").get<double>() / a.at("fuel").get<double>(), 1.8, 1e-6)
+        << "a parked vehicle burns nothing: the starting fuel scales too";
+}
+
+TEST(DrivingRun, TheGarageChoiceIsTheVehicleOnTheFarm) {
+    std::set<double> powers;
+    for (int id = 0; id < 4; ++id) {
+        SCOPED_TRACE(id);
+        const nlohmann::json r = RunWithStore({{"UsedCarID", id}});
+        EXPECT_TRUE(r.at("errors").empty()) << r.at("errors").dump();
+        EXPECT_EQ(r.at("vehicle").at("id"), id);
+        const auto& at = r.at("vehicle").at("position");
+        EXPECT_NEAR(at[0].get<double>(), 5.5, 0.5) << "parked on the player's right";
+        EXPECT_NEAR(at[2].get<double>(), 0, 0.5);
+        powers.insert(r.at("vehicle").at("enginePower").get<double>());
+    }
+    EXPECT_EQ(powers.size(), 4u) << "four different vehicles";
 }
