@@ -105,3 +105,32 @@ TEST(DrivingRun, TheGarageChoiceIsTheVehicleOnTheFarm) {
     }
     EXPECT_EQ(powers.size(), 4u) << "four different vehicles";
 }
+
+TEST(DrivingRun, CirclingThroughTheHordeEndsTheRoundOnCarKillsAndPaysSpares) {
+    // Get in, wait for round 1's zombies to climb out, then circle through them.
+    const std::string circling = std::string(
+        "0 key D down\n"
+        "50 key D up\n"
+        "60 key E down\n"
+        "61 key E up\n"
+        "480 key W down\n"
+        "480 key A down\n");
+    const nlohmann::json tally =
+        hh::test::RunHeadless("Old Farm", {"--frames", "2400", "--seed", "1"}, circling);
+    EXPECT_TRUE(tally.at("errors").empty()) << tally.at("errors").dump();
+    const auto& game = tally.at("game");
+    ASSERT_EQ(game.at("state"), "tally") << game.dump();
+    EXPECT_EQ(game.at("killsByWeapons"), 0);
+    EXPECT_EQ(game.at("killsByCar"), game.at("quota")) << "every kill of the round by the car";
+    EXPECT_EQ(game.at("killsByCar"), 4);
+
+    // To Menu banks the round: 5 money a kill and a spare for every four car kills.
+    const nlohmann::json banked =
+        hh::test::RunHeadless("Old Farm", {"--frames", "2900", "--seed", "1"},
+                              circling +
+                                  "2400 key W up\n2400 key A up\n2700 pointer down 490 566\n"
+                                  "2702 pointer up 490 566\n");
+    ASSERT_EQ(banked.at("scene"), "Main Menu");
+    EXPECT_EQ(banked.at("menu").at("spares"), 1);
+    EXPECT_EQ(banked.at("menu").at("money"), 20);
+}
