@@ -1,4 +1,4 @@
-// The player's health: healing from a health bonus.
+// The player's health: blows taken, healing from a health bonus.
 #include <algorithm>
 
 #include "platform/render/Render.h"
@@ -8,9 +8,34 @@
 namespace hh {
 
 namespace {
+constexpr float kShakeTime = 0.2f;
+constexpr float kBloodHeight = 2;
 constexpr size_t kHealClip = 2;
 const Vec3 kHealEffectOffset{0, 2, 0};
 }  // namespace
+
+void PlayerControllerScript::TakeDamage(float damage) {
+    if (_health <= 0 || _isImmortal)
+        return;
+    if (!_isInVehicle) {
+        Object* root = GetObject().Parent();
+        if (Object* blood = root ? root->Find("BloodHit") : nullptr) {
+            blood->GetTransform().SetPosition(GetTransform().Position() + Vec3(0, kBloodHeight, 0));
+            if (ParticleEffect* effect = blood->GetComponent<ParticleEffect>())
+                effect->Play();
+            if (SoundSource* sound = blood->GetComponent<SoundSource>())
+                sound->Play();
+        }
+    }
+    if (Object* camera = _cameraObject.Get())
+        GetEngine().Tweens().ShakePosition(*camera, kShakeTime, Vec3(_cameraShakeStrenght), 10, 90,
+                                           false, true);
+    _health -= damage;
+    if (_health <= 0)
+        _health = 0;
+    if (CanvasControllerScript* canvas = CanvasControllerScript::Instance)
+        canvas->SetHealthValue(_maxHealth > 0 ? _health / _maxHealth : 0);
+}
 
 void PlayerControllerScript::TakeBuff(float healthPoints) {
     if (_health <= 0)
