@@ -1,5 +1,6 @@
 #include "player/MissleScript.h"
 
+#include "enemies/ZombieControllerScript.h"
 #include "platform/render/Render.h"
 
 namespace hh {
@@ -42,8 +43,11 @@ void MissleScript::OnTriggerEnter(Collider& other) {
     const bool rocket = IsRocket();
     const Transform& self = GetTransform();
     if (zombie && rocket) {
+        HurtZombie(other, ZombieControllerScript::HitCause::Rocket, Vec3(0), true, self.Position());
         RocketStep(&other);
     } else if (zombie) {
+        HurtZombie(other, ZombieControllerScript::HitCause::Bullet,
+                   NormalizedOrZero(self.Forward()) * _missleForce, false, Vec3(0));
         PlaceEffect("BloodHit");
         Finish();
     } else if (rocket) {
@@ -59,12 +63,29 @@ void MissleScript::OnTriggerEnter(Collider& other) {
     }
 }
 
+void MissleScript::HurtZombie(Collider& other, ZombieControllerScript::HitCause cause,
+                              const Vec3& missleForce, bool isExplosion,
+                              const Vec3& explosionPosition) {
+    ZombieControllerScript* zombie =
+        other.GetObject().GetComponentInParent<ZombieControllerScript>();
+    if (!zombie)
+        return;  // tagged but no zombie: nothing to hurt
+    zombie->_hitCause = cause;
+    zombie->TakeDamage(_missleDamage, missleForce, isExplosion, isExplosion ? _missleForce : 0,
+                       explosionPosition);
+}
+
 void MissleScript::RocketStep(Collider* zombie) {
     if (Radius() == kRocketRadius && !_isAllowToDisable) {
         // Ready: the blast. The rocket keeps flying, its sphere catching all that is near.
         PlaceEffect("Explosion");
         if (zombie) {
             PlaceEffect("BloodExplosion");
+            // The blast tears the body apart: only the blood is left to see.
+            if (ZombieControllerScript* z =
+                    zombie->GetObject().GetComponentInParent<ZombieControllerScript>())
+                if (SkinnedMeshRenderer* body = z->_bodyRenderer.Get())
+                    body->SetVisible(false);
         }
         if (ParticleEffect* trail = GetObject().GetComponent<ParticleEffect>())
             trail->Stop();

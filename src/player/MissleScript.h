@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "enemies/ZombieControllerScript.h"
 #include "platform/core/Core.h"
 #include "platform/physics/Physics.h"
 
@@ -42,6 +43,10 @@ private:
     void Finish();
     // Moves the slot's hit effect `name` to this projectile and shows it.
     Object* PlaceEffect(const char* name);
+    // Hurts the zombie of a zombie-tagged collider through its own damage step, naming the
+    // projectile as the cause; a collider without a zombie is not hurt.
+    void HurtZombie(Collider& other, ZombieControllerScript::HitCause cause,
+                    const Vec3& missleForce, bool isExplosion, const Vec3& explosionPosition);
     void SetRadius(float radius);
     Handle<SphereCollider> _sphere;
 };
