@@ -22,6 +22,20 @@ void MissleScript::Awake() {
     _sphere = GetObject().GetComponent<SphereCollider>();
 }
 
+void MissleScript::OnEnable() {
+    _blastedCount = 0;  // a new flight
+}
+
+bool MissleScript::FirstBlastOn(const ZombieControllerScript& zombie) {
+    const HandleRegistry::Id id = zombie.RegistryId();
+    for (size_t i = 0; i < _blastedCount; ++i)
+        if (_blasted[i] == id)
+            return false;
+    if (_blastedCount < kMaxBlasted)
+        _blasted[_blastedCount++] = id;
+    return true;
+}
+
 float MissleScript::Radius() const {
     const SphereCollider* sphere = _sphere.Get();
     return sphere ? sphere->Radius() : kRocketRadius;
@@ -37,8 +51,13 @@ bool MissleScript::IsExploding() const {
 }
 
 void MissleScript::OnTriggerEnter(Collider& other) {
-    if (other.Tag() == _ignoreTag || other.GetObject().Name() == "Bullet")
+    if (other.GetObject().Name() == "Bullet")
         return;
+    // What the ignored carry is ignored too: the player's own melee weapon, swung while its
+    // last shots are still in the air, must not stop them.
+    for (const Object* o = &other.GetObject(); o; o = o->Parent())
+        if (o->Tag() == _ignoreTag)
+            return;
     const bool zombie = other.GetObject().CompareTag("Zombie");
     const bool rocket = IsRocket();
     const Transform& self = GetTransform();
@@ -70,6 +89,8 @@ void MissleScript::HurtZombie(Collider& other, ZombieControllerScript::HitCause 
         other.GetObject().GetComponentInParent<ZombieControllerScript>();
     if (!zombie)
         return;  // tagged but no zombie: nothing to hurt
+    if (isExplosion && !FirstBlastOn(*zombie))
+        return;
     zombie->_hitCause = cause;
     zombie->TakeDamage(_missleDamage, missleForce, isExplosion, isExplosion ? _missleForce : 0,
                        explosionPosition);
@@ -109,6 +130,7 @@ void MissleScript::Finish() {
     if (IsRocket()) {
         SetRadius(kRocketRadius);
         _isAllowToDisable = false;
+        _blastedCount = 0;
     }
     GetObject().SetActive(false);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "enemies/ZombieControllerScript.h"
@@ -36,6 +37,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
 
 private:
     // What a rocket does after dealing a contact's damage or push.
@@ -49,6 +51,12 @@ private:
                     const Vec3& missleForce, bool isExplosion, const Vec3& explosionPosition);
     void SetRadius(float radius);
     Handle<SphereCollider> _sphere;
+    // The zombies this rocket has hurt since its launch: a blast catches each of a zombie's
+    // colliders, and it hurts each zombie once.
+    static constexpr size_t kMaxBlasted = 24;
+    std::array<HandleRegistry::Id, kMaxBlasted> _blasted{};
+    size_t _blastedCount = 0;
+    bool FirstBlastOn(const ZombieControllerScript& zombie);
 };
 
 }  // namespace hh
