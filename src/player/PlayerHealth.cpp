@@ -1,4 +1,4 @@
-// The player's health: blows taken, healing from a health bonus.
+// The player's health: zombie blows and healing from a health bonus.
 #include <algorithm>
 
 #include "platform/render/Render.h"
@@ -8,10 +8,15 @@
 namespace hh {
 
 namespace {
-constexpr float kShakeTime = 0.2f;
-constexpr float kBloodHeight = 2;
 constexpr size_t kHealClip = 2;
 const Vec3 kHealEffectOffset{0, 2, 0};
+constexpr float kShakeTime = 0.2f;
+constexpr float kBloodHeight = 2;
+
+void ShowHealth(float health, float maxHealth) {
+    if (CanvasControllerScript* canvas = CanvasControllerScript::Instance)
+        canvas->SetHealthValue(maxHealth > 0 ? health / maxHealth : 0.0f);
+}
 }  // namespace
 
 void PlayerControllerScript::TakeDamage(float damage) {
@@ -33,8 +38,7 @@ void PlayerControllerScript::TakeDamage(float damage) {
     _health -= damage;
     if (_health <= 0)
         _health = 0;
-    if (CanvasControllerScript* canvas = CanvasControllerScript::Instance)
-        canvas->SetHealthValue(_maxHealth > 0 ? _health / _maxHealth : 0);
+    ShowHealth(_health, _maxHealth);
 }
 
 void PlayerControllerScript::TakeBuff(float healthPoints) {
@@ -48,8 +52,7 @@ void PlayerControllerScript::TakeBuff(float healthPoints) {
             effect->Play();
     }
     _health = std::min(_health + healthPoints, _maxHealth);
-    if (CanvasControllerScript* canvas = CanvasControllerScript::Instance)
-        canvas->SetHealthValue(_maxHealth > 0 ? _health / _maxHealth : 0.0f);
+    ShowHealth(_health, _maxHealth);
 }
 
 }  // namespace hh
