@@ -3,7 +3,11 @@
 #include "AppRun.h"
 
 TEST(MapRun, EachLaterMapLoadsAndBakesItsNavigationMesh) {
-    for (const char* scene : {"Gas Station", "Night City"}) {
+    struct Case {
+        const char* scene;
+        double startX;  // where the player stands at the start
+    };
+    for (const auto& [scene, startX] : {Case{"Gas Station", 0}, Case{"Night City", -4}}) {
         SCOPED_TRACE(scene);
         const nlohmann::json r =
             hh::test::RunHeadless(scene, {"--frames", "120"}, "0 axis Horizontal 1 1\n");
@@ -11,6 +15,7 @@ TEST(MapRun, EachLaterMapLoadsAndBakesItsNavigationMesh) {
         EXPECT_TRUE(r.at("errors").empty()) << r.at("errors").dump();
         EXPECT_TRUE(r.at("navigation").at("baked").get<bool>());
         EXPECT_GT(r.at("navigation").at("polygons").get<int>(), 20);
-        EXPECT_GT(r.at("player").at("position")[0].get<double>(), 3) << "the player did not run";
+        EXPECT_GT(r.at("player").at("position")[0].get<double>() - startX, 5)
+            << "the player did not run";
     }
 }
