@@ -74,6 +74,8 @@ public:
     int WeaponId() const;
 
     // --- Health (PlayerHealth.cpp)
+    // A blow: blood, a camera shake and the health gauge; ignored while dead or immortal.
+    void TakeDamage(float damage);
     // A health bonus heals, never past the maximum.
     void TakeBuff(float healthPoints);
 
