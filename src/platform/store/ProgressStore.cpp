@@ -270,7 +270,7 @@ bool ProgressStore::FinishSaving() {
         _batchDepth = 1;
         EndBatch();
     }
-    if (SaveKept(kCloseWaitMs))
+    if (_kept.Empty() || SaveKept(kCloseWaitMs))
         return true;
     if (!_lossReported) {
         _lossReported = true;
@@ -566,16 +566,19 @@ int32_t ProgressStore::Add(std::string_view key, int64_t delta) {
 }
 
 bool ProgressStore::SaveKept(int waitMs) {
-    if (_kept.Empty())
+    if (_kept.Empty() && !_waitingToOpen)
         return true;
     if (_batchDepth > 0)
         return false;  // a batch's writes and what was kept land together when it ends
     if (_waitingToOpen) {
+        // Once the file can be opened, the rest of the run reads what it holds.
         const std::string path = _filePath;
         OpenFile(path, waitMs);
         if (_waitingToOpen)
             return false;
     }
+    if (_kept.Empty())
+        return true;
     if (!EnsureDatabase())
         return false;
     Database& db = *_db;

@@ -43,8 +43,9 @@ public:
     // Saves what is kept (FinishSaving) and closes the file.
     void Close();
 
-    // Tries to save the kept writes, waiting up to `waitMs` for the lock; true when nothing is
-    // left kept. The app calls it now and then; every write outside a batch tries too.
+    // Tries to open a file that was locked at start-up and to save the kept writes, waiting up
+    // to `waitMs` for the lock; true when the file is open and nothing is left kept. The app
+    // calls it now and then; every write outside a batch tries too.
     bool SaveKept(int waitMs = 0);
     // The end of a run: saves what is kept, waiting up to a second for the lock; what still
     // cannot be saved is named in one error line as lost. True when nothing is lost.

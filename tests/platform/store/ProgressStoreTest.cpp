@@ -425,6 +425,7 @@ TEST_F(ProgressStoreTest, ALockedFileCostsAShortWaitAndItsWritesLandWhenItIsFree
         other.reset();
         EXPECT_TRUE(store.SaveKept());
         EXPECT_EQ(store.KeptCount(), 0u);
+        EXPECT_EQ(store.Read("Spares"), 1002) << "the run reads the file once it is free";
         store.Close();
         ProgressStore after;
         ASSERT_TRUE(after.Open(Dir()));

@@ -1,0 +1,88 @@
+// The game started while another program holds its progress store: the menu's first frame
+// comes at once, the first-run values are not half-written, and the next start gives them.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "platform/store/Store.h"
+#include "support/StoreLock.h"
+#include "support/TempDir.h"
+
+namespace {
+
+struct RunResult {
+    int _status = -1;
+    std::string _stderr;
+    double _seconds = 0;
+};
+
+RunResult RunMenu(const std::string& dataDir) {
+    const std::vector<std::string> args = {
+        "hordehunt", "--headless", "--scene",    "Main Menu", "--assets",
+        HH_TEST_ASSETS_DIR,        "--data-dir", dataDir,     "--frames", "2"};
+    std::vector<const char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(a.c_str());
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    RunResult run;
+    const auto start = std::chrono::steady_clock::now();
+    run._status = hh::RunApp(int(argv.size()), argv.data());
+    run._seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ::testing::internal::GetCapturedStdout();
+    run._stderr = ::testing::internal::GetCapturedStderr();
+    return run;
+}
+
+int StoredKeys(const std::string& path) {
+    sqlite3* db = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* rows = nullptr;
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM progress", -1, &rows, nullptr);
+        if (rows && sqlite3_step(rows) == SQLITE_ROW)
+            count = sqlite3_column_int(rows, 0);
+        sqlite3_finalize(rows);
+    }
+    sqlite3_close(db);
+    return count;
+}
+
+TEST(AppLockedStore, TheMenuStartsAtOnceWritesNoHalfFirstRunAndTheNextStartCompletesIt) {
+    const struct {
+        const char* _name;
+        hh::test::StoreLock::Kind _kind;
+    } cases[] = {
+        {"a long write transaction", hh::test::StoreLock::Kind::Write},
+        {"an exclusive lock", hh::test::StoreLock::Kind::Exclusive},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c._name);
+        const hh::test::TempDir dir("hh-locked-store");
+        const std::string data = (dir / "data").string();
+        const std::string path = (dir / "data" / hh::ProgressStore::kFileName).string();
+        { hh::ProgressStore().Open(data); }  // a fresh install's empty store
+        {
+            hh::test::StoreLock other(path, c._kind);
+            const RunResult run = RunMenu(data);
+            EXPECT_EQ(run._status, 0) << run._stderr;
+            // It waited 18 s when every write waited for the lock in turn.
+            EXPECT_LT(run._seconds, 1.5) << run._stderr;
+            EXPECT_NE(run._stderr.find("first-run progress"), std::string::npos) << run._stderr;
+            EXPECT_LE(std::count(run._stderr.begin(), run._stderr.end(), '\n'), 2)
+                << run._stderr;
+        }
+        EXPECT_EQ(StoredKeys(path), 0);
+        const RunResult next = RunMenu(data);
+        EXPECT_EQ(next._status, 0);
+        EXPECT_EQ(next._stderr, "");
+        EXPECT_EQ(StoredKeys(path), 8);
+    }
+}
+
+}  // namespace
