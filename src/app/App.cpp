@@ -14,6 +14,7 @@
 #include "app/AppOptions.h"
 #include "app/DecalPaintBridge.h"
 #include "app/RegisterComponents.h"
+#include "menu/RegisterMenuComponents.h"
 #include "platform/assets/Assets.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Core.h"
@@ -98,8 +99,6 @@ int RunApp(int argc, const char* const* argv) {
     AudioClip::AddSearchDirectory(ExecutableDir() + "/assets/sounds");
     const std::string data = options._dataDir.empty() ? DefaultDataDir() : options._dataDir;
     Paths::SetDataDir(data);
-    // Creates the folder; one that cannot be written leaves progress in memory (and says so).
-    ProgressStore::Instance().Open(data);
 
     // A window unless asked for none or there is no display to open one on.
     std::unique_ptr<Window> window;
@@ -114,12 +113,21 @@ int RunApp(int argc, const char* const* argv) {
     }
     const bool headless = !window;
     if (options._autoplay)
-        Log::Warning("--autoplay: the bot comes with the round loop; this run takes the input "
-                     "as usual");
+        Log::Warning(
+            "--autoplay: the bot comes with the round loop; this run takes the input "
+            "as usual");
     if (!options._screenshot.empty() && headless)
         Log::Warning("--screenshot needs a window; no screenshot is written headless");
+    RegisterAllComponents();
+    Engine engine;
+    engine.GetRandom().Seed(options._seed);
+    // Creates the folder; one that cannot be written leaves progress in memory (and says so).
+    ProgressStore store(engine);
+    store.Open(data);
+    ReportProgress(store);
+    // Every server joins the engine as it is made; the engine runs them in its own order.
     // Input scripts are read whole before the run, so a bad line stops it before frame 0.
-    InputSystem input(headless ? InputSystem::Mode::Headless : InputSystem::Mode::Window);
+    InputSystem input(engine, headless ? InputSystem::Mode::Headless : InputSystem::Mode::Window);
     if (!options._replay.empty() && !input.LoadReplay(options._replay, error)) {
         std::fprintf(stderr, "error: %s\n", error.c_str());
         return 2;
@@ -129,29 +137,21 @@ int RunApp(int argc, const char* const* argv) {
         return 2;
     }
 
-    RegisterAllComponents();
-    Engine engine;
-    engine.GetRandom().Seed(options._seed);
-    engine.AddSystem(&input);
     if (window) {
         input.AddSdlListener(window.get());
         input.SetScreenSize(window->DrawableSize());
     }
-    PhysicsWorld physics(engine);  // joins the engine as it is made
+    PhysicsWorld physics(engine);
     DecalPaintBridge stains(engine.GetWorld());
     physics.SetPaintListener(&stains);
     // Sound keeps its clock without a device, so "is playing" answers the same headless.
     AudioSystem audio(engine, headless ? AudioSystem::Mode::Headless : AudioSystem::Mode::Device);
-    engine.AddSystem(&audio);
-    Renderer renderer(window.get());
-    engine.AddSystem(&renderer);
+    Renderer renderer(engine, window.get());
     RunReport::AddProvider(&renderer, "drawCalls", [&renderer] { return renderer.DrawCalls(); });
     // The canvas lays out, takes taps and feeds the on-screen sticks even without a renderer;
     // it draws after the world, over it.
     UiSystem ui(engine);
-    ui.SetInput(&input);
     ui.SetRenderer(&renderer);
-    engine.AddSystem(&ui);
     SceneLoader::Install(engine);
     // The scene goes before the systems its components talk to as they shut down.
     struct SceneTeardown {
@@ -221,8 +221,7 @@ int RunApp(int argc, const char* const* argv) {
     }
     std::printf("ran %llu frames (%.2f s of game time) in scene '%s', %zu errors\n",
                 (unsigned long long)frames, engine.GetTime().GameTime(),
-                engine.ActiveSceneName().c_str(),
-                Log::Errors().size() + Log::DroppedErrorCount());
+                engine.ActiveSceneName().c_str(), Log::Errors().size() + Log::DroppedErrorCount());
     if (window && !options._screenshot.empty()) {
         std::string shotError;
         if (!window->SaveCapturedFrame(options._screenshot, shotError)) {

@@ -57,7 +57,10 @@ void MenuManagerScript::LocalizeText() {
 }
 
 void MenuManagerScript::StartSettings() {
-    ProgressKeys::RunFirstTimeInitialization(ProgressStore::Instance());
+    if (ProgressStore* store = GetEngine().Server<ProgressStore>())
+        ProgressKeys::RunFirstTimeInitialization(*store);
+    else
+        Log::Error("the menu has no progress store: money and spares read as 0");
     StartBackgroundMusic();
     RefreshMoneyDisplay();
     RefreshSparesDisplay();
@@ -74,11 +77,13 @@ void MenuManagerScript::StartBackgroundMusic() {
 }
 
 void MenuManagerScript::RefreshMoneyDisplay() {
-    _moneyText = FormatN0(ProgressStore::Instance().Read(ProgressKeys::kMoney));
+    ProgressStore* store = GetEngine().Server<ProgressStore>();
+    _moneyText = FormatN0(store ? store->Read(ProgressKeys::kMoney) : 0);
 }
 
 void MenuManagerScript::RefreshSparesDisplay() {
-    _sparesText = FormatN0(ProgressStore::Instance().Read(ProgressKeys::kSpares));
+    ProgressStore* store = GetEngine().Server<ProgressStore>();
+    _sparesText = FormatN0(store ? store->Read(ProgressKeys::kSpares) : 0);
 }
 
 }  // namespace hh

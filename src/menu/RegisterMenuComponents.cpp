@@ -6,20 +6,17 @@
 
 namespace hh {
 
-namespace {
-const char kReportOwner = 0;
-}
-
 void RegisterMenuComponents() {
     ComponentRegistry::Instance().Register<MenuManagerScript>("MenuManagerScript",
                                                               &MenuManagerScript::DeclareFields);
-    RunReport::RemoveProviders(&kReportOwner);
-    RunReport::AddProvider(&kReportOwner, "money", [] {
-        return nlohmann::json(ProgressStore::Instance().Read(ProgressKeys::kMoney));
-    });
-    RunReport::AddProvider(&kReportOwner, "spares", [] {
-        return nlohmann::json(ProgressStore::Instance().Read(ProgressKeys::kSpares));
-    });
+}
+
+void ReportProgress(ProgressStore& store) {
+    RunReport::RemoveProviders(&store);
+    RunReport::AddProvider(&store, "money",
+                           [&store] { return nlohmann::json(store.Read(ProgressKeys::kMoney)); });
+    RunReport::AddProvider(&store, "spares",
+                           [&store] { return nlohmann::json(store.Read(ProgressKeys::kSpares)); });
 }
 
 }  // namespace hh

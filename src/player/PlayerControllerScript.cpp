@@ -52,7 +52,7 @@ void PlayerControllerScript::Awake() {
     _audioSource = self.GetComponent<SoundSource>();
 
     World& world = GetWorld();
-    Camera* main = Camera::Main();
+    Camera* main = Camera::Main(GetEngine());
     _cameraObject = main ? &main->GetObject() : world.FindWithTag("MainCamera");
     _canvasObject = world.Find("Canvas");
     if (Object* canvas = _canvasObject.Get())
@@ -136,7 +136,7 @@ void PlayerControllerScript::FixedUpdate() {
 }
 
 void PlayerControllerScript::PlayerInput() {
-    const InputSystem* input = InputSystem::Current();
+    const InputSystem* input = GetEngine().Server<InputSystem>();
     if (!input)
         return;
     _walkInput = {input->GetAxisRaw("Horizontal 1"), input->GetAxisRaw("Vertical 1")};

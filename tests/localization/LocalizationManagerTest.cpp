@@ -220,7 +220,6 @@ TEST(LocalizationManagerSceneTest, FirstInstanceSurvivesSceneLoadsAndADuplicateD
         fs::temp_directory_path() / ("hh_localization_scene_" + std::to_string(::getpid()));
     fs::create_directories(data);
     Paths::SetDataDir(data.string());
-    SceneLoader::ForgetPrefabs();
     Log::ClearErrors();
     {
         Engine engine;

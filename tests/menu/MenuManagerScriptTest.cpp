@@ -12,6 +12,7 @@
 #include "localization/LocalizationManager.h"
 #include "menu/MenuManagerScript.h"
 #include "menu/ProgressKeys.h"
+#include "menu/RegisterMenuComponents.h"
 #include "platform/assets/Assets.h"
 #include "platform/store/Store.h"
 
@@ -36,25 +37,26 @@ protected:
         fs::remove_all(_data);
         Paths::SetAssetsDir(HH_TEST_ASSETS_DIR);
         Paths::SetDataDir(_data.string());
-        SceneLoader::ForgetPrefabs();
-        ASSERT_TRUE(ProgressStore::Instance().Open(_data.string()));
+        ASSERT_TRUE(_store.Open(_data.string()));
+        ReportProgress(_store);  // as the app does
         Log::ClearErrors();
         SceneLoader::Install(_engine);
     }
     void TearDown() override {
-        ProgressStore::Instance().Close();
+        _store.Close();
         fs::remove_all(_data);
     }
     MenuManagerScript* Menu() { return _engine.GetWorld().FindComponent<MenuManagerScript>(); }
 
     fs::path _data;
     Engine _engine;
+    ProgressStore _store{_engine};
 };
 
 }  // namespace
 
 TEST_F(MenuStartTest, MenuSceneStartsWithTextsFirstRunProgressAndDisplays) {
-    ProgressStore& store = ProgressStore::Instance();
+    ProgressStore& store = _store;
     store.Write("Money", 1234567);
     store.Write("Spares", 42);
     ASSERT_TRUE(_engine.LoadSceneNow("Main Menu"));
@@ -98,7 +100,7 @@ TEST_F(MenuStartTest, MenuSceneStartsWithTextsFirstRunProgressAndDisplays) {
 TEST_F(MenuStartTest, SecondVisitReloadsTheTableAndKeepsProgress) {
     ASSERT_TRUE(_engine.LoadSceneNow("Main Menu"));
     LocalizationManager* first = LocalizationManager::instance;
-    ProgressStore::Instance().Write(ProgressKeys::kUsedCarID, 3);
+    _store.Write(ProgressKeys::kUsedCarID, 3);
     first->localizedText.clear();  // only a reload can bring the texts back
 
     _engine.LoadScene("Main Menu");
@@ -109,7 +111,7 @@ TEST_F(MenuStartTest, SecondVisitReloadsTheTableAndKeepsProgress) {
     _engine.GetWorld().FindComponents(managers, true);
     EXPECT_EQ(managers.size(), 1u);
     EXPECT_EQ(first->GetLocalizedValue("Back"), "Back");
-    EXPECT_EQ(ProgressStore::Instance().Read(ProgressKeys::kUsedCarID), 3);
+    EXPECT_EQ(_store.Read(ProgressKeys::kUsedCarID), 3);
     EXPECT_TRUE(Log::Errors().empty());
 }
 
@@ -122,6 +124,6 @@ TEST_F(MenuStartTest, MenuWithoutTheTableOrTheRoomSaysSoAndCarriesOn) {
     EXPECT_EQ(Log::Errors().size(), 3u);  // no Level, no Canvas, no table
     for (const auto& label : menu->_labelTexts)
         EXPECT_EQ(label._text, LocalizationManager::MissingText());
-    EXPECT_EQ(ProgressStore::Instance().Read(ProgressKeys::kIsFirstTime), 1);
+    EXPECT_EQ(_store.Read(ProgressKeys::kIsFirstTime), 1);
     EXPECT_EQ(menu->_moneyText, "0");
 }

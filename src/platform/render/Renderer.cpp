@@ -6,7 +6,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/RunReport.h"
 #include "platform/render/Camera.h"
-#include "platform/render/EnabledList.h"
 #include "platform/render/Font.h"
 #include "platform/render/FramePlan.h"
 #include "platform/render/GlDevice.h"
@@ -20,8 +19,6 @@
 namespace hh {
 
 namespace {
-
-Renderer* gCurrent = nullptr;
 
 Vec4 ToVec4(const Color& c) {
     return {c.r, c.g, c.b, c.a};
@@ -68,26 +65,22 @@ bool SphereInside(const Vec4 planes[6], const Vec3& centre, float radius) {
 
 }  // namespace
 
-Renderer::Renderer(Window* window) : _window(window), _plan(std::make_unique<FramePlan>()) {
+Renderer::Renderer(Engine& engine, Window* window)
+    : EngineSystem(engine, kKind),
+      _engine(engine),
+      _window(window),
+      _plan(std::make_unique<FramePlan>()) {
     _keyCounts.assign(size_t(6 * kShapeVariants * 2), 0);
     if (_window) {
         _device = std::make_unique<GlDevice>();
         _window->SetFrameFinisher([this] { FinishFrame(); });
     }
-    _previous = gCurrent;
-    gCurrent = this;
 }
 
 Renderer::~Renderer() {
     RunReport::RemoveProviders(this);
     if (_window)
         _window->SetFrameFinisher(nullptr);
-    if (gCurrent == this)
-        gCurrent = _previous;
-}
-
-Renderer* Renderer::Current() {
-    return gCurrent;
 }
 
 Vec2 Renderer::ScreenSize() const {
@@ -121,11 +114,10 @@ void Renderer::Render() {
     plan._uiBatches.clear();
     plan._hasCamera = false;
 
-    const bool hasEngine = Engine::HasCurrent();
-    const float dt = hasEngine ? Engine::Current().GetTime().DeltaTime() : 0;
-    const float realDt = hasEngine ? Engine::Current().GetTime().UnscaledDeltaTime() : 0;
-    Camera* main = Camera::Main();
-    _cameras.Update(main, realDt);
+    const float dt = _engine.GetTime().DeltaTime();
+    const float realDt = _engine.GetTime().UnscaledDeltaTime();
+    Camera* main = Camera::Main(_engine);
+    _cameras.Update(_engine, main, realDt);
     GatherParticles(dt);
 
     if (main) {
@@ -178,7 +170,7 @@ void Renderer::GatherLights() {
     FramePlan& plan = *_plan;
     plan._hasSun = false;
     plan._pointLights = 0;
-    const RenderSettings* s = RenderSettings::Active();
+    const RenderSettings* s = RenderSettings::Active(_engine);
     plan._ambientSky = ToVec3(s ? s->_ambientSky : RenderSettings::kAmbientSky);
     plan._ambientGround = ToVec3(s ? s->_ambientGround : RenderSettings::kAmbientGround);
     plan._fogColor = ToVec3(s ? s->_fogColor : RenderSettings::kFogColor);
@@ -188,7 +180,7 @@ void Renderer::GatherLights() {
 
     // The nearest point lights to the focus, kept sorted by distance in a fixed array.
     float nearest[kMaxPointLights];
-    for (Light* light : EnabledList<Light>::Items()) {
+    for (Light* light : _engine.Enabled<Light>()) {
         if (light->_type == LightType::Directional) {
             if (!plan._hasSun) {
                 plan._hasSun = true;
@@ -221,7 +213,7 @@ void Renderer::GatherLights() {
 
 void Renderer::GatherMeshes() {
     FramePlan& plan = *_plan;
-    const auto& items = EnabledList<MeshRenderer>::Items();
+    const auto& items = _engine.Enabled<MeshRenderer>();
     std::fill(_keyCounts.begin(), _keyCounts.end(), 0u);
     // Meshes outside the view are left out, unless they cast a shadow into it.
     Vec4 view[6], shadow[6];
@@ -281,7 +273,7 @@ void Renderer::GatherMeshes() {
 
 void Renderer::GatherParticles(float dt) {
     FramePlan& plan = *_plan;
-    for (ParticleEffect* e : EnabledList<ParticleEffect>::Items()) {
+    for (ParticleEffect* e : _engine.Enabled<ParticleEffect>()) {
         e->Simulate(dt, _effectsRandom);
         const ParticlePreset& p = GetParticlePreset(e->_kind);
         auto& out = p._additive ? plan._particlesAdd : plan._particlesBlend;
@@ -305,7 +297,7 @@ void Renderer::GatherDecals() {
 
 void Renderer::GatherLabels() {
     const Font& font = Font::Shared();
-    for (TextLabel3D* label : EnabledList<TextLabel3D>::Items()) {
+    for (TextLabel3D* label : _engine.Enabled<TextLabel3D>()) {
         if (label->_text.empty())
             continue;
         _glyphs.clear();

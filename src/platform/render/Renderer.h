@@ -11,6 +11,7 @@
 
 namespace hh {
 
+class Engine;
 class Window;
 class GlDevice;
 struct FramePlan;
@@ -23,14 +24,14 @@ struct Vertex2D;
 // everything the game can observe is the same in both.
 class Renderer : public EngineSystem, public Renderer2D {
 public:
-    // Null: headless.
-    explicit Renderer(Window* window = nullptr);
+    static constexpr ServerKind kKind = ServerKind::Renderer;
+
+    // Draws what `engine` enables into `window`; null: headless.
+    explicit Renderer(Engine& engine, Window* window = nullptr);
     ~Renderer() override;
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // The renderer the app created (the latest alive), or null.
-    static Renderer* Current();
     bool Headless() const { return _window == nullptr; }
 
     void Render() override;
@@ -68,6 +69,7 @@ private:
     void AddUiTriangle(const Vertex2D& a, const Vertex2D& b, const Vertex2D& c, uint32_t texture,
                        const ClipRect& clip);
 
+    Engine& _engine;
     Window* _window = nullptr;
     std::unique_ptr<GlDevice> _device;
     std::unique_ptr<FramePlan> _plan;
@@ -81,7 +83,6 @@ private:
     Vec2 _headlessSize{1280, 720};
     uint32_t _nextHeadlessTexture = 1;
     int _drawCalls3D = 0;
-    Renderer* _previous = nullptr;
 };
 
 }  // namespace hh

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/core/RunReport.h"
 
 namespace hh {
 
@@ -166,13 +167,11 @@ struct ProgressStore::Database {
     }
 };
 
-ProgressStore& ProgressStore::Instance() {
-    static ProgressStore store;
-    return store;
-}
-
+ProgressStore::ProgressStore(Engine& engine) : EngineSystem(engine, kKind) {}
 ProgressStore::ProgressStore() = default;
-ProgressStore::~ProgressStore() = default;
+ProgressStore::~ProgressStore() {
+    RunReport::RemoveProviders(this);
+}
 
 int32_t ProgressStore::Saturate(int64_t value) {
     return int32_t(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),

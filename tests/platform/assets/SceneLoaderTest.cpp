@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/assets/Assets.h"
 #include "platform/core/Core.h"
 
@@ -27,7 +29,6 @@ protected:
                 .Field("_names", &Probe::_names);
         });
         Paths::SetAssetsDir(HH_TEST_FIXTURES_DIR);
-        SceneLoader::ForgetPrefabs();
         Log::ClearErrors();
         SceneLoader::Install(_engine);
     }
@@ -98,7 +99,8 @@ TEST_F(SceneLoaderTest, ContentErrorsNameFileAndObjectAndLoadNothing) {
         EXPECT_FALSE(SceneLoader::LoadSceneText(_engine, c.text, "bad.json"));
         EXPECT_TRUE(_engine.GetWorld().Roots().empty());
         std::string all;
-        for (const auto& e : Log::Errors()) all += e + "\n";
+        for (const auto& e : Log::Errors())
+            all += e + "\n";
         EXPECT_NE(all.find(c.expected), std::string::npos) << all;
         EXPECT_NE(all.find("bad.json"), std::string::npos) << all;
     }
@@ -108,4 +110,23 @@ TEST_F(SceneLoaderTest, MissingAndUnsafeSceneNames) {
     EXPECT_FALSE(_engine.LoadSceneNow("No Such Scene"));
     EXPECT_FALSE(_engine.LoadSceneNow("../prefabs/Crate"));
     EXPECT_EQ(Log::Errors().size(), 2u);
+}
+
+TEST_F(SceneLoaderTest, EachWorldReadsItsOwnPrefabTemplates) {
+    auto other = std::make_unique<Engine>();
+    Object* here = SceneLoader::FindPrefab(_engine.GetWorld(), "Crate");
+    Object* there = SceneLoader::FindPrefab(other->GetWorld(), "Crate");
+    ASSERT_NE(here, nullptr);
+    ASSERT_NE(there, nullptr);
+    EXPECT_NE(here, there) << "a lookup in one world never returns another world's template";
+    EXPECT_EQ(&here->GetWorld(), &_engine.GetWorld());
+    EXPECT_EQ(&there->GetWorld(), &other->GetWorld());
+    EXPECT_EQ(SceneLoader::FindPrefab(other->GetWorld(), "Crate"), there) << "read once per world";
+
+    // The other world going away takes only its own templates with it.
+    other.reset();
+    EXPECT_EQ(SceneLoader::FindPrefab(_engine.GetWorld(), "Crate"), here);
+    Object* copy = _engine.GetWorld().Instantiate(*here);
+    EXPECT_EQ(copy->GetComponent<Probe>()->_target.Get(), copy->Find("Lid"));
+    EXPECT_TRUE(Log::Errors().empty());
 }

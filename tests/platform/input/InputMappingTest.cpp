@@ -60,7 +60,8 @@ TEST(InputMapping, KeysDriveSticksAndButtons) {
         {"Right Shift is not", {SDL_SCANCODE_RSHIFT}, {}},
     };
     for (const Case& c : cases) {
-        InputSystem in;
+        Engine engine;
+        InputSystem in(engine);
         for (SDL_Scancode k : c.keys)
             in.HandleSdlEvent(Key(k, true));
         in.PollInput();
@@ -73,7 +74,8 @@ TEST(InputMapping, KeysDriveSticksAndButtons) {
 }
 
 TEST(InputMapping, KeyPressedLastsOneFrameAndIgnoresRepeats) {
-    InputSystem in;
+    Engine engine;
+    InputSystem in(engine);
     Send(in, {Key(SDL_SCANCODE_E, true)});
     EXPECT_TRUE(in.KeyPressed("E"));
     EXPECT_TRUE(in.KeyHeld("E"));
@@ -93,7 +95,8 @@ TEST(InputMapping, KeyPressedLastsOneFrameAndIgnoresRepeats) {
 }
 
 TEST(InputMapping, TwoTouchesAtOnce) {
-    InputSystem in;
+    Engine engine;
+    InputSystem in(engine);
     in.SetScreenSize({2000, 1000});
     // The left thumb goes down first and is the primary pointer.
     Send(in, {Finger(SDL_FINGERDOWN, 7, 0.1f, 0.8f), Finger(SDL_FINGERDOWN, 3, 0.9f, 0.7f)});
@@ -132,7 +135,8 @@ TEST(InputMapping, TwoTouchesAtOnce) {
 }
 
 TEST(InputMapping, PrimaryPointerIsNotHandedOver) {
-    InputSystem in;
+    Engine engine;
+    InputSystem in(engine);
     Send(in, {Finger(SDL_FINGERDOWN, 1, 0.1f, 0.1f), Finger(SDL_FINGERDOWN, 2, 0.5f, 0.5f)});
     Send(in, {Finger(SDL_FINGERUP, 1, 0.1f, 0.1f)});
     EXPECT_TRUE(in.PointerUp());
@@ -151,7 +155,8 @@ TEST(InputMapping, PrimaryPointerIsNotHandedOver) {
 }
 
 TEST(InputMapping, MouseIsPointerZeroAndTouchCopiesAreIgnored) {
-    InputSystem in;
+    Engine engine;
+    InputSystem in(engine);
     // What SDL makes up from the other device must not count twice.
     Send(in, {MouseButton(true, 10, 10, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
               Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID),
@@ -205,7 +210,8 @@ TEST(InputMapping, GamepadSticksTriggersAndButtons) {
          {1, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        InputSystem in;
+        Engine engine;
+        InputSystem in(engine);
         for (const SDL_Event& e : c.events)
             in.HandleSdlEvent(e);
         in.PollInput();
@@ -215,7 +221,8 @@ TEST(InputMapping, GamepadSticksTriggersAndButtons) {
         ExpectAxes(Read(in), {}, c.label);
     }
 
-    InputSystem in;
+    Engine engine;
+    InputSystem in(engine);
     Send(in, {PadButton(1, SDL_CONTROLLER_BUTTON_A, true),
               PadButton(1, SDL_CONTROLLER_BUTTON_START, true)});
     EXPECT_TRUE(in.KeyPressed("E"));
@@ -243,7 +250,8 @@ TEST(InputMapping, OnScreenControlsJoinKeyboardAndPad) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        InputSystem in;
+        Engine engine;
+        InputSystem in(engine);
         for (const SDL_Event& e : c.events)
             in.HandleSdlEvent(e);
         in.PollInput();
@@ -252,7 +260,8 @@ TEST(InputMapping, OnScreenControlsJoinKeyboardAndPad) {
         EXPECT_FLOAT_EQ(in.GetAxisRaw("Vertical 1"), 0);
     }
 
-    InputSystem in;
+    Engine engine;
+    InputSystem in(engine);
     in.PollInput();
     // Two controls on one axis in one frame: the one pushed further wins.
     in.SetControlAxis("Vertical 2", 0.9f);
@@ -282,7 +291,8 @@ TEST(InputMapping, OnScreenControlsJoinKeyboardAndPad) {
 }
 
 TEST(InputMapping, FocusLossReleasesWhatWasHeld) {
-    InputSystem in;
+    Engine engine;
+    InputSystem in(engine);
     Send(in, {Key(SDL_SCANCODE_W, true), Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f),
               MouseButton(true, 5, 5)});
     ASSERT_EQ(in.GetAxisRaw("Vertical 1"), 1);
@@ -303,8 +313,7 @@ TEST(InputMapping, WindowPumpFeedsListenersAndQuits) {
         }
     };
     Engine engine;
-    InputSystem in(InputSystem::Mode::Window);
-    engine.AddSystem(&in);
+    InputSystem in(engine, InputSystem::Mode::Window);
     Listener listener;
     in.AddSdlListener(&listener);
     SDL_Event key = Key(SDL_SCANCODE_D, true);
