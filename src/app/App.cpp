@@ -14,7 +14,11 @@
 #include "app/AppOptions.h"
 #include "app/DecalPaintBridge.h"
 #include "app/RegisterComponents.h"
+<<<<<<< HEAD
 #include "menu/RegisterMenuComponents.h"
+=======
+#include "platform/ads/Ads.h"
+>>>>>>> main
 #include "platform/assets/Assets.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Core.h"
@@ -152,6 +156,7 @@ int RunApp(int argc, const char* const* argv) {
     // it draws after the world, over it.
     UiSystem ui(engine);
     ui.SetRenderer(&renderer);
+    AdsService ads(engine, MakeAdProvider(options._ads));
     SceneLoader::Install(engine);
     // The scene goes before the systems its components talk to as they shut down.
     struct SceneTeardown {

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/ads/Ads.h"
+
 namespace hh {
 
 namespace {
@@ -29,6 +31,8 @@ const char* UsageText() {
            "  --record FILE       write live input as an input script\n"
            "  --replay FILE       play an input script\n"
            "  --report FILE       write a JSON summary at exit\n"
+           "  --ads MODE          rewarded adverts: ready (the house advert, default), none,\n"
+           "                      failed, skipped or finished (answered at once)\n"
            "  --verbose           log info lines too\n";
 }
 
@@ -92,6 +96,10 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
             if (!value(o._replay)) return false;
         } else if (flag == "--report") {
             if (!value(o._report)) return false;
+        } else if (flag == "--ads") {
+            if (!value(o._ads)) return false;
+            if (!MakeAdProvider(o._ads))
+                return error = "--ads needs ready, none, failed, skipped or finished, got '" + o._ads + "'", false;
         } else {
             error = "unknown argument '" + flag + "'";
             return false;

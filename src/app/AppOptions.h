@@ -23,6 +23,7 @@ struct AppOptions {
     std::string _record;
     std::string _replay;
     std::string _report;
+    std::string _ads = "ready";  // how rewarded adverts behave (see MakeAdProvider)
     bool _verbose = false;
     bool _help = false;
 };

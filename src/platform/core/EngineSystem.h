@@ -9,9 +9,10 @@ class Engine;
 
 // The servers an engine runs, at most one of each, in the order they run within every phase
 // of the frame: input is read before the canvas routes pointers; physics steps before sound
-// follows its sources; the renderer gathers the world before the canvas draws over it. This
-// is the only place that order is written: how the servers were made does not change it.
-enum class ServerKind : uint8_t { Input, Physics, Audio, Renderer, Ui, Store, Count };
+// follows its sources; the renderer gathers the world before the canvas draws over it;
+// adverts answer after the canvas has taken this frame's taps. This is the only place that
+// order is written: how the servers were made does not change it.
+enum class ServerKind : uint8_t { Input, Physics, Audio, Renderer, Ui, Ads, Store, Count };
 
 // A server that the engine loop drives (physics, rendering, sound, input): the Godot-style
 // split where these own their data and components are the scene's view of it.
