@@ -14,11 +14,8 @@
 #include "app/AppOptions.h"
 #include "app/DecalPaintBridge.h"
 #include "app/RegisterComponents.h"
-<<<<<<< HEAD
 #include "menu/RegisterMenuComponents.h"
-=======
 #include "platform/ads/Ads.h"
->>>>>>> main
 #include "platform/assets/Assets.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Core.h"
