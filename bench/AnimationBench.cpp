@@ -5,8 +5,10 @@
 #include <string>
 
 #include "AllocationCounter.h"
+#include "enemies/RegisterEnemiesComponents.h"
 #include "platform/animation/Animation.h"
 #include "platform/core/Core.h"
+#include "player/RegisterPlayerComponents.h"
 
 using namespace hh;
 
@@ -75,6 +77,8 @@ struct Driver : Component {
 };
 
 void BuildCrowd(Engine& engine, int count) {
+    RegisterPlayerComponents();
+    RegisterEnemiesComponents();
     for (int i = 0; i < count; ++i) {
         Object* c =
             BuildCharacter(engine.GetWorld(), Vec3(float(i % 20) * 2, 0, float(i / 20) * 2));

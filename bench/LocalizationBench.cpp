@@ -7,6 +7,7 @@
 #include "AllocationCounter.h"
 #include "localization/LocalizationManager.h"
 #include "platform/assets/Paths.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -15,14 +16,11 @@ namespace fs = std::filesystem;
 // The packaged table on a manager of its own, with the copy going to a scratch data folder.
 struct PackagedTable {
     PackagedTable() {
-        _dir = fs::temp_directory_path() / ("hh_localization_bench_" + std::to_string(::getpid()));
-        fs::create_directories(_dir);
         hh::Paths::SetAssetsDir(HH_BENCH_ASSETS_DIR);
-        hh::Paths::SetDataDir(_dir.string());
+        hh::Paths::SetDataDir(_dir.String());
         _manager = _engine.GetWorld().CreateObject("L")->AddComponent<hh::LocalizationManager>();
     }
-    ~PackagedTable() { fs::remove_all(_dir); }
-    fs::path _dir;
+    hh::test::TempDir _dir{"hh-localization-bench"};
     hh::Engine _engine;
     hh::LocalizationManager* _manager = nullptr;
 };

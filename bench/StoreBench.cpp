@@ -8,6 +8,7 @@
 #include "menu/ProgressKeys.h"
 #include "platform/core/Log.h"
 #include "platform/store/Store.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -15,16 +16,9 @@ namespace fs = std::filesystem;
 
 // A store on a real file in a fresh folder, removed when the benchmark ends.
 struct FileStore {
-    FileStore() {
-        _dir = fs::temp_directory_path() / ("hh_store_bench_" + std::to_string(::getpid()));
-        fs::remove_all(_dir);
-        _store.Open(_dir.string());
-    }
-    ~FileStore() {
-        _store.Close();
-        fs::remove_all(_dir);
-    }
-    fs::path _dir;
+    FileStore() { _store.Open((_dir / "data").string()); }
+    ~FileStore() { _store.Close(); }
+    hh::test::TempDir _dir{"hh-store-bench"};
     hh::ProgressStore _store;
 };
 

@@ -74,6 +74,8 @@ bool WriteReport(const std::string& path, const Engine& engine, const std::strin
 }  // namespace
 
 int RunApp(int argc, const char* const* argv) {
+    // The report lists this run's errors, not those of whatever ran before it in the process.
+    Log::ClearErrors();
     AppOptions options;
     std::string error;
     if (!ParseCommandLine(argc, argv, options, error)) {

@@ -2,7 +2,8 @@
 
 namespace hh {
 
-// Makes the zombies' and bystanders' components nameable in scene files.
+// Makes the zombies' and bystanders' components and animator controllers ("Zombie",
+// "Bystander") nameable in scene files.
 void RegisterEnemiesComponents();
 
 }  // namespace hh

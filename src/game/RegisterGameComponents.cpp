@@ -1,5 +1,6 @@
 #include "game/RegisterGameComponents.h"
 
+#include "game/RunnerAnimatorController.h"
 #include "game/SandboxScript.h"
 
 namespace hh {
@@ -7,6 +8,7 @@ namespace hh {
 void RegisterGameComponents() {
     ComponentRegistry::Instance().Register<SandboxScript>("SandboxScript",
                                                           &SandboxScript::DeclareFields);
+    AnimatorControllerRegistry::Instance().Register(std::make_unique<RunnerAnimatorController>());
 }
 
 }  // namespace hh

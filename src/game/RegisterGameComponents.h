@@ -2,7 +2,8 @@
 
 namespace hh {
 
-// Makes the game-flow components nameable in scene files.
+// Makes the game-flow components and the "Runner" animator controller (a rig that only runs,
+// for scenes that show one in motion) nameable in scene files.
 void RegisterGameComponents();
 
 }  // namespace hh

@@ -4,17 +4,12 @@
 #include <cmath>
 
 #include "platform/input/Input.h"
+#include "player/PlayerAnimatorParams.h"
 
 namespace hh {
 
 namespace {
-constexpr AnimatorParam kHorizontal("Horizontal");
-constexpr AnimatorParam kVertical("Vertical");
-constexpr AnimatorParam kIsAim("IsAim");
-constexpr AnimatorParam kIsMeleeAttacking("IsMeleeAttacking");
-constexpr AnimatorParam kIsSprint("IsSprint");
-constexpr AnimatorParam kWeaponId("WeaponID");
-constexpr int kMeleeWeapon = 3;
+using namespace player_anim;
 constexpr float kFacingSmoothTime = 0.05f;
 constexpr float kAnimationDampTime = 0.1f;
 constexpr float kAimReach = 10;
@@ -82,10 +77,14 @@ void PlayerControllerScript::Awake() {
                               {"weaponId", WeaponId()},
                               {"inVehicle", _isInVehicle}};
     });
+    AddDrivingReport();
 }
 
 void PlayerControllerScript::OnDestroy() {
     RunReport::RemoveProviders(this);
+    // The next scene starts on foot, whatever this one ended in.
+    if (InputSystem* input = GetEngine().Server<InputSystem>(); input && _isInVehicle)
+        input->SetDrivingKeys(false);
 }
 
 int PlayerControllerScript::WeaponId() const {
@@ -104,9 +103,10 @@ void PlayerControllerScript::Update() {
         return;
     if (_isAllowToMove)
         PlayerInput();
-    // Driving comes with the vehicle; until then nothing on foot runs while in a vehicle.
-    if (_isInVehicle)
+    if (_isInVehicle) {
+        AutoController();
         return;
+    }
     CharacterController();
     UpdateAnimationValues();
 

@@ -73,13 +73,39 @@ public:
     void RotateCharacter();
     int WeaponId() const;
 
+    // --- Driving (PlayerDriving.cpp)
+    // The press of the HUD button "InteractWithVehicle": gets in, or out on a free side.
+    void InteractWithAuto();
+    // Each frame at the wheel: the controls drive the vehicle and the player rides along.
+    void AutoController();
+    // A fuel bonus tops up the tank, never past its capacity.
+    void TakeFuel(float fuelPoints);
+
 protected:
     void Awake() override;
     void Update() override;
     void FixedUpdate() override;
     void OnDestroy() override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnTriggerExit(Collider& other) override;
 
 private:
+    // --- Driving (PlayerDriving.cpp)
+    void FindMapVehicle();
+    void SwitchToVehicle(bool driving);
+    void PlaceBesideVehicle(const VehicleController& vehicle);
+    void ShowCharacter(bool shown);
+    void SwitchDrivingHud(bool driving);
+    void PushFuelGauge(const VehicleController& vehicle) const;
+    void AddDrivingReport();
+    // The vehicle's colliders the player's trigger touches, so the button stays up along a
+    // vehicle made of several colliders.
+    int _vehicleContacts = 0;
+    // What entering stopped drawing, so leaving brings back exactly that.
+    Handle<SkinnedMeshRenderer> _hiddenBody;
+    std::vector<Handle<MeshRenderer>> _hiddenMeshes;
+    std::vector<MeshRenderer*> _meshScratch;
+
     float DeltaTime() const { return GetEngine().GetTime().DeltaTime(); }
     bool IsAiming() const { return glm::length(_aimInput) > 0; }
     bool IsWalking() const { return glm::length(_walkInput) > 0; }

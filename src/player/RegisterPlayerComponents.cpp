@@ -1,5 +1,7 @@
 #include "player/RegisterPlayerComponents.h"
 
+#include "platform/ui/UiOperations.h"
+#include "player/PlayerAnimatorController.h"
 #include "player/PlayerControllerScript.h"
 
 namespace hh {
@@ -7,6 +9,9 @@ namespace hh {
 void RegisterPlayerComponents() {
     ComponentRegistry::Instance().Register<PlayerControllerScript>(
         "PlayerControllerScript", &PlayerControllerScript::DeclareFields);
+    UiOperations::Register<PlayerControllerScript>("InteractWithAuto",
+                                                   &PlayerControllerScript::InteractWithAuto);
+    AnimatorControllerRegistry::Instance().Register(std::make_unique<PlayerAnimatorController>());
 }
 
 }  // namespace hh

@@ -2,7 +2,7 @@
 
 namespace hh {
 
-// Makes the player's components nameable in scene files.
+// Makes the player's components and its animator controller ("Player") nameable in scene files.
 void RegisterPlayerComponents();
 
 }  // namespace hh

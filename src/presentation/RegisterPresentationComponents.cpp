@@ -3,6 +3,7 @@
 #include "presentation/CameraControllerScript.h"
 #include "presentation/CanvasControllerScript.h"
 #include "presentation/FlickeringLightScript.h"
+#include "presentation/VehicleEffectsScript.h"
 
 namespace hh {
 
@@ -13,6 +14,8 @@ void RegisterPresentationComponents() {
     registry.Register<CanvasControllerScript>("CanvasControllerScript");
     registry.Register<FlickeringLightScript>("FlickeringLightScript",
                                              &FlickeringLightScript::DeclareFields);
+    registry.Register<VehicleEffectsScript>("VehicleEffectsScript",
+                                            &VehicleEffectsScript::DeclareFields);
 }
 
 }  // namespace hh

@@ -8,27 +8,23 @@
 #include <vector>
 
 #include "app/App.h"
+#include "support/TempDir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-    fs::path _path = fs::temp_directory_path() /
-                     ("hh-app-input-" + std::to_string(::getpid()) + "-" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    TempDir() { fs::create_directories(_path); }
-    ~TempDir() { fs::remove_all(_path); }
-    std::string Write(const std::string& name, const std::string& text) const {
-        std::ofstream(_path / name) << text;
-        return (_path / name).string();
-    }
-};
+using hh::test::TempDir;
+
+std::string Write(const TempDir& dir, const std::string& name, const std::string& text) {
+    std::ofstream(dir / name) << text;
+    return (dir / name).string();
+}
 
 int RunGame(const TempDir& dir, std::vector<std::string> extra) {
     std::vector<std::string> args = {
         "hordehunt", "--headless",       "--scene",    "Empty",
-        "--assets",  HH_TEST_ASSETS_DIR, "--data-dir", (dir._path / "data").string()};
+        "--assets",  HH_TEST_ASSETS_DIR, "--data-dir", (dir / "data").string()};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<const char*> argv;
     for (const std::string& a : args)
@@ -39,10 +35,10 @@ int RunGame(const TempDir& dir, std::vector<std::string> extra) {
 }  // namespace
 
 TEST(AppInputScript, ReplayDrivesTheSticksHeadless) {
-    TempDir dir;
+    const TempDir dir("hh-app-input");
     const std::string script =
-        dir.Write("sticks.txt", "0 axis Horizontal 1 -0.75\n2 key Up down\n5 button Fire2 down\n");
-    const std::string report = (dir._path / "report.json").string();
+        Write(dir, "sticks.txt", "0 axis Horizontal 1 -0.75\n2 key Up down\n5 button Fire2 down\n");
+    const std::string report = (dir / "report.json").string();
     ASSERT_EQ(RunGame(dir, {"--frames", "8", "--replay", script, "--report", report}), 0);
     nlohmann::json json;
     std::ifstream(report) >> json;
@@ -54,9 +50,9 @@ TEST(AppInputScript, ReplayDrivesTheSticksHeadless) {
 }
 
 TEST(AppInputScript, MalformedScriptExitsTwoNamingItsLine) {
-    TempDir dir;
+    const TempDir dir("hh-app-input");
     const std::string script =
-        dir.Write("bad.txt", "# warm up\n0 axis Vertical 1 1\n9 axis Vertical 1 up\n");
+        Write(dir, "bad.txt", "# warm up\n0 axis Vertical 1 1\n9 axis Vertical 1 up\n");
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(RunGame(dir, {"--frames", "8", "--replay", script}), 2);
     const std::string err = ::testing::internal::GetCapturedStderr();
@@ -64,9 +60,8 @@ TEST(AppInputScript, MalformedScriptExitsTwoNamingItsLine) {
 }
 
 TEST(AppInputScript, RecordingThatCannotBeWrittenExitsTwo) {
-    TempDir dir;
+    const TempDir dir("hh-app-input");
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(RunGame(dir, {"--frames", "2", "--record", (dir._path / "no/such/dir.txt").string()}),
-              2);
+    EXPECT_EQ(RunGame(dir, {"--frames", "2", "--record", (dir / "no/such/dir.txt").string()}), 2);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("cannot write"), std::string::npos);
 }

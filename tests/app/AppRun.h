@@ -12,16 +12,14 @@
 #include <vector>
 
 #include "app/App.h"
+#include "support/TempDir.h"
 
 namespace hh::test {
 
 inline nlohmann::json RunHeadless(const std::string& scene, std::vector<std::string> extra,
                                   const std::string& inputScript = {}) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() /
-                         ("hh-run-" + std::to_string(::getpid()) + "-" +
-                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir);
+    const TempDir dir("hh-run");
     const std::string report = (dir / "report.json").string();
     std::vector<std::string> args = {"hordehunt",  "--headless",
                                      "--scene",    scene,
@@ -40,7 +38,6 @@ inline nlohmann::json RunHeadless(const std::string& scene, std::vector<std::str
     EXPECT_EQ(RunApp(int(argv.size()), argv.data()), 0);
     nlohmann::json json;
     std::ifstream(report) >> json;
-    fs::remove_all(dir);
     return json;
 }
 

@@ -12,6 +12,7 @@
 #include "localization/NumberFormat.h"
 #include "localization/RegisterLocalizationComponents.h"
 #include "platform/assets/Assets.h"
+#include "support/TempDir.h"
 
 using namespace hh;
 namespace fs = std::filesystem;
@@ -41,10 +42,6 @@ void ExpectOneCleanLine(const std::string& line) {
 class LocalizationManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _root = fs::temp_directory_path() /
-                ("hh_localization_" + std::to_string(::getpid()) + "_" + info->name());
-        fs::remove_all(_root);
         fs::create_directories(_root / "assets");
         fs::create_directories(_root / "data");
         Paths::SetAssetsDir((_root / "assets").string());
@@ -53,15 +50,11 @@ protected:
         _manager =
             _engine.GetWorld().CreateObject("Localization")->AddComponent<LocalizationManager>();
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(_root, ec);
-    }
     void Package(const std::string& bytes) { WriteBytes(PackagedPath(), bytes); }
     fs::path PackagedPath() const { return _root / "assets" / "EN_LocalizationFile.json"; }
     fs::path CopyPath() const { return _root / "data" / "db"; }
 
-    fs::path _root;
+    test::TempDir _root{"hh-localization"};
     Engine _engine;
     LocalizationManager* _manager = nullptr;
 };
@@ -216,10 +209,8 @@ TEST_F(LocalizationManagerTest, UnwritableDataFolderCostsTheCopyNotTheTexts) {
 TEST(LocalizationManagerSceneTest, FirstInstanceSurvivesSceneLoadsAndADuplicateDestroysItself) {
     RegisterLocalizationComponents();
     Paths::SetAssetsDir(HH_TEST_FIXTURES_DIR);
-    const fs::path data =
-        fs::temp_directory_path() / ("hh_localization_scene_" + std::to_string(::getpid()));
-    fs::create_directories(data);
-    Paths::SetDataDir(data.string());
+    const test::TempDir data("hh-localization-scene");
+    Paths::SetDataDir(data.String());
     Log::ClearErrors();
     {
         Engine engine;
@@ -252,15 +243,12 @@ TEST(LocalizationManagerSceneTest, FirstInstanceSurvivesSceneLoadsAndADuplicateD
     }
     EXPECT_EQ(LocalizationManager::instance, nullptr) << "no dangling instance after the run";
     EXPECT_EQ(LocalizationManager::Localize("Pause"), LocalizationManager::MissingText());
-    fs::remove_all(data);
 }
 
 TEST(LocalizationFileTest, PackagedFileHasATextForEveryKeyTheGameAsks) {
     Paths::SetAssetsDir(HH_TEST_ASSETS_DIR);
-    const fs::path data =
-        fs::temp_directory_path() / ("hh_localization_packaged_" + std::to_string(::getpid()));
-    fs::create_directories(data);
-    Paths::SetDataDir(data.string());
+    const test::TempDir data("hh-localization-packaged");
+    Paths::SetDataDir(data.String());
     Log::ClearErrors();
     Engine engine;
     auto* manager = engine.GetWorld().CreateObject("L")->AddComponent<LocalizationManager>();
@@ -276,7 +264,6 @@ TEST(LocalizationFileTest, PackagedFileHasATextForEveryKeyTheGameAsks) {
         EXPECT_NE(text, LocalizationManager::MissingText()) << key;
         EXPECT_FALSE(text.empty()) << key;
     }
-    fs::remove_all(data);
 }
 
 TEST(NumberFormatTest, ThousandsSeparatorsAndNoDecimals) {

@@ -15,6 +15,7 @@
 #include "menu/RegisterMenuComponents.h"
 #include "platform/assets/Assets.h"
 #include "platform/store/Store.h"
+#include "support/TempDir.h"
 
 using namespace hh;
 namespace fs = std::filesystem;
@@ -31,10 +32,6 @@ class MenuStartTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterAllComponents();  // the real menu scene names every kind of component
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _data = fs::temp_directory_path() /
-                ("hh_menu_" + std::to_string(::getpid()) + "_" + info->name());
-        fs::remove_all(_data);
         Paths::SetAssetsDir(HH_TEST_ASSETS_DIR);
         Paths::SetDataDir(_data.string());
         ASSERT_TRUE(_store.Open(_data.string()));
@@ -42,13 +39,11 @@ protected:
         Log::ClearErrors();
         SceneLoader::Install(_engine);
     }
-    void TearDown() override {
-        _store.Close();
-        fs::remove_all(_data);
-    }
+    void TearDown() override { _store.Close(); }
     MenuManagerScript* Menu() { return _engine.GetWorld().FindComponent<MenuManagerScript>(); }
 
-    fs::path _data;
+    test::TempDir _tmp{"hh-menu"};
+    const fs::path _data = _tmp / "data";
     Engine _engine;
     ProgressStore _store{_engine};
 };

@@ -12,6 +12,7 @@
 #include "menu/ProgressKeys.h"
 #include "platform/core/Log.h"
 #include "platform/store/Store.h"
+#include "support/TempDir.h"
 
 using namespace hh;
 namespace fs = std::filesystem;
@@ -38,15 +39,9 @@ Rows ReadRows(const std::string& path) {
 
 class ProgressKeysTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _dir = fs::temp_directory_path() /
-               ("hh_keys_" + std::to_string(::getpid()) + "_" + info->name());
-        fs::remove_all(_dir);
-        Log::ClearErrors();
-    }
-    void TearDown() override { fs::remove_all(_dir); }
-    fs::path _dir;
+    void SetUp() override { Log::ClearErrors(); }
+    test::TempDir _tmp{"hh-keys"};
+    const fs::path _dir = _tmp / "data";
 };
 
 }  // namespace

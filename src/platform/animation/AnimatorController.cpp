@@ -1,24 +1,11 @@
 #include "platform/animation/AnimatorController.h"
 
-#include "platform/animation/BystanderAnimatorController.h"
-#include "platform/animation/PlayerAnimatorController.h"
-#include "platform/animation/RunnerAnimatorController.h"
-#include "platform/animation/ZombieAnimatorController.h"
+#include "platform/animation/AnimatorControllerRegistry.h"
 
 namespace hh {
 
 const AnimatorController* AnimatorController::Find(std::string_view name) {
-    static const PlayerAnimatorController player;
-    static const ZombieAnimatorController zombie;
-    static const BystanderAnimatorController bystander;
-    static const RunnerAnimatorController runner;
-    for (const AnimatorController* c : {static_cast<const AnimatorController*>(&player),
-                                        static_cast<const AnimatorController*>(&zombie),
-                                        static_cast<const AnimatorController*>(&bystander),
-                                        static_cast<const AnimatorController*>(&runner)})
-        if (c->Name() == name)
-            return c;
-    return nullptr;
+    return AnimatorControllerRegistry::Instance().Find(name);
 }
 
 void FieldTraits<const AnimatorController*>::Read(const nlohmann::json& j,
@@ -32,8 +19,8 @@ void FieldTraits<const AnimatorController*>::Read(const nlohmann::json& j,
     const std::string name = j.get<std::string>();
     v = AnimatorController::Find(name);
     if (!v)
-        throw ContentError("no animator controller named '" + name +
-                           "' (Player, Zombie, Bystander or Runner)");
+        throw ContentError("no animator controller named '" + name + "' (" +
+                           AnimatorControllerRegistry::Instance().NameList() + ")");
 }
 
 }  // namespace hh

@@ -39,7 +39,7 @@ class AnimatorController {
 public:
     virtual ~AnimatorController() = default;
 
-    // "Player", "Zombie", "Bystander" or "Runner"; null for any other name.
+    // The registered controller of that name (see AnimatorControllerRegistry); null if none.
     static const AnimatorController* Find(std::string_view name);
 
     virtual std::string_view Name() const = 0;
@@ -65,7 +65,7 @@ public:
     virtual void EvaluateReaction(int reaction, float phase, Pose& add) const {}
 };
 
-// In files a controller is named: "_controller": "Zombie".
+// In files a controller is named by the name it was registered under: "_controller": "Name".
 template <>
 struct FieldTraits<const AnimatorController*> {
     static void Read(const nlohmann::json& j, const AnimatorController*& v, FieldReadContext&);

@@ -102,24 +102,24 @@ void Run(float phase, Pose& p) {
     p._hipsOffset.y = 0.05f * std::abs(std::cos(phase * kTwoPi)) - kRun._bob * s * s;
 }
 
-void AimStance(int weaponId, float phase, Pose& p) {
+void AimStance(AimGrip grip, float phase, Pose& p) {
     const float b = 0.8f * std::sin(phase * kTwoPi);
-    switch (weaponId) {
-        case 1:  // both hands forward on a pistol
+    switch (grip) {
+        case AimGrip::Pistol:  // both hands forward
             p._rotations[kUpperArmR] = Yaw(-12) * Pitch(-86 + b);
             p._rotations[kLowerArmR] = Pitch(-4);
             p._rotations[kUpperArmL] = Yaw(22) * Pitch(-80 + b);
             p._rotations[kLowerArmL] = Pitch(-14);
             p._rotations[kHead] = Pitch(3);
             break;
-        case 4:  // launcher on the right shoulder
+        case AimGrip::Launcher:
             p._rotations[kUpperArmR] = Yaw(-10) * Pitch(-38 + b) * Roll(12);
             p._rotations[kLowerArmR] = Pitch(-105);
             p._rotations[kUpperArmL] = Yaw(28) * Pitch(-72 + b);
             p._rotations[kLowerArmL] = Pitch(-58);
             p._rotations[kHead] = Pitch(6) * Roll(-8);
             break;
-        default:  // rifle and shotgun at the shoulder
+        case AimGrip::Shoulder:
             p._rotations[kUpperArmR] = Yaw(-8) * Pitch(-62 + b) * Roll(18);
             p._rotations[kLowerArmR] = Pitch(-78);
             p._rotations[kUpperArmL] = Yaw(30) * Pitch(-78 + b);

@@ -16,8 +16,10 @@ void Stride(float phase, Vec2 direction, float amount, Pose& p);
 // A forward run with long strides, pumping arms and a forward lean.
 void Run(float phase, Pose& p);
 
-// Upper-body stances of the weapons: 1 pistol, 2 rifle, 4 rocket launcher, 5 shotgun.
-void AimStance(int weaponId, float phase, Pose& p);
+// How a weapon is held to aim it: a pistol in both hands at arm's length, a long gun (a rifle,
+// a shotgun) at the shoulder, a launcher on the right shoulder.
+enum class AimGrip : uint8_t { Pistol, Shoulder, Launcher };
+void AimStance(AimGrip grip, float phase, Pose& p);
 void HoldStance(float phase, Pose& p);
 void MeleeSwing(float phase, Pose& p);
 // Additive: the arms drop and come back up with the new weapon.

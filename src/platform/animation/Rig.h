@@ -5,33 +5,13 @@
 #include <string_view>
 
 #include "platform/core/Handle.h"
+#include "platform/core/HumanoidBones.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
 namespace hh {
 
-// The bones of a character rig, by the object names the prefabs give them. The animator,
-// the renderer and the ragdoll all meet on these names.
 namespace rig {
-enum Bone : uint8_t {
-    kHips,
-    kChest,
-    kHead,
-    kUpperArmL,
-    kLowerArmL,
-    kUpperArmR,
-    kLowerArmR,
-    kUpperLegL,
-    kLowerLegL,
-    kUpperLegR,
-    kLowerLegR,
-    kBoneCount
-};
-
-inline constexpr std::array<std::string_view, kBoneCount> kBoneNames = {
-    "Hips",       "Chest",      "Head",       "UpperArm.L", "LowerArm.L", "UpperArm.R",
-    "LowerArm.R", "UpperLeg.L", "LowerLeg.L", "UpperLeg.R", "LowerLeg.R"};
-
 // Bones an upper-body layer (aiming, a swing) takes over; the legs and hips keep walking.
 inline constexpr bool IsUpperBody(int bone) {
     return bone >= kChest && bone <= kLowerArmR;

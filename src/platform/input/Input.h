@@ -69,6 +69,11 @@ public:
     bool KeyPressed(std::string_view key) const;    // went down this frame: "E", "Escape", "F11"
     bool KeyHeld(std::string_view key) const;
 
+    // The keyboard's driving layout (W and S hold "Fire1" and "Fire2" and leave "Vertical 1"
+    // alone) while true, the walking layout otherwise.
+    void SetDrivingKeys(bool driving) { _drivingKeys = driving; }
+    bool DrivingKeys() const { return _drivingKeys; }
+
     // The on-screen controls write these every frame they are active. A value holds through the
     // frame after its last write, so a control may write during the frame's updates or while
     // the canvas renders; writes within one frame join like sources (largest magnitude, any
@@ -172,6 +177,7 @@ private:
     uint64_t _frame = 0;
     Vec2 _screen{1280, 720};
     bool _quitRequested = false;
+    bool _drivingKeys = false;
 
     std::vector<Queued> _queue;
     std::vector<Pointer> _pointers;

@@ -73,5 +73,10 @@ inline constexpr std::array<KeyAxis, 4> kKeyAxes = {{{KeyIndex("A"), KeyIndex("D
                                                      {KeyIndex("Down"), KeyIndex("Up")}}};
 inline constexpr std::array<int, 2> kKeyButtons = {KeyIndex("Space"), KeyIndex("Left Shift")};
 static_assert(kKeyAxes.size() == kAxisNames.size() && kKeyButtons.size() == kButtonNames.size());
+// At the wheel W and S hold the throttle and the brake instead of moving the left stick up and
+// down, so A and D steer while the same hand accelerates.
+inline constexpr std::array<int, 2> kDrivingKeyButtons = {KeyIndex("W"), KeyIndex("S")};
+inline constexpr int kDrivingFreedAxis = 1;  // "Vertical 1"
+static_assert(kDrivingKeyButtons.size() == kButtonNames.size());
 
 }  // namespace hh::input

@@ -294,6 +294,8 @@ Vec2 InputSystem::PointerPosition() const {
 }
 
 float InputSystem::KeyboardAxis(int axis) const {
+    if (_drivingKeys && axis == kDrivingFreedAxis)
+        return 0;
     const KeyAxis& k = kKeyAxes[size_t(axis)];
     return (_keys[size_t(k._positive)] ? 1.0f : 0.0f) - (_keys[size_t(k._negative)] ? 1.0f : 0.0f);
 }
@@ -343,6 +345,8 @@ float InputSystem::AxisValue(int axis) const {
 
 bool InputSystem::ButtonValue(int button) const {
     if (_keys[size_t(kKeyButtons[size_t(button)])] || ExternalButton(button))
+        return true;
+    if (_drivingKeys && _keys[size_t(kDrivingKeyButtons[size_t(button)])])
         return true;
     const Control& c = _controlButtons[size_t(button)];
     return ControlLive(c) && c._value != 0;

@@ -1,8 +1,10 @@
 #include "platform/physics/RagdollController.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/core/Engine.h"
+#include "platform/core/HumanoidBones.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/BulletData.h"
 #include "platform/physics/PhysicsBody.h"
@@ -16,20 +18,7 @@ using detail::ToBt;
 
 namespace {
 
-enum Role {
-    kHips,
-    kChest,
-    kHead,
-    kUpperArmL,
-    kLowerArmL,
-    kUpperArmR,
-    kLowerArmR,
-    kUpperLegL,
-    kLowerLegL,
-    kUpperLegR,
-    kLowerLegR,
-    kRoleCount
-};
+using namespace rig;
 
 struct RoleInfo {
     int _parent;  // joined to this role; -1 for the root
@@ -40,7 +29,8 @@ struct RoleInfo {
     Vec3 _swing;  // cone-twist limits: swing 1, swing 2, twist (radians)
 };
 
-const RoleInfo kRoles[kRoleCount] = {
+// Indexed by the bone: how each is joined, weighed and shaped.
+const RoleInfo kRoles[kBoneCount] = {
     {-1, kChest, false, 0.16f, 0.30f, {0, 0, 0}},
     {kHips, kHead, false, 0.20f, 0.32f, {0.5f, 0.5f, 0.4f}},
     {kChest, -1, false, 0.08f, 0.22f, {0.7f, 0.7f, 0.8f}},
@@ -174,101 +164,124 @@ const std::vector<RagdollMuscle>& RagdollController::Muscles() {
     return _data->_muscles;
 }
 
-bool RagdollController::Build() {
-    if (_data->_built)
-        return true;
-    _data->_built = true;
-    const Handle<Object>* handles[kRoleCount] = {&_hips,      &_chest,     &_head,      &_upperArmL,
-                                                 &_lowerArmL, &_upperArmR, &_lowerArmR, &_upperLegL,
-                                                 &_lowerLegL, &_upperLegR, &_lowerLegR};
-    int boneOf[kRoleCount];
-    Vec3 direction[kRoleCount];  // world direction of each limb in the rest pose
-    float length[kRoleCount];
-    for (int r = 0; r < kRoleCount; ++r) {
-        boneOf[r] = -1;
+namespace {
+
+// A limb in the rest pose: the world direction it points in and its length.
+struct Limb {
+    Vec3 _direction{0, 1, 0};
+    float _length = 0.3f;
+};
+using BoneHandles = std::array<const Handle<Object>*, kBoneCount>;
+
+// A limb points at its next bone; an end (a head, a forearm, a shin) carries on its parent's
+// line, a little shorter.
+std::array<Limb, kBoneCount> MeasureLimbs(const BoneHandles& handles) {
+    std::array<Limb, kBoneCount> limbs{};
+    for (int r = 0; r < kBoneCount; ++r) {
         Object* bone = handles[r]->Get();
-        direction[r] = Vec3(0, 1, 0);
-        length[r] = 0.3f;
         if (!bone)
             continue;
         const int next = kRoles[r]._next;
         if (next >= 0 && handles[next]->Get()) {
             const Vec3 d =
                 handles[next]->Get()->GetTransform().Position() - bone->GetTransform().Position();
-            if (glm::length(d) > 1e-4f) {
-                length[r] = glm::length(d);
-                direction[r] = d / length[r];
-            }
+            if (glm::length(d) > 1e-4f)
+                limbs[r] = {d / glm::length(d), glm::length(d)};
         } else if (kRoles[r]._parent >= 0) {
-            direction[r] = direction[kRoles[r]._parent];
-            length[r] = length[kRoles[r]._parent] * (r == kHead ? 0.5f : 0.8f);
+            const Limb& parent = limbs[kRoles[r]._parent];
+            limbs[r] = {parent._direction, parent._length * (r == kHead ? 0.5f : 0.8f)};
         }
     }
-    for (int r = 0; r < kRoleCount; ++r) {
+    return limbs;
+}
+
+// A plain animation rig's bone gets a body of its own and a box along its limb.
+PhysicsBody* AddLimbBody(Object& bone, int role, const Limb& limb, float totalMass) {
+    const Transform& t = bone.GetTransform();
+    auto made = std::make_unique<PhysicsBody>();
+    made->_mass = totalMass * kRoles[role]._massShare;
+    made->_isKinematic = true;
+    made->SetSimulated(false);
+    auto box = std::make_unique<BoxCollider>();
+    const Vec3 local = glm::inverse(t.Rotation()) * limb._direction;
+    const Vec3 a = glm::abs(local);
+    const float thick = kRoles[role]._thickness;
+    box->_size = Vec3(thick);
+    const int axis = a.x >= a.y && a.x >= a.z ? 0 : (a.y >= a.z ? 1 : 2);
+    box->_size[axis] = std::max(thick, limb._length);
+    box->_center = local * (limb._length * 0.5f);
+    const Vec3 scale = glm::max(glm::abs(t.LossyScale()), Vec3(1e-4f));
+    box->_size /= scale;
+    box->_center /= scale;
+    auto* body = static_cast<PhysicsBody*>(bone.AddComponent(std::move(made)));
+    bone.AddComponent(std::move(box));
+    return body;
+}
+
+// The joint of `role` to its parent bone, as the two sit in the rest pose.
+detail::Joint RestJoint(int role, const Transform& ta, const Transform& tb, const Limb& limb,
+                        const Vec3& forward) {
+    const Quat toParent = glm::inverse(ta.Rotation());
+    const Quat toChild = glm::inverse(tb.Rotation());
+    detail::Joint joint;
+    joint._hinge = kRoles[role]._hinge;
+    joint._swing = kRoles[role]._swing;
+    joint._pivotInParent = toParent * (tb.Position() - ta.Position());
+    joint._childInParent = toParent * tb.Rotation();
+    joint._restScale = glm::max(glm::abs(ta.LossyScale()), Vec3(1e-4f));
+    // Bullet's twist axis is the frame's x axis, a hinge's axis its z axis.
+    if (joint._hinge) {
+        // Elbows bend the forearm forwards, knees the shin backwards: the hinge axis is
+        // limb x bend, so a positive turn of the child bends the joint the natural way.
+        const Vec3 bend = role == kLowerArmL || role == kLowerArmR ? forward : -forward;
+        Vec3 axis = glm::cross(limb._direction, bend);
+        axis = glm::length(axis) > 1e-3f ? glm::normalize(axis) : tb.Rotation() * Vec3(1, 0, 0);
+        joint._frameInChild = glm::rotation(Vec3(0, 0, 1), toChild * axis);
+    } else {
+        joint._frameInChild =
+            glm::rotation(Vec3(1, 0, 0), glm::normalize(toChild * limb._direction));
+    }
+    return joint;
+}
+
+}  // namespace
+
+bool RagdollController::Build() {
+    if (_data->_built)
+        return true;
+    _data->_built = true;
+    const BoneHandles handles = {&_hips,      &_chest,     &_head,      &_upperArmL,
+                                 &_lowerArmL, &_upperArmR, &_lowerArmR, &_upperLegL,
+                                 &_lowerLegL, &_upperLegR, &_lowerLegR};
+    const std::array<Limb, kBoneCount> limbs = MeasureLimbs(handles);
+    std::array<int, kBoneCount> boneOf;
+    boneOf.fill(-1);
+    for (int r = 0; r < kBoneCount; ++r) {
         Object* bone = handles[r]->Get();
         if (!bone)
             continue;
-        Transform& t = bone->GetTransform();
         PhysicsBody* body = bone->GetComponent<PhysicsBody>();
-        if (!body) {
-            // A plain animation rig: give the bone a body and a box along its limb.
-            auto made = std::make_unique<PhysicsBody>();
-            made->_mass = _totalMass * kRoles[r]._massShare;
-            made->_isKinematic = true;
-            made->SetSimulated(false);
-            auto box = std::make_unique<BoxCollider>();
-            const Vec3 local = glm::inverse(t.Rotation()) * direction[r];
-            const Vec3 a = glm::abs(local);
-            const float thick = kRoles[r]._thickness;
-            box->_size = Vec3(thick);
-            const int axis = a.x >= a.y && a.x >= a.z ? 0 : (a.y >= a.z ? 1 : 2);
-            box->_size[axis] = std::max(thick, length[r]);
-            box->_center = local * (length[r] * 0.5f);
-            const Vec3 scale = glm::max(glm::abs(t.LossyScale()), Vec3(1e-4f));
-            box->_size /= scale;
-            box->_center /= scale;
-            body = static_cast<PhysicsBody*>(bone->AddComponent(std::move(made)));
-            bone->AddComponent(std::move(box));
-        }
+        if (!body)
+            body = AddLimbBody(*bone, r, limbs[r], _totalMass);
         detail::Bone b;
         b._object = bone;
         b._body = body;
-        b._restLocalPosition = t.LocalPosition();
-        b._restLocalRotation = t.LocalRotation();
+        b._restLocalPosition = bone->GetTransform().LocalPosition();
+        b._restLocalRotation = bone->GetTransform().LocalRotation();
         boneOf[r] = int(_data->_bones.size());
         _data->_bones.push_back(b);
         _data->_muscles.push_back({bone, body});
     }
 
     const Vec3 forward = GetTransform().Forward();
-    for (int r = 0; r < kRoleCount; ++r) {
+    for (int r = 0; r < kBoneCount; ++r) {
         const int parent = kRoles[r]._parent;
         if (parent < 0 || boneOf[r] < 0 || boneOf[parent] < 0)
             continue;
-        const Transform& ta = handles[parent]->Get()->GetTransform();
-        const Transform& tb = handles[r]->Get()->GetTransform();
-        const Quat toParent = glm::inverse(ta.Rotation());
-        const Quat toChild = glm::inverse(tb.Rotation());
-        detail::Joint joint;
+        detail::Joint joint = RestJoint(r, handles[parent]->Get()->GetTransform(),
+                                        handles[r]->Get()->GetTransform(), limbs[r], forward);
         joint._a = boneOf[parent];
         joint._b = boneOf[r];
-        joint._hinge = kRoles[r]._hinge;
-        joint._swing = kRoles[r]._swing;
-        joint._pivotInParent = toParent * (tb.Position() - ta.Position());
-        joint._childInParent = toParent * tb.Rotation();
-        joint._restScale = glm::max(glm::abs(ta.LossyScale()), Vec3(1e-4f));
-        // Bullet's twist axis is the frame's x axis, a hinge's axis its z axis.
-        if (joint._hinge) {
-            // Elbows bend the forearm forwards, knees the shin backwards: the hinge axis is
-            // limb x bend, so a positive turn of the child bends the joint the natural way.
-            const Vec3 bend = r == kLowerArmL || r == kLowerArmR ? forward : -forward;
-            Vec3 axis = glm::cross(direction[r], bend);
-            axis = glm::length(axis) > 1e-3f ? glm::normalize(axis) : tb.Rotation() * Vec3(1, 0, 0);
-            joint._frameInChild = glm::rotation(Vec3(0, 0, 1), toChild * axis);
-        } else {
-            joint._frameInChild =
-                glm::rotation(Vec3(1, 0, 0), glm::normalize(toChild * direction[r]));
-        }
         _data->_joints.push_back(std::move(joint));
     }
     return true;

@@ -188,8 +188,10 @@ void VehicleController::PreStep(float dt) {
     const float forwardSpeed = glm::dot(velocity, forward);
     const float mass = body->_mass;
     // Constant power: force = power / speed, capped at low speed.
+    const float launch = std::max(_launchSpeed, 0.5f);
     const float engineForce =
-        handbrake > 0 ? 0.0f : throttle * _maxEnginePower / std::max(std::abs(forwardSpeed), 3.0f);
+        handbrake > 0 ? 0.0f
+                      : throttle * _maxEnginePower / std::max(std::abs(forwardSpeed), launch);
     _engineLoad = handbrake > 0 ? 0.0f : std::abs(throttle);
     // Rolling resistance while coasting, so a released throttle slows the vehicle down.
     const float coastBrake = mass * 1.0f * dt / 4;
@@ -239,6 +241,7 @@ void VehicleController::DeclareFields(FieldTable<VehicleController>& table) {
         .Field("_fuelAmount", &VehicleController::_fuelAmount)
         .Field("_fuelPerSecond", &VehicleController::_fuelPerSecond)
         .Field("_maxSteerAngle", &VehicleController::_maxSteerAngle)
+        .Field("_launchSpeed", &VehicleController::_launchSpeed)
         .Field("_dragCoefficient", &VehicleController::_dragCoefficient)
         .Field("_wheelRadius", &VehicleController::_wheelRadius)
         .Field("_suspensionRestLength", &VehicleController::_suspensionRestLength)

@@ -37,6 +37,9 @@ public:
     float _fuelAmount = 100;
     float _fuelPerSecond = 1;   // at full throttle
     float _maxSteerAngle = 30;  // degrees
+    // Below this speed the engine pulls as it does at this speed, so a launch is bounded by
+    // grip rather than by an endless force at standstill; a lower value launches harder.
+    float _launchSpeed = 3;
     // Speed lost per second per unit of speed; with the default power and a 1000 mass body this
     // sets a top speed of about 30.
     float _dragCoefficient = 0.095f;

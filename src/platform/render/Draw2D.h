@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -37,6 +38,39 @@ struct Quad2D {
                             // radial: 0 bottom, 1 right, 2 top, 3 left (clockwise)
     ClipRect _clip;
 };
+
+// Cuts a straight (horizontal or vertical) fill into the quad itself: the rect keeps the filled
+// part from the origin side and the texture coordinates are cut with it, so the picture is
+// revealed rather than squashed. The quad then draws as a plain one. A NaN amount counts as
+// empty; other fills are left as they are. False when nothing is left to draw.
+// Inline: the canvas cuts its images with it and does not link the renderer.
+inline bool CutStraightFill(Quad2D& q) {
+    if (q._fill != FillMethod::Horizontal && q._fill != FillMethod::Vertical)
+        return true;
+    const float amount = std::isnan(q._fillAmount) ? 0.0f : math::Clamp01(q._fillAmount);
+    if (amount <= 0)
+        return false;
+    const Vec2 size = q._max - q._min, uvSize = q._uvMax - q._uvMin;
+    if (q._fill == FillMethod::Horizontal) {
+        if (q._fillOrigin == 1) {  // from the right
+            q._min.x = q._max.x - size.x * amount;
+            q._uvMin.x = q._uvMax.x - uvSize.x * amount;
+        } else {
+            q._max.x = q._min.x + size.x * amount;
+            q._uvMax.x = q._uvMin.x + uvSize.x * amount;
+        }
+    } else if (q._fillOrigin == 1) {
+        // From the top: pixels grow downwards and the texture's v runs top to bottom.
+        q._max.y = q._min.y + size.y * amount;
+        q._uvMax.y = q._uvMin.y + uvSize.y * amount;
+    } else {
+        q._min.y = q._max.y - size.y * amount;
+        q._uvMin.y = q._uvMax.y - uvSize.y * amount;
+    }
+    q._fill = FillMethod::None;
+    q._fillAmount = 1;
+    return true;
+}
 
 enum class TextAlign : uint8_t {
     UpperLeft,

@@ -340,13 +340,15 @@ void Renderer::AddUiTriangle(const Vertex2D& a, const Vertex2D& b, const Vertex2
     plan._uiBatches.back()._count += 3;
 }
 
-void Renderer::DrawQuad(const Quad2D& q) {
+void Renderer::DrawQuad(const Quad2D& quad) {
+    Quad2D q = quad;
     const float amount = math::Clamp01(q._fillAmount);
-    if (amount <= 0 || q._color.a <= 0)
+    if (amount <= 0 || q._color.a <= 0 || !CutStraightFill(q))
         return;
-    Vec2 lo = q._min, hi = q._max, uvLo = q._uvMin, uvHi = q._uvMax;
+    const Vec2 lo = q._min, hi = q._max, uvLo = q._uvMin, uvHi = q._uvMax;
     const Vec2 size = hi - lo, uvSize = uvHi - uvLo;
-    const Vec2 centre = (q._min + q._max) * 0.5f;
+    // A cut quad still turns about the centre of the whole one.
+    const Vec2 centre = (quad._min + quad._max) * 0.5f;
     const float rad = q._rotationDegrees * math::kDeg2Rad;
     const float cs = std::cos(rad), sn = std::sin(rad);
     const Vec4 color = ToVec4(q._color);
@@ -391,17 +393,6 @@ void Renderer::DrawQuad(const Quad2D& q) {
             AddUiTriangle(c, vertex(edge(angles[i])), vertex(edge(angles[i + 1])), q._texture,
                           q._clip);
         return;
-    }
-    if (q._fill == FillMethod::Horizontal) {
-        if (q._fillOrigin == 0)
-            hi.x = lo.x + size.x * amount;
-        else
-            lo.x = hi.x - size.x * amount;
-    } else if (q._fill == FillMethod::Vertical) {
-        if (q._fillOrigin == 0)
-            lo.y = hi.y - size.y * amount;
-        else
-            hi.y = lo.y + size.y * amount;
     }
     const Vertex2D a = vertex(lo), b = vertex({hi.x, lo.y}), c = vertex(hi),
                    d = vertex({lo.x, hi.y});

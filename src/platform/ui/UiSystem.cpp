@@ -444,30 +444,14 @@ void UiSystem::DrawImage(const Item& item, const Image& image) {
     switch (image._fillMethod) {
         case FillMethod::None:
             break;
-        // Straight fills are cut here, so the renderer draws a plain quad; the texture
-        // coordinates are cut with it so the picture does not squash.
+        // Straight fills are cut here, so the renderer draws a plain quad.
         case FillMethod::Horizontal:
-            if (amount <= 0)
-                return;
-            if (image._fillOrigin == 1) {
-                q._min.x = q._max.x - size.x * amount;
-                q._uvMin.x = 1 - amount;
-            } else {
-                q._max.x = q._min.x + size.x * amount;
-                q._uvMax.x = amount;
-            }
-            break;
         case FillMethod::Vertical:
-            // Pixels grow downwards and the texture's v runs top to bottom.
-            if (amount <= 0)
+            q._fill = image._fillMethod;
+            q._fillAmount = amount;
+            q._fillOrigin = image._fillOrigin;
+            if (!CutStraightFill(q))
                 return;
-            if (image._fillOrigin == 1) {
-                q._max.y = q._min.y + size.y * amount;
-                q._uvMax.y = amount;
-            } else {
-                q._min.y = q._max.y - size.y * amount;
-                q._uvMin.y = 1 - amount;
-            }
             break;
         case FillMethod::Radial:
             if (amount <= 0)

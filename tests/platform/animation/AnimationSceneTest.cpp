@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TestRig.h"
 #include "platform/animation/Animation.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Core.h"
@@ -18,6 +19,7 @@ const char* kRig = R"({"name": "Hips", "position": [0, 0.95, 0], "children": [
 
 TEST(AnimationScene, ComponentsLoadFromSceneFiles) {
     RegisterAnimationComponents();
+    test::RegisterCharacterControllers();
     Engine engine;
     SceneLoader::Install(engine);
     const std::string scene = std::string(R"({"objects": [{"name": "Player", "children": [)") +

@@ -99,13 +99,21 @@ TEST(AnimatorParameters, ATriggerIsConsumedOnceByTheClipsThatReadIt) {
 }
 
 TEST(AnimatorParameters, ControllerNamesInFiles) {
+    test::RegisterCharacterControllers();
     FieldReadContext ctx;
     const AnimatorController* c = nullptr;
     FieldTraits<const AnimatorController*>::Read(nlohmann::json("Bystander"), c, ctx);
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->Name(), "Bystander");
-    EXPECT_THROW(FieldTraits<const AnimatorController*>::Read(nlohmann::json("Dragon"), c, ctx),
-                 ContentError);
+    try {
+        FieldTraits<const AnimatorController*>::Read(nlohmann::json("Dragon"), c, ctx);
+        ADD_FAILURE() << "an unknown name is an error";
+    } catch (const ContentError& e) {
+        // The error lists what the registered folders offer.
+        EXPECT_NE(std::string(e.what()).find("'Dragon'"), std::string::npos) << e.what();
+        for (const char* name : {"Player", "Zombie", "Bystander", "Runner"})
+            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+    }
     EXPECT_THROW(FieldTraits<const AnimatorController*>::Read(nlohmann::json(3), c, ctx),
                  ContentError);
 }

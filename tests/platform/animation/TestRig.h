@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "enemies/RegisterEnemiesComponents.h"
+#include "game/RegisterGameComponents.h"
 #include "platform/animation/Animation.h"
 #include "platform/core/Core.h"
+#include "player/RegisterPlayerComponents.h"
 
 namespace hh::test {
 
@@ -33,7 +36,16 @@ inline Object* BuildRig(World& world, const std::string& name, Object* parent = 
     return root;
 }
 
+// The platform has no characters of its own: these tests drive the game's, registered by
+// the folders that write them.
+inline void RegisterCharacterControllers() {
+    RegisterPlayerComponents();
+    RegisterEnemiesComponents();
+    RegisterGameComponents();
+}
+
 inline Animator* AddAnimator(Object& root, std::string_view controller) {
+    RegisterCharacterControllers();
     auto* a = root.AddComponent<Animator>();
     a->SetController(AnimatorController::Find(controller));
     return a;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/audio/Audio.h"
+#include "support/TempDir.h"
 
 using namespace hh;
 namespace fs = std::filesystem;
@@ -114,8 +115,8 @@ TEST(GeneratedSoundsTest, EveryClipIsARealSoundOfItsLength) {
 }
 
 TEST(GeneratedSoundsTest, TheGeneratorWritesExactlyTheseClipsTheSameEveryTime) {
-    const fs::path dir = fs::temp_directory_path() / ("hh_soundgen_" + std::to_string(getpid()));
-    fs::remove_all(dir);
+    const test::TempDir tmp("hh-soundgen");
+    const fs::path dir = tmp / "sounds";
     const std::string command =
         std::string("'") + HH_SOUNDGEN + "' '" + dir.string() + "' >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
@@ -131,7 +132,6 @@ TEST(GeneratedSoundsTest, TheGeneratorWritesExactlyTheseClipsTheSameEveryTime) {
         EXPECT_EQ(ReadBytes(SoundPath(dir.string(), e._name)),
                   ReadBytes(SoundPath(HH_SOUNDS_DIR, e._name)));
     }
-    fs::remove_all(dir);
     // Without an output folder it says how to call it.
     EXPECT_NE(std::system((std::string("'") + HH_SOUNDGEN + "' 2>/dev/null").c_str()), 0);
 }

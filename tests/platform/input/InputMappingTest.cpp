@@ -73,6 +73,38 @@ TEST(InputMapping, KeysDriveSticksAndButtons) {
     }
 }
 
+TEST(InputMapping, AtTheWheelWAndSHoldTheThrottleAndTheBrake) {
+    struct Case {
+        const char* label;
+        std::vector<SDL_Scancode> keys;
+        Axes want;
+    };
+    const std::vector<Case> cases = {
+        {"W is the throttle", {SDL_SCANCODE_W}, {0, 0, 0, 0, true, false}},
+        {"S is the brake", {SDL_SCANCODE_S}, {0, 0, 0, 0, false, true}},
+        {"Space and Left Shift still work",
+         {SDL_SCANCODE_SPACE, SDL_SCANCODE_LSHIFT},
+         {0, 0, 0, 0, true, true}},
+        {"A and D steer", {SDL_SCANCODE_D, SDL_SCANCODE_W}, {1, 0, 0, 0, true, false}},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        InputSystem in(engine);
+        in.SetDrivingKeys(true);
+        for (SDL_Scancode k : c.keys)
+            in.HandleSdlEvent(Key(k, true));
+        in.PollInput();
+        ExpectAxes(Read(in), c.want, c.label);
+    }
+    Engine engine;
+    InputSystem in(engine);
+    in.SetDrivingKeys(true);
+    Send(in, {Key(SDL_SCANCODE_W, true)});
+    in.SetDrivingKeys(false);  // on foot again, the held key walks
+    Send(in, {});
+    ExpectAxes(Read(in), {0, 1, 0, 0}, "W on foot");
+}
+
 TEST(InputMapping, KeyPressedLastsOneFrameAndIgnoresRepeats) {
     Engine engine;
     InputSystem in(engine);

@@ -11,17 +11,12 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
+#include "support/TempDir.h"
 
 using namespace hh;
 using namespace hh::test;
 
 namespace {
-
-std::string TempPath(const std::string& name) {
-    return (std::filesystem::temp_directory_path() /
-            ("hh-input-" + std::to_string(::getpid()) + "-" + name))
-        .string();
-}
 
 InputScript ParseOk(const std::string& text) {
     InputScript script;
@@ -165,16 +160,18 @@ TEST(InputScript, MalformedLinesNameTheirLine) {
         EXPECT_TRUE(script.Events().empty());
     }
 
+    const TempDir tmp("hh-input");
     Engine engine;
     InputSystem in(engine);
     std::string error;
-    EXPECT_FALSE(in.LoadReplay(TempPath("missing.txt"), error));
+    EXPECT_FALSE(in.LoadReplay((tmp / "missing.txt").string(), error));
     EXPECT_NE(error.find("cannot open"), std::string::npos);
     EXPECT_FALSE(in.Replaying());
 }
 
 TEST(InputScript, RecordingReplaysToTheSameFrames) {
-    const std::string path = TempPath("recorded.txt");
+    const TempDir tmp("hh-input");
+    const std::string path = (tmp / "recorded.txt").string();
     std::vector<std::vector<SDL_Event>> live = {
         {},
         {Key(SDL_SCANCODE_W, true), Finger(SDL_FINGERDOWN, 40, 0.1f, 0.8f)},
@@ -234,5 +231,4 @@ TEST(InputScript, RecordingReplaysToTheSameFrames) {
             EXPECT_NEAR(got.pointers[p]._position.y, want.pointers[p]._position.y, 1e-3);
         }
     }
-    std::filesystem::remove(path);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/Font.h"
+#include "support/TempDir.h"
 
 using namespace hh;
 namespace fs = std::filesystem;
@@ -17,9 +18,6 @@ protected:
     void SetUp() override {
         if (!fs::exists(kSystem + "DejaVuSans.ttf"))
             GTEST_SKIP() << "no DejaVu fonts on this machine";
-        _root = fs::temp_directory_path() /
-                ("hh_font_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        fs::remove_all(_root);
         fs::create_directories(_root / "bundled");
         fs::create_directories(_root / "empty");
         fs::copy_file(kSystem + "DejaVuSans.ttf", _root / "bundled" / "DejaVuSans.ttf");
@@ -27,11 +25,7 @@ protected:
         _empty = (_root / "empty").string() + "/";
         Log::ClearErrors();
     }
-    void TearDown() override {
-        if (!_root.empty())
-            fs::remove_all(_root);
-    }
-    fs::path _root;
+    test::TempDir _root{"hh-font"};
     std::string _bundled, _empty;
 };
 }  // namespace

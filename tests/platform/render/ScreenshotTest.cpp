@@ -24,6 +24,8 @@ struct Rgb {
 class ScreenshotTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        if (_window || !_why.empty())
+            return;  // a repeated run keeps the window (or the reason there is none)
         const char* display = std::getenv("DISPLAY");
         const char* wayland = std::getenv("WAYLAND_DISPLAY");
         if ((!display || !*display) && (!wayland || !*wayland)) {
@@ -173,6 +175,28 @@ TEST_F(ScreenshotTest, StrikethroughDrawsALineThroughTheLabel) {
     const Blob letters = Bright(200);
     EXPECT_GT(letters._count, 200);
     EXPECT_NEAR((letters._x0 + letters._x1) * 0.5, 160, 4);
+}
+
+TEST_F(ScreenshotTest, AFillFromTheRightShowsTheRightOfItsTexture) {
+    // Four texels: red, red, green, green. A quarter filled from the right is all green.
+    const uint8_t texels[] = {255, 0, 0, 255, 255, 0, 0, 255, 0, 255, 0, 255, 0, 255, 0, 255};
+    uint32_t texture = 0;
+    Shoot([&](Renderer& r) {
+        texture = r.CreateTexture(4, 1, texels);
+        Quad2D bar;
+        bar._min = {0, 100};
+        bar._max = {200, 140};
+        bar._color = {1, 1, 1, 1};
+        bar._texture = texture;
+        bar._fill = FillMethod::Horizontal;
+        bar._fillOrigin = 1;
+        bar._fillAmount = 0.25f;
+        r.DrawQuad(bar);
+    });
+    ASSERT_NE(texture, 0u);
+    ExpectColor(At(160, 120), {0, 255, 0}, 2, "the filled quarter, at the right");
+    ExpectColor(At(190, 120), {0, 255, 0}, 2, "its right end");
+    ExpectColor(At(100, 120), {51, 102, 204}, 2, "the empty part shows the background");
 }
 
 TEST_F(ScreenshotTest, CanvasQuadsAndTextDrawOnTopInOrder) {

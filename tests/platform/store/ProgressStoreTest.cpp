@@ -14,6 +14,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/store/Store.h"
+#include "support/TempDir.h"
 
 using namespace hh;
 namespace fs = std::filesystem;
@@ -26,18 +27,11 @@ constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 // A fresh, empty folder per test, removed afterwards.
 class ProgressStoreTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _dir = fs::temp_directory_path() /
-               ("hh_store_" + std::to_string(::getpid()) + "_" + info->name());
-        fs::remove_all(_dir);
-        fs::create_directories(_dir);
-        Log::ClearErrors();
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(_dir, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(_dir, ec);
+    void SetUp() override { Log::ClearErrors(); }
+    // Empties the folder for the next case of a table.
+    void ClearDir() const {
+        for (const auto& entry : fs::directory_iterator(_dir))
+            fs::remove_all(entry.path());
     }
     std::string Dir() const { return _dir.string(); }
     std::string DbPath() const { return (_dir / ProgressStore::kFileName).string(); }
@@ -53,7 +47,8 @@ protected:
         return found;
     }
 
-    fs::path _dir;
+    test::TempDir _tmp{"hh-store"};
+    const fs::path _dir = _tmp.Path();
 };
 
 std::string ReadBytes(const fs::path& path) {
@@ -216,8 +211,7 @@ TEST_F(ProgressStoreTest, BrokenDatabaseIsMovedAsideByteForByteAndAFreshStoreSta
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(_dir);
-        fs::create_directories(_dir);
+        ClearDir();
         Log::ClearErrors();
         c.make(Dir(), DbPath());
         const std::string original = ReadBytes(DbPath());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/animation/AnimatorController.h"
+#include "platform/animation/Animation.h"
 
 namespace hh {
 
@@ -11,7 +11,6 @@ class PlayerAnimatorController : public AnimatorController {
 public:
     enum LowerState { kMove, kSprint };
     enum UpperState { kFree, kHold, kAimPistol, kAimRifle, kAimLauncher, kMelee };
-    static constexpr int kMeleeWeapon = 3;
 
     std::string_view Name() const override { return "Player"; }
     std::span<const AnimatorParamDecl> Parameters() const override;

@@ -1,8 +1,6 @@
-#include "platform/animation/ZombieAnimatorController.h"
+#include "enemies/ZombieAnimatorController.h"
 
 #include <array>
-
-#include "platform/animation/ProceduralClips.h"
 
 namespace hh {
 

@@ -1,8 +1,6 @@
-#include "platform/animation/BystanderAnimatorController.h"
+#include "enemies/BystanderAnimatorController.h"
 
 #include <array>
-
-#include "platform/animation/ProceduralClips.h"
 
 namespace hh {
 

@@ -1,29 +1,21 @@
-#include "platform/animation/PlayerAnimatorController.h"
+#include "player/PlayerAnimatorController.h"
 
 #include <array>
 
-#include "platform/animation/ProceduralClips.h"
+#include "player/PlayerAnimatorParams.h"
 
 namespace hh {
 
 namespace {
-constexpr AnimatorParam kHorizontal("Horizontal");
-constexpr AnimatorParam kVertical("Vertical");
-constexpr AnimatorParam kIsAim("IsAim");
-constexpr AnimatorParam kIsMeleeAttacking("IsMeleeAttacking");
-constexpr AnimatorParam kIsSprint("IsSprint");
-constexpr AnimatorParam kWeaponId("WeaponID");
-constexpr AnimatorParam kChangeWeapon("ChangeWeapon");
+using namespace player_anim;
 
-// Until the first weapon is taken the player counts as holding the melee weapon: aiming then
-// swings empty hands instead of firing a gun that is not there.
 constexpr std::array<AnimatorParamDecl, 7> kParameters = {{
     {"Horizontal", AnimatorParamType::Float, 0},
     {"Vertical", AnimatorParamType::Float, 0},
     {"IsAim", AnimatorParamType::Bool, 0},
     {"IsMeleeAttacking", AnimatorParamType::Bool, 0},
     {"IsSprint", AnimatorParamType::Bool, 0},
-    {"WeaponID", AnimatorParamType::Int, float(PlayerAnimatorController::kMeleeWeapon)},
+    {"WeaponID", AnimatorParamType::Int, float(kMeleeWeapon)},
     {"ChangeWeapon", AnimatorParamType::Trigger, 0},
 }};
 
@@ -66,12 +58,12 @@ int PlayerAnimatorController::ChooseState(int layer, const AnimatorLayerStatus& 
         return p.GetBool(kIsMeleeAttacking) ? kMelee : kFree;
     const bool aiming = p.GetBool(kIsAim);
     switch (weapon) {
-        case 1:
+        case kPistol:
             return aiming ? kAimPistol : kHold;
-        case 2:
-        case 5:
+        case kRifle:
+        case kShotgun:
             return aiming ? kAimRifle : kHold;
-        case 4:
+        case kRocketLauncher:
             return aiming ? kAimLauncher : kHold;
         default:
             return kFree;
@@ -101,13 +93,13 @@ void PlayerAnimatorController::EvaluateState(int layer, int state, float phase,
             clips::HoldStance(phase, pose);
             break;
         case kAimPistol:
-            clips::AimStance(1, phase, pose);
+            clips::AimStance(clips::AimGrip::Pistol, phase, pose);
             break;
         case kAimRifle:
-            clips::AimStance(2, phase, pose);
+            clips::AimStance(clips::AimGrip::Shoulder, phase, pose);
             break;
         case kAimLauncher:
-            clips::AimStance(4, phase, pose);
+            clips::AimStance(clips::AimGrip::Launcher, phase, pose);
             break;
         case kMelee:
             clips::MeleeSwing(phase, pose);

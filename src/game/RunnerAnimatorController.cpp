@@ -1,8 +1,6 @@
-#include "platform/animation/RunnerAnimatorController.h"
+#include "game/RunnerAnimatorController.h"
 
 #include <array>
-
-#include "platform/animation/ProceduralClips.h"
 
 namespace hh {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/animation/AnimatorController.h"
+#include "platform/animation/Animation.h"
 
 namespace hh {
 

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Runs every test binary of a build once more in one process each, in a shuffled order and three
+# times over, so a test that leans on what an earlier one left behind (a global, a file, the log)
+# fails here rather than now and then in CI.
+# Usage: tools/shuffled-tests.sh BUILD_DIR [JOBS]
+set -euo pipefail
+build=${1:?usage: tools/shuffled-tests.sh BUILD_DIR [JOBS]}
+jobs=${2:-2}
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp"
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+run_one() {
+  local binary=$1 logs=$2 log start=$SECONDS
+  log="$logs/$(basename "$binary").log"
+  if (cd "$(dirname "$binary")" && "./$(basename "$binary")" --gtest_shuffle --gtest_repeat=3 \
+        --gtest_brief=1 >"$log" 2>&1); then
+    echo "shuffled: $(basename "$binary") passed ($((SECONDS - start)) s)"
+  else
+    echo "shuffled: $(basename "$binary") FAILED"; cat "$log"; return 1
+  fi
+}
+export -f run_one
+find "$build/tests" -type f -executable -name 'hh_tests_*' | sort |
+  xargs -P "$jobs" -I{} bash -c 'run_one "$1" "$2"' _ {} "$logs"
