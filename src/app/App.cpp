@@ -13,6 +13,7 @@
 
 #include "app/AppOptions.h"
 #include "app/DecalPaintBridge.h"
+#include "app/GraphicsSetup.h"
 #include "app/RegisterComponents.h"
 #include "menu/RegisterMenuComponents.h"
 #include "platform/ads/Ads.h"
@@ -151,6 +152,8 @@ int RunApp(int argc, const char* const* argv) {
     AudioSystem audio(engine, headless ? AudioSystem::Mode::Headless : AudioSystem::Mode::Device);
     Renderer renderer(engine, window.get());
     RunReport::AddProvider(&renderer, "drawCalls", [&renderer] { return renderer.DrawCalls(); });
+    renderer.SetQuality(ChooseGraphicsQuality(data, options._quality));
+    RunReport::AddProvider(&renderer, "render", [&renderer] { return RenderReport(renderer); });
     // The canvas lays out, takes taps and feeds the on-screen sticks even without a renderer;
     // it draws after the world, over it.
     UiSystem ui(engine);

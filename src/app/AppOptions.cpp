@@ -31,6 +31,7 @@ const char* UsageText() {
            "  --record FILE       write live input as an input script\n"
            "  --replay FILE       play an input script\n"
            "  --report FILE       write a JSON summary at exit\n"
+           "  --quality Q         low, medium or high graphics, kept for later runs\n"
            "  --ads MODE          rewarded adverts: ready (the house advert, default), none,\n"
            "                      failed, skipped or finished (answered at once)\n"
            "  --verbose           log info lines too\n";
@@ -57,49 +58,75 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
         } else if (flag == "--verbose") {
             o._verbose = true;
         } else if (flag == "--scene") {
-            if (!value(o._scene)) return false;
-            if (o._scene.empty()) return error = "--scene needs a name", false;
+            if (!value(o._scene))
+                return false;
+            if (o._scene.empty())
+                return error = "--scene needs a name", false;
         } else if (flag == "--frames") {
             int64_t n;
-            if (!value(v)) return false;
-            if (!ParseNumber(v, n) || n < 0) return error = "--frames needs a whole number >= 0, got '" + v + "'", false;
+            if (!value(v))
+                return false;
+            if (!ParseNumber(v, n) || n < 0)
+                return error = "--frames needs a whole number >= 0, got '" + v + "'", false;
             o._frames = n;
         } else if (flag == "--seconds") {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             char* end = nullptr;
             const double s = std::strtod(v.c_str(), &end);
             if (v.empty() || *end != '\0' || !(s >= 0) || s > 1e7)
                 return error = "--seconds needs a number of seconds >= 0, got '" + v + "'", false;
             o._seconds = s;
         } else if (flag == "--assets") {
-            if (!value(o._assetsDir)) return false;
+            if (!value(o._assetsDir))
+                return false;
         } else if (flag == "--data-dir") {
-            if (!value(o._dataDir)) return false;
+            if (!value(o._dataDir))
+                return false;
         } else if (flag == "--seed") {
-            if (!value(v)) return false;
-            if (!ParseNumber(v, o._seed)) return error = "--seed needs a whole number >= 0, got '" + v + "'", false;
+            if (!value(v))
+                return false;
+            if (!ParseNumber(v, o._seed))
+                return error = "--seed needs a whole number >= 0, got '" + v + "'", false;
             o._seedGiven = true;
         } else if (flag == "--screenshot") {
-            if (!value(o._screenshot)) return false;
+            if (!value(o._screenshot))
+                return false;
         } else if (flag == "--window") {
-            if (!value(v)) return false;
+            if (!value(v))
+                return false;
             const size_t x = v.find('x');
             int w = 0, h = 0;
             if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
                 !ParseNumber(v.substr(x + 1), h) || w < 160 || h < 120 || w > 8192 || h > 8192)
-                return error = "--window needs WIDTHxHEIGHT (160x120 to 8192x8192), got '" + v + "'", false;
+                return error =
+                           "--window needs WIDTHxHEIGHT (160x120 to 8192x8192), got '" + v + "'",
+                       false;
             o._windowWidth = w;
             o._windowHeight = h;
         } else if (flag == "--record") {
-            if (!value(o._record)) return false;
+            if (!value(o._record))
+                return false;
         } else if (flag == "--replay") {
-            if (!value(o._replay)) return false;
+            if (!value(o._replay))
+                return false;
+        } else if (flag == "--quality") {
+            GraphicsQuality q;
+            if (!value(v))
+                return false;
+            if (!ParseQuality(v, q))
+                return error = "--quality needs low, medium or high, got '" + v + "'", false;
+            o._quality = q;
         } else if (flag == "--report") {
-            if (!value(o._report)) return false;
+            if (!value(o._report))
+                return false;
         } else if (flag == "--ads") {
-            if (!value(o._ads)) return false;
+            if (!value(o._ads))
+                return false;
             if (!MakeAdProvider(o._ads))
-                return error = "--ads needs ready, none, failed, skipped or finished, got '" + o._ads + "'", false;
+                return error = "--ads needs ready, none, failed, skipped or finished, got '" +
+                               o._ads + "'",
+                       false;
         } else {
             error = "unknown argument '" + flag + "'";
             return false;

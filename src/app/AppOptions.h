@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/render/GraphicsQuality.h"
+
 namespace hh {
 
 // What the command line asked for.
@@ -25,6 +27,7 @@ struct AppOptions {
     std::string _report;
     std::string _ads = "ready";  // how rewarded adverts behave (see MakeAdProvider)
     bool _verbose = false;
+    std::optional<GraphicsQuality> _quality;  // unset: the lasting setting
     bool _help = false;
 };
 

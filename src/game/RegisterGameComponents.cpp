@@ -1,5 +1,6 @@
 #include "game/RegisterGameComponents.h"
 
+#include "game/BonusControllerScript.h"
 #include "game/RunnerAnimatorController.h"
 #include "game/SandboxScript.h"
 
@@ -8,6 +9,8 @@ namespace hh {
 void RegisterGameComponents() {
     ComponentRegistry::Instance().Register<SandboxScript>("SandboxScript",
                                                           &SandboxScript::DeclareFields);
+    ComponentRegistry::Instance().Register<BonusControllerScript>(
+        "BonusControllerScript", &BonusControllerScript::DeclareFields);
     AnimatorControllerRegistry::Instance().Register(std::make_unique<RunnerAnimatorController>());
 }
 

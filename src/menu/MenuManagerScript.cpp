@@ -8,9 +8,32 @@
 namespace hh {
 
 void MenuManagerScript::DeclareFields(FieldTable<MenuManagerScript>& table) {
-    table.Field("_mapsNames", &MenuManagerScript::_mapsNames)
+    table.Field("_mapsSprites", &MenuManagerScript::_mapsSprites)
+        .Field("_mapsNames", &MenuManagerScript::_mapsNames)
         .Field("_mapsPrices", &MenuManagerScript::_mapsPrices)
-        .Field("_musics", &MenuManagerScript::_musics);
+        .Field("_vehicleTemplates", &MenuManagerScript::_vehicleTemplates)
+        .Field("_vehiclesName", &MenuManagerScript::_vehiclesName)
+        .Field("_vehiclesPrice", &MenuManagerScript::_vehiclesPrice)
+        .Field("_weaponsTemplates", &MenuManagerScript::_weaponsTemplates)
+        .Field("_weaponsPrice", &MenuManagerScript::_weaponsPrice)
+        .Field("_musics", &MenuManagerScript::_musics)
+        .Field("_clips", &MenuManagerScript::_clips);
+}
+
+const char* MenuManagerScript::MenuName(Menus menu) {
+    switch (menu) {
+        case Menus::Main:
+            return "Main";
+        case Menus::Selector:
+            return "Selector";
+        case Menus::MapSelector:
+            return "MapSelector";
+        case Menus::Weapons:
+            return "Weapons";
+        case Menus::Vehicles:
+            return "Vehicles";
+    }
+    return "Main";
 }
 
 void MenuManagerScript::Awake() {
@@ -18,6 +41,11 @@ void MenuManagerScript::Awake() {
     VariablesInitialization();
     LocalizeText();
     StartSettings();
+    RunReport::AddProvider(this, "menu", [this] { return ReportSection(); });
+}
+
+void MenuManagerScript::OnDestroy() {
+    RunReport::RemoveProviders(this);
 }
 
 void MenuManagerScript::VariablesInitialization() {
@@ -28,7 +56,21 @@ void MenuManagerScript::VariablesInitialization() {
         Log::Error("menu scene has no top-level object 'Level'");
     if (!_canvasObject)
         Log::Error("menu scene has no top-level object 'Canvas'");
+    _camera = Camera::Main(GetEngine());
+    _audioSource = GetObject().GetComponent<SoundSource>();
     _currentMenu = Menus::Main;
+    CheckContent();
+}
+
+void MenuManagerScript::CheckContent() const {
+    // The lists are parallel by id; a shorter one would be read past its end on some page.
+    if (_mapsNames.size() != _mapsSprites.size() || _mapsPrices.size() != _mapsSprites.size())
+        Log::Error("menu: _mapsSprites, _mapsNames and _mapsPrices differ in length");
+    if (_vehiclesName.size() != _vehicleTemplates.size() ||
+        _vehiclesPrice.size() != _vehicleTemplates.size())
+        Log::Error("menu: _vehicleTemplates, _vehiclesName and _vehiclesPrice differ in length");
+    if (_weaponsPrice.size() != _weaponsTemplates.size())
+        Log::Error("menu: _weaponsTemplates and _weaponsPrice differ in length");
 }
 
 void MenuManagerScript::LocalizeText() {
@@ -40,30 +82,65 @@ void MenuManagerScript::LocalizeText() {
         localization->fileName = std::string(LocalizationManager::kDefaultFileName);
         localization->LoadLocalizedText();
     }
-    const char* board1 = "Main Menu Section/Interactive Objects/Board Origin 1/TAP TO PLAY";
-    const char* play = "Main Menu Section/Interactive Objects/Board Origin 2/PLAY BUTTON";
-    const char* vehicles = "Main Menu Section/Interactive Objects/Board Origin 2/VEHICLES BUTTON";
-    const char* weapons = "Main Menu Section/Interactive Objects/Board Origin 2/WEAPONS BUTTON";
-    _labelTexts = {
-        {board1, false, "FlipToStart", {}},
-        {play, false, "KillZombies", {}},
-        {vehicles, false, "VehiclesMenu", {}},
-        {weapons, false, "WeaponsMenu", {}},
-        {"VehicleMenu/Main Menu Bottom/Back Button/Text", true, "Back", {}},
-        {"WeaponMenu/Main Menu Bottom/Back Button/Text", true, "Back", {}},
+    SetRoomLabel(std::string(kBoard1) + "/TAP TO PLAY",
+                 LocalizationManager::Localize("FlipToStart"));
+    SetRoomLabel(std::string(kBoard2) + "/PLAY BUTTON",
+                 LocalizationManager::Localize("KillZombies"));
+    SetRoomLabel(std::string(kBoard2) + "/VEHICLES BUTTON",
+                 LocalizationManager::Localize("VehiclesMenu"));
+    SetRoomLabel(std::string(kBoard2) + "/WEAPONS BUTTON",
+                 LocalizationManager::Localize("WeaponsMenu"));
+    SetUiText("VehicleMenu/Main Menu Bottom/Back Button/Text",
+              LocalizationManager::Localize("Back"));
+    SetUiText("WeaponMenu/Main Menu Bottom/Back Button/Text",
+              LocalizationManager::Localize("Back"));
+    // The room's and the panels' other words.
+    struct Extra {
+        bool _room;
+        const char* _path;
+        const char* _key;
     };
-    for (LabelText& label : _labelTexts)
-        label._text = LocalizationManager::Localize(label._key);
+    static constexpr Extra kExtras[] = {
+        {true, "Main Menu Section/Interactive Objects/Board Origin 3/Play Button/Label", "PlayMap"},
+        {true, "Main Menu Section/Interactive Objects/Board Origin 3/Back Button/Label", "Back"},
+        {true,
+         "Main Menu Section/Interactive Objects/Board Origin 3/Research Window/Research Header",
+         "Research"},
+        {false, "VehicleMenu/Main Menu Bottom/Frame Car Speed/Label", "Speed"},
+        {false, "VehicleMenu/Main Menu Bottom/Frame Car Fuel/Label", "Fuel"},
+        {false, "WeaponMenu/Main Menu Bottom/Frame Weapon Damage/Label", "Damage"},
+        {false, "WeaponMenu/Main Menu Bottom/Frame Weapon Ammo/Label", "Ammo"},
+    };
+    for (const Extra& extra : kExtras) {
+        if (extra._room)
+            SetRoomLabel(extra._path, LocalizationManager::Localize(extra._key));
+        else
+            SetUiText(extra._path, LocalizationManager::Localize(extra._key));
+    }
 }
 
 void MenuManagerScript::StartSettings() {
-    if (ProgressStore* store = GetEngine().Server<ProgressStore>())
-        ProgressKeys::RunFirstTimeInitialization(*store);
-    else
-        Log::Error("the menu has no progress store: money and spares read as 0");
+    ProgressKeys::RunFirstTimeInitialization(Progress());
     StartBackgroundMusic();
     RefreshMoneyDisplay();
     RefreshSparesDisplay();
+    // The model on show in the garage turns slowly on its stand, for as long as the room lives.
+    if (Object* stand = Room("Car Selector Section/Interactive Objects/Car"))
+        GetEngine()
+            .Tweens()
+            .Turn(*stand, {0, 1, 0}, 360, kStandTurnSeconds)
+            .SetEase(Ease::Linear)
+            .SetLoops(-1, LoopType::Incremental);
+    // Both panels start invisible, whether or not they start active.
+    for (const char* panel : {"VehicleMenu", "WeaponMenu"}) {
+        Object* root = Ui(panel);
+        if (!root)
+            continue;
+        std::vector<Graphic*> graphics;
+        root->GetComponentsInChildren(graphics, true);
+        for (Graphic* graphic : graphics)
+            UiTweens::Fade(*graphic, 0, 0);
+    }
 }
 
 void MenuManagerScript::StartBackgroundMusic() {
@@ -76,14 +153,58 @@ void MenuManagerScript::StartBackgroundMusic() {
     source->FadeVolume(0.2f, 2);
 }
 
+ProgressStore& MenuManagerScript::Progress() {
+    if (ProgressStore* store = GetEngine().Server<ProgressStore>())
+        return *store;
+    if (!_ownStore) {
+        Log::Error("the menu has no progress store: progress lives in memory for this run");
+        _ownStore = std::make_unique<ProgressStore>();
+        _ownStore->OpenInMemory();
+    }
+    return *_ownStore;
+}
+
 void MenuManagerScript::RefreshMoneyDisplay() {
-    ProgressStore* store = GetEngine().Server<ProgressStore>();
-    _moneyText = FormatN0(store ? store->Read(ProgressKeys::kMoney) : 0);
+    SetUiText(kMoneyText, FormatN0(Progress().Read(ProgressKeys::kMoney)));
 }
 
 void MenuManagerScript::RefreshSparesDisplay() {
-    ProgressStore* store = GetEngine().Server<ProgressStore>();
-    _sparesText = FormatN0(store ? store->Read(ProgressKeys::kSpares) : 0);
+    SetUiText(kSparesText, FormatN0(Progress().Read(ProgressKeys::kSpares)));
+}
+
+// --- Small helpers -----------------------------------------------------------------------
+
+void MenuManagerScript::PlayClip(int index) {
+    SoundSource* source = _audioSource.Get();
+    if (source && index >= 0 && size_t(index) < _clips.size())
+        source->PlayOneShot(_clips[size_t(index)]);
+}
+
+Object* MenuManagerScript::Room(std::string_view path) const {
+    const Object* level = _levelObject.Get();
+    return level ? level->Find(path) : nullptr;
+}
+
+Object* MenuManagerScript::Ui(std::string_view path) const {
+    const Object* canvas = _canvasObject.Get();
+    return canvas ? canvas->Find(path) : nullptr;
+}
+
+void MenuManagerScript::SetRoomLabel(std::string_view path, std::string text) {
+    if (auto* label = RoomComponent<TextLabel3D>(path))
+        label->SetText(std::move(text));
+}
+
+void MenuManagerScript::SetUiText(std::string_view path, std::string text) {
+    // The first text under the object: a frame's or a button's label may sit on a child.
+    Object* o = Ui(path);
+    if (Text* t = o ? o->GetComponentInChildren<Text>(true) : nullptr)
+        t->SetText(std::move(text));
+}
+
+void MenuManagerScript::SetCameraPriority(const char* path, int priority) {
+    if (auto* camera = RoomComponent<VirtualCamera>(path))
+        camera->SetPriority(priority);
 }
 
 }  // namespace hh

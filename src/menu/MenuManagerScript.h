@@ -1,63 +1,178 @@
 #pragma once
 
+#include <memory>
+
 #include <cstdint>
+#include <functional>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/Audio.h"
 #include "platform/core/Core.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Render.h"
+#include "platform/ui/Ui.h"
 
 namespace hh {
 
-// Drives the menu scene. At creation it runs the menu's start-up: the frame rate, the texts,
-// the first-run progress and the money and spares displays.
+class ProgressStore;
+
+// Drives the menu room: its start-up (frame rate, texts, first-run progress, music, displays),
+// the navigation over the boards by taps cast into the room, the map board (browse, research,
+// play), and the garage and the armoury worked through the canvas panels.
 class MenuManagerScript : public Component {
 public:
     enum class Menus { Main = 0, Selector = 1, MapSelector = 2, Weapons = 3, Vehicles = 4 };
+    // The three forms of the pop-up that shows an amount just spent.
+    enum class PopupForm { Research, Buy, Spares };
 
     static constexpr int kTargetFrameRate = 60;
+    static constexpr float kStandTurnSeconds = 24;
+    // One-shot effects, by their index in `_clips`.
+    static constexpr int kClipButton = 0, kClipFlip = 1, kClipVehicle = 2, kClipWeapon = 3,
+                         kClipSpend = 4, kClipRefusal = 5, kClipUpgrade = 6;
 
     Handle<Object> _levelObject;
     Handle<Object> _canvasObject;
+    Handle<Camera> _camera;
+    Handle<SoundSource> _audioSource;
+    // The picture of each map: a template of a miniature of the map, shown on the map board.
+    // Its length is the number of maps.
+    std::vector<Handle<Object>> _mapsSprites;
     // Both the localization key of each map's shown name and the name of its scene.
     std::vector<std::string> _mapsNames;
     std::vector<int32_t> _mapsPrices;
+    // Display models, names (shown as they stand) and prices of the vehicles, by vehicle id.
+    std::vector<Handle<Object>> _vehicleTemplates;
+    std::vector<std::string> _vehiclesName;
+    std::vector<int32_t> _vehiclesPrice;
+    // Display models (their object names are shown; "Melee" tags melee weapons) and prices of
+    // the weapons, by weapon id.
+    std::vector<Handle<Object>> _weaponsTemplates;
+    std::vector<int32_t> _weaponsPrice;
     // Background tracks; one is picked at random at every visit.
     std::vector<const AudioClip*> _musics;
+    std::vector<const AudioClip*> _clips;
     Menus _currentMenu = Menus::Main;
+    RaycastHit _hit;
     bool _isAllowToClick = true;
     int32_t _currentMapID = 0;
     int32_t _currentVehiclePage = 0;
     int32_t _currentWeaponPage = 0;
 
-    // The texts of the money and spares displays, kept here until the canvas shows them.
-    std::string _moneyText;
-    std::string _sparesText;
-
-    // A localized text and the label it belongs to: a 3D label under the room ("Level") or a
-    // text under the canvas.
-    struct LabelText {
-        const char* _path;
-        bool _underCanvas;
-        const char* _key;
-        std::string _text;
-    };
-    std::vector<LabelText> _labelTexts;
-
     static void DeclareFields(FieldTable<MenuManagerScript>& table);
+    static const char* MenuName(Menus menu);
 
+    // --- Start-up
     void VariablesInitialization();
     void LocalizeText();
     void StartSettings();
+
+    // --- Navigation and the map board
+    // What a tap on a room object does in the current state; the navigation step calls it
+    // with the object its ray hit, the desktop keys with the entry they stand for.
+    void TapRoomObject(Object& hit);
+    void ShowMap(int32_t mapId);
+    void ResearchCurrentMap();
+    void UncheckFontStyle(Collider& collider);
+    void DeactivateMapSelector();
+    void DeactivateVehicleMenu();
+    void DeactivateWeaponMenu();
+
+    // --- Displays shared by the boards, the garage and the armoury
     void RefreshMoneyDisplay();
     void RefreshSparesDisplay();
+    void PlayPopup(PopupForm form, int64_t amount);
+    void FadeInPanel(Object& panel);
+    void FadeOutPanel(Object& panel, std::function<void()> onFaded);
+
+    // --- The garage
+    void CheckVehiclePage(int vehicleID);
+    void SwitchVehiclePages(bool isNextPage);
+    void BuySelectVehicle();
+    void UpgradeVehicle(bool isSpeed);
+    void ExitVehicleSelectorMenu();
+
+    // --- The armoury
+    void CheckWeaponPage(int weaponID);
+    void SwitchWeaponPages(bool isNextPage);
+    void BuySelectWeapon();
+    void UpgradeWeapon(bool isDamage);
+    void ExitWeaponSelectorMenu();
+
+    // Taps the navigation step has handled since the scene started.
+    int Taps() const { return _taps; }
+    // The report's view: state, pages, displays and every tap target on screen.
+    nlohmann::json ReportSection();
+
+    // Paths of the room ("Level") and the canvas the menu works on.
+    static constexpr const char* kBoard1 = "Main Menu Section/Interactive Objects/Board Origin 1";
+    static constexpr const char* kBoard2 = "Main Menu Section/Interactive Objects/Board Origin 2";
+    static constexpr const char* kBoard3 = "Main Menu Section/Interactive Objects/Board Origin 3";
+    static constexpr const char* kMoneyText = "Main UI Section/Origin/Money BG/Text";
+    static constexpr const char* kMoneyPopup = "Main UI Section/Origin/Money BG/Popup Text";
+    static constexpr const char* kSparesText = "Main UI Section/Origin/Spares BG/Text";
+    static constexpr const char* kSparesPopup = "Main UI Section/Origin/Spares BG/Popup Text";
 
 protected:
     void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
 
 private:
+    // The engine's progress store; without one (a scene run on its own) an empty store in
+    // memory, said once, so the menu still works.
+    ProgressStore& Progress();
+    std::unique_ptr<ProgressStore> _ownStore;
+
     // Picks and starts a background track on the "BG Music" child.
     void StartBackgroundMusic();
+    void CheckContent() const;
+    void NavigationStep();
+    void HandleDesktopKeys(const InputSystem& input);
+    bool CastTap(const InputSystem& input);
+    void FlipFirstBoard();
+    void TapSelector(Object& hit);
+    void TapMapBoard(Object& hit);
+    void OpenGarage();
+    void OpenArmoury();
+    void BrowseMaps(int step);
+    void ShowMapEntries(bool researched);
+    void FlashMoneyRefused();
+
+    // Garage and armoury helpers.
+    void PaintBars(Object* frame, std::string_view levelKey);
+    void ApplyUpgradeRule(Object* frame, std::string_view levelKey);
+    void SetBuyButton(Object* button, bool enabled, const char* labelKey);
+    void ShowOnStand(Object* stand, const Handle<Object>& model);
+    bool IsMelee(int32_t weaponId) const;
+    void ShowWeaponFrames(bool melee, int32_t weaponId);
+    void RiseWeapon();
+    void StartUpgrade(Object* frame, const std::string& levelKey, Object* otherFrame,
+                      const std::string& otherKey);
+
+    void PlayClip(int index);
+    Object* Room(std::string_view path) const;
+    Object* Ui(std::string_view path) const;
+    template <class T>
+    T* RoomComponent(std::string_view path) const {
+        Object* o = Room(path);
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+    template <class T>
+    T* UiComponent(std::string_view path) const {
+        Object* o = Ui(path);
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+    void SetRoomLabel(std::string_view path, std::string text);
+    void SetUiText(std::string_view path, std::string text);
+    void SetCameraPriority(const char* path, int priority);
+    void AddRoomTargets(nlohmann::json& targets);
+
+    int _taps = 0;
 };
 
 }  // namespace hh

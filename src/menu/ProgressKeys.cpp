@@ -31,14 +31,24 @@ bool ProgressKeys::RunFirstTimeInitialization(ProgressStore& store) {
 }
 
 bool ProgressKeys::Upgrade(ProgressStore& store, std::string_view levelKey, int32_t& newLevel) {
+    // The batch holds the store's write lock, so what is checked is what is written over.
+    ProgressStore::Batch batch(store);
     const int32_t level = store.Read(levelKey);
     newLevel = level;
     if (!CanUpgrade(level, store.Read(kSpares)))
         return false;
     newLevel = level + 1;
-    ProgressStore::Batch batch(store);
     store.Write(levelKey, newLevel);
     store.Add(kSpares, -int64_t(newLevel));
+    return true;
+}
+
+bool ProgressKeys::Purchase(ProgressStore& store, std::string_view flagKey, int32_t price) {
+    ProgressStore::Batch batch(store);
+    if (price < 0 || store.Read(flagKey) != 0 || store.Read(kMoney) < price)
+        return false;
+    store.Write(flagKey, 1);
+    store.Add(kMoney, -int64_t(price));
     return true;
 }
 

@@ -65,9 +65,16 @@ public:
         return level < kMaxLevel && spares >= UpgradeCost(level);
     }
     // Raises the level under `levelKey` by one and pays for it from "Spares" (the level first,
-    // then the spares, both in one batch). False, with nothing written, when the level is at
-    // the cap or the spares do not cover it. `newLevel` receives the level reached.
+    // then the spares, both in one batch, the checks inside it). False, with nothing written,
+    // when the level is at the cap or the spares do not cover it. `newLevel` receives the
+    // level reached.
     static bool Upgrade(ProgressStore& store, std::string_view levelKey, int32_t& newLevel);
+
+    // Buys what `flagKey` marks as owned (a map's research, a vehicle, a weapon) for `price`
+    // money: the flag and "Money" are written in one batch. False, with nothing written, when
+    // the flag is set already, "Money" is below the price or the price is negative; the
+    // caller's buttons may have promised otherwise (two presses in one frame, a stale page).
+    static bool Purchase(ProgressStore& store, std::string_view flagKey, int32_t price);
 
     // The strength of an upgrade level: base + base * (level * 0.4), all in single precision.
     static float LevelMultiplied(float base, int32_t level);

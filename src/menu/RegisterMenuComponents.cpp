@@ -9,6 +9,18 @@ namespace hh {
 void RegisterMenuComponents() {
     ComponentRegistry::Instance().Register<MenuManagerScript>("MenuManagerScript",
                                                               &MenuManagerScript::DeclareFields);
+    // The garage's and the armoury's canvas buttons are bound to these.
+    using M = MenuManagerScript;
+    UiOperations::Register<M>("CheckVehiclePage", &M::CheckVehiclePage);
+    UiOperations::Register<M>("SwitchVehiclePages", &M::SwitchVehiclePages);
+    UiOperations::Register<M>("BuySelectVehicle", &M::BuySelectVehicle);
+    UiOperations::Register<M>("UpgradeVehicle", &M::UpgradeVehicle);
+    UiOperations::Register<M>("ExitVehicleSelectorMenu", &M::ExitVehicleSelectorMenu);
+    UiOperations::Register<M>("CheckWeaponPage", &M::CheckWeaponPage);
+    UiOperations::Register<M>("SwitchWeaponPages", &M::SwitchWeaponPages);
+    UiOperations::Register<M>("BuySelectWeapon", &M::BuySelectWeapon);
+    UiOperations::Register<M>("UpgradeWeapon", &M::UpgradeWeapon);
+    UiOperations::Register<M>("ExitWeaponSelectorMenu", &M::ExitWeaponSelectorMenu);
 }
 
 void ReportProgress(ProgressStore& store) {

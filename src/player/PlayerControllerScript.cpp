@@ -71,11 +71,17 @@ void PlayerControllerScript::Awake() {
 
     RunReport::AddProvider(this, "player", [this] {
         const Vec3 p = GetTransform().Position();
-        return nlohmann::json{{"position", {p.x, p.y, p.z}},
-                              {"yaw", math::YawOf(GetTransform().Forward())},
-                              {"health", _health},
-                              {"weaponId", WeaponId()},
-                              {"inVehicle", _isInVehicle}};
+        return nlohmann::json{
+            {"position", {p.x, p.y, p.z}},
+            {"yaw", math::YawOf(GetTransform().Forward())},
+            {"health", _health},
+            {"weaponId", WeaponId()},
+            {"ammo", _ammoCount},
+            {"maxAmmo", _maxAmmo},
+            {"shots", _shotsFired},
+            {"pickups",
+             {{"weapon", _weaponPickups}, {"health", _healthPickups}, {"fuel", _fuelPickups}}},
+            {"inVehicle", _isInVehicle}};
     });
     AddDrivingReport();
 }
@@ -116,12 +122,16 @@ void PlayerControllerScript::Update() {
     if (aiming) {
         if (!melee && aimSolver)
             aimSolver->SetEnabled(true);
+        else if (melee && !_isMeleeAttackEnabled)
+            EnableMeleeAttack();
         Aiming();
         RotateCharacter();
         return;
     }
     if (!melee && aimSolver)
         aimSolver->SetEnabled(false);
+    else if (melee && _isMeleeAttackEnabled)
+        DisableMeleeAttack();
     // Between bursts the shot countdown settles back to its short gap.
     if (_currentShotsTimeGap > 0.1f)
         _currentShotsTimeGap -= DeltaTime();
@@ -133,6 +143,8 @@ void PlayerControllerScript::FixedUpdate() {
     if (_health <= 0 || _isInVehicle)
         return;
     CharacterMovement();
+    if (IsAiming() && WeaponId() != kMeleeWeapon)
+        Shooting();
 }
 
 void PlayerControllerScript::PlayerInput() {

@@ -73,6 +73,26 @@ public:
     void RotateCharacter();
     int WeaponId() const;
 
+    // --- Weapons and firing (PlayerWeapons.cpp)
+    // Takes a weapon: a weapon bonus passes its own values and model; running out of rounds
+    // passes isAmmoEnded and nothing else, which brings the melee weapon back out.
+    void ChangeWeapon(bool isAmmoEnded, int weaponID, float bulletsDamage, float bulletsForce,
+                      float shotGaps, int ammoCount, const AudioClip* weaponSound, Object* weapon);
+    void EnableMeleeAttack();
+    void DisableMeleeAttack();
+    // One physics step of the fire button held: counts down, then fires the weapon held.
+    void Shooting();
+    void ShotWithPistorOrRifle();
+    void ShotWithRPG();
+    void ShotWithShotgun();
+    // Ends the flight of pool slot `missleID`.
+    void DeactivateMissle(int missleID);
+    // Run totals for the report: projectiles launched, bonuses taken by kind.
+    int _shotsFired = 0;
+    int _weaponPickups = 0;
+    int _healthPickups = 0;
+    int _fuelPickups = 0;
+
     // --- Driving (PlayerDriving.cpp)
     // The press of the HUD button "InteractWithVehicle": gets in, or out on a free side.
     void InteractWithAuto();
@@ -80,6 +100,8 @@ public:
     void AutoController();
     // A fuel bonus tops up the tank, never past its capacity.
     void TakeFuel(float fuelPoints);
+    // Puts the player back on foot beside the vehicle, whatever the health (death does).
+    void LeaveVehicle();
 
 protected:
     void Awake() override;
@@ -109,6 +131,15 @@ private:
     float DeltaTime() const { return GetEngine().GetTime().DeltaTime(); }
     bool IsAiming() const { return glm::length(_aimInput) > 0; }
     bool IsWalking() const { return glm::length(_walkInput) > 0; }
+
+    // --- Weapons and firing (PlayerWeapons.cpp)
+    Vec3 AimPosition() const;
+    Quat AimRotation() const;
+    void PlayFlash(ParticleEffect* flash);
+    void LaunchMissle(const char* projectileName, const Vec3& target);
+    Collider* MeleeHitVolume() const;
+    void ShowAmmoBars(bool show);
+    Handle<Object> _aimPoint;  // "Sightpin Target" of the firearm held
 };
 
 }  // namespace hh

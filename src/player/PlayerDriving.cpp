@@ -1,6 +1,7 @@
 // The player at the wheel: getting in and out, the driving controls, refuelling.
 #include <cmath>
 
+#include "localization/LocalizationManager.h"
 #include "menu/ProgressKeys.h"
 #include "platform/input/Input.h"
 #include "platform/store/Store.h"
@@ -35,6 +36,11 @@ void PlayerControllerScript::InteractWithAuto() {
     SwitchToVehicle(!_isEnter);
 }
 
+void PlayerControllerScript::LeaveVehicle() {
+    if (_isEnter)
+        SwitchToVehicle(false);
+}
+
 void PlayerControllerScript::SwitchToVehicle(bool driving) {
     VehicleController* vehicle = _vehicleController.Get();
     if (driving && !vehicle)
@@ -48,6 +54,8 @@ void PlayerControllerScript::SwitchToVehicle(bool driving) {
     }
     if (vehicle)
         vehicle->SetActive(driving);
+    if (_isMeleeAttackEnabled)
+        DisableMeleeAttack();  // a swing never carries on into the driver's seat
     if (!driving && vehicle) {
         PlaceBesideVehicle(*vehicle);
         vehicle->_inputVertical = 0;
@@ -134,6 +142,12 @@ void PlayerControllerScript::SwitchDrivingHud(bool driving) {
     if (driving)
         if (const VehicleController* vehicle = _vehicleController.Get())
             PushFuelGauge(*vehicle);
+    // The same button gets the player out again; it says so. Without the table (a map opened
+    // directly) the authored label stays.
+    if (const LocalizationManager* texts = LocalizationManager::instance)
+        if (Object* label = canvas->Find("InteractWithVehicle/Text"))
+            if (Text* text = label->GetComponent<Text>())
+                text->SetText(texts->GetLocalizedValue(driving ? "GetOut" : "Drive"));
 }
 
 void PlayerControllerScript::AutoController() {

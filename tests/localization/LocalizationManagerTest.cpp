@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <locale>
 #include <random>
 #include <string>
 #include <vector>
@@ -276,4 +278,56 @@ TEST(NumberFormatTest, ThousandsSeparatorsAndNoDecimals) {
           Case{1234567, "1,234,567"}, Case{2147483647, "2,147,483,647"},
           Case{-2147483648LL, "-2,147,483,648"}, Case{INT64_MIN, "-9,223,372,036,854,775,808"}})
         EXPECT_EQ(FormatN0(c.value), c.text) << c.value;
+}
+
+namespace {
+template <char Separator>
+struct GroupsOf : std::numpunct<char> {
+    explicit GroupsOf(std::string groups) : _groups(std::move(groups)) {}
+    char do_thousands_sep() const override { return Separator; }
+    std::string do_grouping() const override { return _groups; }
+    std::string _groups;
+};
+}  // namespace
+
+TEST(NumberFormatTest, FollowsTheLocaleAndReadsBackWhatItWrote) {
+    const DigitGrouping german =
+        DigitGrouping::FromLocale(std::locale(std::locale::classic(), new GroupsOf<'.'>("\3")));
+    const DigitGrouping indian =
+        DigitGrouping::FromLocale(std::locale(std::locale::classic(), new GroupsOf<','>("\3\2")));
+    // The "C" locale groups nothing, and a separator that is not one printable character
+    // cannot be shown: both fall back to "," by threes.
+    const DigitGrouping plain = DigitGrouping::FromLocale(std::locale::classic());
+    const DigitGrouping unusable =
+        DigitGrouping::FromLocale(std::locale(std::locale::classic(), new GroupsOf<'\xa0'>("\3")));
+    struct Case {
+        int64_t value;
+        const char* plain;
+        const char* german;
+        const char* indian;
+    };
+    for (const Case& c : {Case{0, "0", "0", "0"}, Case{999, "999", "999", "999"},
+                          Case{1000, "1,000", "1.000", "1,000"},
+                          Case{1234567, "1,234,567", "1.234.567", "12,34,567"},
+                          Case{INT32_MAX, "2,147,483,647", "2.147.483.647", "2,14,74,83,647"},
+                          Case{-1500, "-1,500", "-1.500", "-1,500"}}) {
+        SCOPED_TRACE(c.value);
+        for (auto [grouping, text] : {std::pair{&plain, c.plain}, std::pair{&unusable, c.plain},
+                                      std::pair{&german, c.german}, std::pair{&indian, c.indian}}) {
+            EXPECT_EQ(FormatN0(c.value, *grouping), text);
+            int64_t back = 42;
+            EXPECT_TRUE(ParseN0(text, back, *grouping)) << text;
+            EXPECT_EQ(back, c.value);
+        }
+    }
+    // Only what the format writes reads back; anything else leaves the value alone.
+    for (const char* bad : {"", "-", "1,2345", "12,345,67", "01,000", "-0", "1.000", "1 000",
+                            "9,223,372,036,854,775,808", "12a"}) {
+        int64_t value = 7;
+        EXPECT_FALSE(ParseN0(bad, value, plain)) << bad;
+        EXPECT_EQ(value, 7);
+    }
+    int64_t value = 0;
+    EXPECT_TRUE(ParseN0("1.000", value, german));
+    EXPECT_EQ(value, 1000);
 }

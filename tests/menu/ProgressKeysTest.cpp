@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -149,4 +151,70 @@ TEST(ProgressLevelsTest, LevelsMultiplyStrengthAndAmmunitionInWholeSteps) {
     }
     EXPECT_EQ(ProgressKeys::AmmoForLevel(std::numeric_limits<int32_t>::max(), 5),
               std::numeric_limits<int32_t>::max());
+}
+
+TEST(ProgressPurchaseTest, APurchaseChecksOwnershipAndMoneyAgainAndWritesBothOrNothing) {
+    struct Case {
+        int32_t owned, money, price;
+        bool done;
+        int32_t moneyAfter;
+    };
+    const Case cases[] = {
+        {0, 1500, 1500, true, 0}, {0, 1499, 1500, false, 1499}, {1, 9000, 1500, false, 9000},
+        {0, 100, 0, true, 100},   {0, 100, -5, false, 100},
+    };
+    ProgressStore store;
+    store.OpenInMemory();
+    const std::string flag = ProgressKeys::CarPurchased(3);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "owned " << c.owned << ", money " << c.money << ", price " << c.price);
+        store.Write(flag, c.owned);
+        store.Write(ProgressKeys::kMoney, c.money);
+        EXPECT_EQ(ProgressKeys::Purchase(store, flag, c.price), c.done);
+        EXPECT_EQ(store.Read(flag), c.done ? 1 : c.owned);
+        EXPECT_EQ(store.Read(ProgressKeys::kMoney), c.moneyAfter);
+    }
+}
+
+TEST_F(ProgressKeysTest, APurchaseCutShortByAKillNeverGivesAVehicleAwayOrLosesMoney) {
+    constexpr int32_t kStart = 1000000, kPrice = 7;
+    fs::create_directories(_dir);
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Buys one vehicle after another as fast as it can, reporting each once it returned.
+        ::close(pipeFds[0]);
+        ProgressStore store;
+        if (!store.Open(_dir.string()))
+            ::_exit(3);
+        store.Write(ProgressKeys::kMoney, kStart);
+        for (int32_t i = 0;; ++i) {
+            if (!ProgressKeys::Purchase(store, ProgressKeys::CarPurchased(i), kPrice))
+                ::_exit(5);
+            if (::write(pipeFds[1], &i, sizeof i) != sizeof i)
+                ::_exit(4);
+        }
+    }
+    ::close(pipeFds[1]);
+    int32_t acknowledged = 0;
+    for (int n = 0; n < 30; ++n)
+        ASSERT_EQ(::read(pipeFds[0], &acknowledged, sizeof acknowledged),
+                  ssize_t(sizeof acknowledged));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(pipeFds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child ended on its own, status " << status;
+
+    ProgressStore store;
+    ASSERT_TRUE(store.Open(_dir.string()));
+    int32_t owned = 0;
+    while (store.Read(ProgressKeys::CarPurchased(owned)) == 1)
+        ++owned;
+    EXPECT_GT(owned, acknowledged);
+    EXPECT_EQ(store.Read(ProgressKeys::CarPurchased(owned + 1)), 0);
+    EXPECT_EQ(store.Read(ProgressKeys::kMoney), kStart - kPrice * owned);
 }

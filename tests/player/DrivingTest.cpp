@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/RegisterComponents.h"
+#include "localization/LocalizationManager.h"
 #include "platform/assets/Assets.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Ui.h"
@@ -130,6 +131,16 @@ TEST_F(Driving, TheButtonFollowsTheContactAndIgnoresPressesWhileDead) {
     player->InteractWithAuto();
     EXPECT_FALSE(player->_isInVehicle);
     EXPECT_FALSE(car->IsActive());
+
+    // Dying at the wheel still puts the body back on foot.
+    player->_health = 100;
+    player->InteractWithAuto();
+    ASSERT_TRUE(player->_isInVehicle);
+    player->_health = 0;
+    player->LeaveVehicle();
+    EXPECT_FALSE(player->_isInVehicle);
+    EXPECT_FALSE(car->IsActive());
+    EXPECT_FALSE(Shown("Shift"));
 }
 
 TEST_F(Driving, LeavingPicksTheRightThenTheLeftThenTheRoof) {
@@ -236,4 +247,16 @@ TEST_F(Driving, FuelNeverExceedsTheCapacity) {
     car->SetFuelAmount(10);
     player->TakeFuel(30);
     EXPECT_EQ(car->FuelAmount(), 10) << "the dead do not refuel";
+}
+
+TEST_F(Driving, TheButtonSaysItGetsThePlayerOut) {
+    auto* texts = engine.GetWorld().CreateObject("Texts")->AddComponent<LocalizationManager>();
+    texts->localizedText = {{"Drive", "DRIVE"}, {"GetOut", "GET OUT"}};
+    Text* label = engine.GetWorld().CreateObject("Text", Button())->AddComponent<Text>();
+    WalkToTheCar();
+    player->InteractWithAuto();
+    EXPECT_EQ(label->GetText(), "GET OUT");
+    player->InteractWithAuto();
+    EXPECT_EQ(label->GetText(), "DRIVE");
+    engine.GetWorld().DestroyImmediate(&texts->GetObject());
 }

@@ -115,6 +115,37 @@ Samples MeleeHit() {
     return s;
 }
 
+Samples BatHit() {
+    // Wood on flesh: a hollow knock with a short woody ring over the thud.
+    Samples s = Thump(0.4, 220, 80, 0.06);
+    Mix(s, Ring(0.25, {410, 980, 1720}, 0.05, 0.03), 0, 0.55f);
+    Mix(s, NoiseBurst(821, 0.3, 2600, 500, 0.001, 0.04, 1.0), 0, 0.7f);
+    Saturate(s, 1.6f);
+    FinishOneShot(s, 0.85f);
+    return s;
+}
+
+Samples BladeHit() {
+    // A machete: the hiss of the edge, then a quick wet cut with little weight.
+    Samples s = Whoosh(831, 0.18, 3500, 1200, 2.5);
+    Mix(s, NoiseBurst(832, 0.3, 6000, 900, 0.001, 0.05, 2.0), Frames(0.04), 0.9f);
+    Mix(s, Thump(0.25, 180, 90, 0.04), Frames(0.04), 0.45f);
+    Saturate(s, 1.4f);
+    FinishOneShot(s, 0.8f);
+    return s;
+}
+
+Samples AxeHit() {
+    // An axe: a heavy low chop that bites in, with a crunch under it.
+    Samples s = Thump(0.6, 120, 38, 0.12);
+    Mix(s, NoiseBurst(841, 0.5, 1500, 200, 0.002, 0.09, 1.4), 0, 1.0f);
+    Mix(s, Click(842, 0.03, 1800), 0, 0.6f);
+    Mix(s, NoiseBurst(843, 0.2, 900, 300, 0.01, 0.05, 3.0), Frames(0.05), 0.5f);
+    Saturate(s, 2.0f);
+    FinishOneShot(s, 0.9f);
+    return s;
+}
+
 Samples MeleeHitObject() {
     Samples s = Ring(0.7, {523, 1311, 2093, 3170, 4410}, 0.22, 0.16);
     Mix(s, Click(811, 0.02, 4000), 0, 0.8f);
@@ -259,6 +290,9 @@ void AddCombatSounds(std::vector<Recipe>& out) {
                               {"melee_swing_2", Swing2},
                               {"melee_hit", MeleeHit},
                               {"melee_hit_object", MeleeHitObject},
+                              {"melee_hit_bat", BatHit},
+                              {"melee_hit_machete", BladeHit},
+                              {"melee_hit_axe", AxeHit},
                               {"footstep_1", Footstep1},
                               {"footstep_2", Footstep2},
                               {"engine_loop", EngineLoop},

@@ -43,12 +43,17 @@ void Recoil::ApplyAfterPose(float deltaTime) {
     if (!part)
         return;
     Transform& t = part->GetTransform();
-    const bool untouched = _written.Get() == part && t.LocalRotation() == _writtenRotation &&
-                           t.LocalPosition() == _writtenPosition;
-    if (!untouched) {
+    // An animator may rewrite only the rotation of a bone and leave its position as the last
+    // kick put it: each part of the placement is taken afresh only where someone rewrote it,
+    // or the kicks would pile up into a drift.
+    const bool ours = _written.Get() == part;
+    const bool rotationKept = ours && t.LocalRotation() == _writtenRotation;
+    const bool positionKept = ours && t.LocalPosition() == _writtenPosition;
+    const bool untouched = rotationKept && positionKept;
+    if (!rotationKept)
         _baseRotation = t.LocalRotation();
+    if (!positionKept)
         _basePosition = t.LocalPosition();
-    }
     if (_angle == 0 && untouched) {
         t.SetLocalRotation(_baseRotation);
         t.SetLocalPosition(_basePosition);

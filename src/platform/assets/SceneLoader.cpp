@@ -177,6 +177,15 @@ private:
             Object* target = copy->Find(at);
             Expect(target != nullptr,
                    "override path '" + at + "' is not in prefab '" + prefab + "'");
+            // Extra objects inside the copy (a weapon hand on one character's rig), so the
+            // prefab is not copied whole for one added branch.
+            if (ov.contains("children")) {
+                Expect(ov["children"].is_array(), "override \"children\" must be an array");
+                for (const json& child : ov["children"])
+                    _world.Attach(Entry(child, JoinPath(path, at)), target);
+                if (!ov.contains("type"))
+                    continue;
+            }
             Expect(ov.contains("type") && ov["type"].is_string(), "an override needs a \"type\"");
             const std::string typeName = ov["type"].get<std::string>();
             const ComponentType* type = ComponentRegistry::Instance().Find(typeName);

@@ -14,15 +14,21 @@ namespace hh {
 struct MeshInstance {
     Mat4 _model;
     Vec4 _color;
-    Vec4 _params;  // texture kind, texture scale, emission, unused
+    // Texture kind, texture scale, emission, and a mask of what may reach the mesh: bit i for
+    // point light i, kFogBit when part of it lies where fog shows.
+    Vec4 _params;
 };
+constexpr int kFogBit = 256;
 
-// Instances of one generated mesh, casters first so the shadow pass draws a prefix.
+// Instances of one generated mesh, casters first so the shadow pass draws a prefix, each
+// group nearest the camera first so hidden surfaces fail the depth test before shading.
 struct MeshBatch {
     uint16_t _key;  // MeshKind * kShapeVariants + variant
     uint32_t _first;
     uint32_t _count;
     uint32_t _casters;
+    // Closed shapes whose back faces are never seen; off for planes and mirrored instances.
+    bool _cullBackFaces;
 };
 
 struct ParticleInstance {
@@ -66,11 +72,15 @@ struct FramePlan {
     Vec3 _cameraPosition{0, 0, 0}, _cameraForward{0, 0, 1};
     bool _orthographic = false;
     Vec3 _focus{0, 0, 0};
+    float _shadowRadius = 28;  // half the shadow box's side, about the focus
     Color _background;
 
     bool _hasSun = false;
     Vec3 _sunDirection{0, -1, 0};
     Vec3 _sunColor{0, 0, 0};
+    bool _shadows = false;  // the sun casts a shadow map this frame
+    int _shadowMapSize = 1024, _shadowTaps = 4;
+    bool _patterns = true;
     Mat4 _shadowMatrix{1.0f};
     float _shadowStrength = 0.7f;
     int _pointLights = 0;
@@ -88,12 +98,26 @@ struct FramePlan {
     std::vector<Vertex2D> _ui;      // three corners per triangle
     std::vector<Batch2D> _uiBatches;
 
+    void Clear() {
+        _instances.clear();
+        _batches.clear();
+        _particlesBlend.clear();
+        _particlesAdd.clear();
+        _decals.clear();
+        _text.clear();
+        _ui.clear();
+        _uiBatches.clear();
+        _hasCamera = false;
+        _hasSun = _shadows = false;
+        _pointLights = 0;
+    }
+
     // One per draw call the frame issues.
     int DrawCalls3D() const {
         if (!_hasCamera)
             return 0;
         int calls = int(_batches.size());
-        if (_hasSun)
+        if (_shadows)
             for (const MeshBatch& b : _batches)
                 calls += b._casters ? 1 : 0;
         calls +=

@@ -2,8 +2,10 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/render/Font.h"
@@ -14,8 +16,6 @@
 namespace hh {
 
 namespace {
-
-constexpr int kShadowSize = 2048;
 
 GLuint Compile(GLenum type, const char* source, const char* name) {
     const GLuint s = glCreateShader(type);
@@ -67,6 +67,12 @@ void Stream(GLuint buffer, GLenum target, const void* data, size_t bytes) {
     glBufferData(target, GLsizeiptr(bytes), data, GL_STREAM_DRAW);
 }
 
+void Attrib(GLuint location, int size, size_t stride, size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, GLsizei(stride),
+                          reinterpret_cast<const void*>(offset));
+}
+
 void InstanceAttrib(GLuint location, int size, size_t stride, size_t offset) {
     glEnableVertexAttribArray(location);
     glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, GLsizei(stride),
@@ -104,23 +110,7 @@ GlDevice::GlDevice() {
     glGenBuffers(1, &_uiVbo);
     glBindVertexArray(0);
 
-    glGenTextures(1, &_shadowMap);
-    glBindTexture(GL_TEXTURE_2D, _shadowMap);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &_shadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowMap, 0);
-    const GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    EnsureShadowMap(1024);
 
     const Font& font = Font::Shared();
     glGenTextures(1, &_atlas);
@@ -158,6 +148,11 @@ GlDevice::~GlDevice() {
     glDeleteVertexArrays(3, vaos);
     glDeleteFramebuffers(1, &_shadowFbo);
     glDeleteTextures(1, &_shadowMap);
+    for (Target* t : {&_scene, &_frame}) {
+        glDeleteFramebuffers(1, &t->_fbo);
+        glDeleteTextures(1, &t->_color);
+        glDeleteRenderbuffers(1, &t->_depth);
+    }
     glDeleteTextures(1, &_atlas);
 }
 
@@ -211,60 +206,126 @@ void GlDevice::BindInstances(uint32_t firstInstance) {
     InstanceAttrib(6, 4, stride, base + offsetof(MeshInstance, _params));
 }
 
-void GlDevice::DrawShadows(const FramePlan& plan) {
+// The shadow map is remade only when the quality asks for another size.
+void GlDevice::EnsureShadowMap(int size) {
+    if (size == _shadowSize)
+        return;
+    _shadowSize = size;
+    if (!_shadowMap)
+        glGenTextures(1, &_shadowMap);
+    glBindTexture(GL_TEXTURE_2D, _shadowMap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    if (!_shadowFbo)
+        glGenFramebuffers(1, &_shadowFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
-    glViewport(0, 0, kShadowSize, kShadowSize);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowMap, 0);
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlDevice::EnsureTarget(Target& t, int width, int height) {
+    if (t._fbo && t._width == width && t._height == height)
+        return;
+    if (!t._fbo) {
+        glGenFramebuffers(1, &t._fbo);
+        glGenTextures(1, &t._color);
+        glGenRenderbuffers(1, &t._depth);
+    }
+    t._width = width;
+    t._height = height;
+    glBindTexture(GL_TEXTURE_2D, t._color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindRenderbuffer(GL_RENDERBUFFER, t._depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, t._fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t._color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t._depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("the renderer's " + std::to_string(width) + "x" + std::to_string(height) +
+                   " target is incomplete");
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlDevice::SetTarget(int width, int height, float scale, bool offscreen) {
+    _width = std::max(width, 1);
+    _height = std::max(height, 1);
+    _offscreen = offscreen;
+    if (offscreen)
+        EnsureTarget(_frame, _width, _height);
+    scale = std::clamp(scale, 0.25f, 1.0f);
+    _sceneWidth = std::max(int(float(_width) * scale), 1);
+    _sceneHeight = std::max(int(float(_height) * scale), 1);
+    if (_sceneWidth != _width || _sceneHeight != _height)
+        EnsureTarget(_scene, _sceneWidth, _sceneHeight);
+}
+
+void GlDevice::WaitForGpu() {
+    glFinish();
+}
+
+void GlDevice::BeginScene(const FramePlan& plan) {
+    const bool scaled = _sceneWidth != _width || _sceneHeight != _height;
+    glBindFramebuffer(GL_FRAMEBUFFER, scaled ? _scene._fbo : _offscreen ? _frame._fbo : 0);
+    glViewport(0, 0, _sceneWidth, _sceneHeight);
+    const Color bg = plan._hasCamera ? plan._background : Color{0, 0, 0, 1};
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlDevice::DrawShadows(const FramePlan& plan) {
+    EnsureShadowMap(plan._shadowMapSize);
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+    glViewport(0, 0, _shadowSize, _shadowSize);
     glClear(GL_DEPTH_BUFFER_BIT);
     glUseProgram(_shadowProgram);
     SetMat(_shadowProgram, "uShadowMatrix", plan._shadowMatrix);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
+    // The light's view is right-handed where the camera's is left-handed, so the faces
+    // towards the light wind the other way on the map.
+    glFrontFace(GL_CW);
     for (const MeshBatch& b : plan._batches) {
         if (!b._casters)
             continue;
         const Mesh& m = MeshFor(b._key);
+        if (b._cullBackFaces)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
         glBindVertexArray(m._vao);
         BindInstances(b._first);
         glDrawElementsInstanced(GL_TRIANGLES, m._indices, GL_UNSIGNED_SHORT, nullptr,
                                 GLsizei(b._casters));
     }
+    glFrontFace(GL_CCW);
+    glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlDevice::Draw3D(const FramePlan& plan, int width, int height) {
-    const Color bg = plan._hasCamera ? plan._background : Color{0, 0, 0, 1};
-    glDisable(GL_SCISSOR_TEST);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-    if (!plan._hasCamera) {
-        glViewport(0, 0, width, height);
-        glClearColor(bg.r, bg.g, bg.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        return;
-    }
-    if (!plan._instances.empty())
-        Stream(_instanceBuffer, GL_ARRAY_BUFFER, plan._instances.data(),
-               plan._instances.size() * sizeof(MeshInstance));
-    if (plan._hasSun)
-        DrawShadows(plan);
-
-    glViewport(0, 0, width, height);
-    glClearColor(bg.r, bg.g, bg.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const Mat4 viewProjection = plan._projection * plan._view;
-
+void GlDevice::SetMeshUniforms(const FramePlan& plan) {
     const GLuint p = _meshProgram;
     glUseProgram(p);
-    SetMat(p, "uViewProjection", viewProjection);
+    SetMat(p, "uViewProjection", plan._projection * plan._view);
     SetMat(p, "uShadowMatrix", plan._shadowMatrix);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _shadowMap);
     glUniform1i(U(p, "uShadowMap"), 0);
-    glUniform1f(U(p, "uHasSun"), plan._hasSun ? 1.0f : 0.0f);
+    glUniform1f(U(p, "uShadows"), plan._shadows ? 1.0f : 0.0f);
+    glUniform1i(U(p, "uShadowTaps"), plan._shadowTaps);
+    glUniform1f(U(p, "uPatterns"), plan._patterns ? 1.0f : 0.0f);
     SetVec3(p, "uSunDirection", plan._sunDirection);
     SetVec3(p, "uSunColor", plan._hasSun ? plan._sunColor : Vec3(0));
     glUniform1f(U(p, "uShadowStrength"), plan._shadowStrength);
@@ -283,79 +344,122 @@ void GlDevice::Draw3D(const FramePlan& plan, int width, int height) {
                      glm::value_ptr(plan._pointPositionRange[0]));
         glUniform4fv(U(p, "uPointColor"), plan._pointLights, glm::value_ptr(plan._pointColor[0]));
     }
+}
+
+void GlDevice::DrawMeshes(const FramePlan& plan) {
     for (const MeshBatch& b : plan._batches) {
         const Mesh& m = MeshFor(b._key);
+        if (b._cullBackFaces)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
         glBindVertexArray(m._vao);
         BindInstances(b._first);
         glDrawElementsInstanced(GL_TRIANGLES, m._indices, GL_UNSIGNED_SHORT, nullptr,
                                 GLsizei(b._count));
     }
+    glDisable(GL_CULL_FACE);
+}
 
-    // Transparent layers: decals on the surfaces, labels, then particles.
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
+void GlDevice::Draw3D(const FramePlan& plan) {
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    if (plan._hasCamera) {
+        if (!plan._instances.empty())
+            Stream(_instanceBuffer, GL_ARRAY_BUFFER, plan._instances.data(),
+                   plan._instances.size() * sizeof(MeshInstance));
+        if (plan._shadows)
+            DrawShadows(plan);
+    }
+    BeginScene(plan);
+    if (plan._hasCamera) {
+        SetMeshUniforms(plan);
+        DrawMeshes(plan);
+        // Transparent layers: decals on the surfaces, labels, then particles.
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        DrawDecals(plan);
+        DrawLabels(plan);
+        DrawParticles(plan);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_TRUE);
+    }
+    glBindVertexArray(0);
+    ResolveScene();
+}
+
+void GlDevice::DrawDecals(const FramePlan& plan) {
+    if (plan._decals.empty())
+        return;
     const Vec3 light = plan._ambientSky * 0.6f + plan._sunColor * 0.45f;
-    if (!plan._decals.empty()) {
-        glUseProgram(_decalProgram);
-        SetMat(_decalProgram, "uViewProjection", viewProjection);
-        SetVec3(_decalProgram, "uLight", glm::min(light, Vec3(1.2f)));
-        glBindVertexArray(_quadVao);
-        Stream(_streamBuffer, GL_ARRAY_BUFFER, plan._decals.data(),
-               plan._decals.size() * sizeof(DecalInstance));
-        const size_t stride = sizeof(DecalInstance);
-        InstanceAttrib(1, 4, stride, offsetof(DecalInstance, _positionSize));
-        InstanceAttrib(2, 4, stride, offsetof(DecalInstance, _normalRotation));
-        InstanceAttrib(3, 4, stride, offsetof(DecalInstance, _color));
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(-1.0f, -4.0f);
-        glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(plan._decals.size()));
-        glDisable(GL_POLYGON_OFFSET_FILL);
+    glUseProgram(_decalProgram);
+    SetMat(_decalProgram, "uViewProjection", plan._projection * plan._view);
+    SetVec3(_decalProgram, "uLight", glm::min(light, Vec3(1.2f)));
+    glBindVertexArray(_quadVao);
+    Stream(_streamBuffer, GL_ARRAY_BUFFER, plan._decals.data(),
+           plan._decals.size() * sizeof(DecalInstance));
+    const size_t stride = sizeof(DecalInstance);
+    InstanceAttrib(1, 4, stride, offsetof(DecalInstance, _positionSize));
+    InstanceAttrib(2, 4, stride, offsetof(DecalInstance, _normalRotation));
+    InstanceAttrib(3, 4, stride, offsetof(DecalInstance, _color));
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -4.0f);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(plan._decals.size()));
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+// Two triangles per glyph quad; the index buffer grows to the longest text seen and stays.
+void GlDevice::EnsureTextIndices(int quads) {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _textEbo);
+    if (quads * 6 <= _textIndices)
+        return;
+    std::vector<uint32_t> idx;
+    idx.reserve(size_t(quads) * 12);
+    for (int q = 0; q < quads * 2; ++q) {
+        const uint32_t b = uint32_t(q) * 4;
+        idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
     }
-    if (!plan._text.empty()) {
-        glUseProgram(_textProgram);
-        SetMat(_textProgram, "uViewProjection", viewProjection);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, _atlas);
-        glUniform1i(U(_textProgram, "uAtlas"), 0);
-        glBindVertexArray(_textVao);
-        Stream(_textVbo, GL_ARRAY_BUFFER, plan._text.data(),
-               plan._text.size() * sizeof(TextVertex));
-        const int quads = int(plan._text.size() / 4);
-        if (quads * 6 > _textIndices) {
-            std::vector<uint32_t> idx;
-            idx.reserve(size_t(quads) * 12);
-            for (int q = 0; q < quads * 2; ++q) {
-                const uint32_t b = uint32_t(q) * 4;
-                idx.insert(idx.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
-            }
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _textEbo);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(),
-                         GL_STATIC_DRAW);
-            _textIndices = int(idx.size());
-        }
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _textEbo);
-        const size_t stride = sizeof(TextVertex);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                              (void*)offsetof(TextVertex, _position));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(TextVertex, _uv));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                              (void*)offsetof(TextVertex, _color));
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(-1.0f, -8.0f);
-        glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(idx.size() * 4), idx.data(), GL_STATIC_DRAW);
+    _textIndices = int(idx.size());
+}
+
+void GlDevice::DrawLabels(const FramePlan& plan) {
+    if (plan._text.empty())
+        return;
+    glUseProgram(_textProgram);
+    SetMat(_textProgram, "uViewProjection", plan._projection * plan._view);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _atlas);
+    glUniform1i(U(_textProgram, "uAtlas"), 0);
+    glBindVertexArray(_textVao);
+    Stream(_textVbo, GL_ARRAY_BUFFER, plan._text.data(), plan._text.size() * sizeof(TextVertex));
+    const int quads = int(plan._text.size() / 4);
+    EnsureTextIndices(quads);
+    const size_t stride = sizeof(TextVertex);
+    Attrib(0, 3, stride, offsetof(TextVertex, _position));
+    Attrib(1, 2, stride, offsetof(TextVertex, _uv));
+    Attrib(2, 4, stride, offsetof(TextVertex, _color));
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-1.0f, -8.0f);
+    glDrawElements(GL_TRIANGLES, quads * 6, GL_UNSIGNED_INT, nullptr);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlDevice::DrawParticles(const FramePlan& plan) {
     const Mat4 inv = glm::inverse(plan._view);
     const Vec3 right(inv[0]), up(inv[1]);
-    auto particles = [&](const std::vector<ParticleInstance>& list, bool additive) {
+    for (const bool additive : {false, true}) {
+        const std::vector<ParticleInstance>& list =
+            additive ? plan._particlesAdd : plan._particlesBlend;
         if (list.empty())
-            return;
+            continue;
         glUseProgram(_particleProgram);
-        SetMat(_particleProgram, "uViewProjection", viewProjection);
+        SetMat(_particleProgram, "uViewProjection", plan._projection * plan._view);
         SetVec3(_particleProgram, "uCameraRight", right);
         SetVec3(_particleProgram, "uCameraUp", up);
         glUniform1f(U(_particleProgram, "uAdditive"), additive ? 1.0f : 0.0f);
@@ -370,15 +474,46 @@ void GlDevice::Draw3D(const FramePlan& plan, int width, int height) {
         InstanceAttrib(2, 4, stride, offsetof(ParticleInstance, _color));
         InstanceAttrib(3, 1, stride, offsetof(ParticleInstance, _spin));
         glDrawArraysInstanced(GL_TRIANGLES, 0, 6, GLsizei(list.size()));
-    };
-    particles(plan._particlesBlend, false);
-    particles(plan._particlesAdd, true);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_TRUE);
-    glBindVertexArray(0);
+    }
 }
 
-void GlDevice::Draw2D(const FramePlan& plan, int width, int height) {
+// A scene shaded at fewer pixels is stretched over the whole frame before the canvas goes on
+// top at full size. Drawn as a quad, since a blit cannot reach a multisampled window.
+void GlDevice::ResolveScene() {
+    const bool scaled = _sceneWidth != _width || _sceneHeight != _height;
+    glBindFramebuffer(GL_FRAMEBUFFER, _offscreen ? _frame._fbo : 0);
+    glViewport(0, 0, _width, _height);
+    if (!scaled)
+        return;
+    const float w = float(_width), h = float(_height);
+    const Vec4 white(1);
+    // Window pixels run down from the top; the scene's texture rows run up from the bottom.
+    const Vertex2D quad[6] = {{{0, 0}, {0, 1}, white, 0}, {{w, 0}, {1, 1}, white, 0},
+                              {{w, h}, {1, 0}, white, 0}, {{0, 0}, {0, 1}, white, 0},
+                              {{w, h}, {1, 0}, white, 0}, {{0, h}, {0, 0}, white, 0}};
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(_uiProgram);
+    glUniform2f(U(_uiProgram, "uScreen"), w, h);
+    glUniform1i(U(_uiProgram, "uTexture"), 0);
+    glUniform1i(U(_uiProgram, "uAtlas"), 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, _scene._color);
+    glBindVertexArray(_uiVao);
+    Stream(_uiVbo, GL_ARRAY_BUFFER, quad, sizeof quad);
+    const size_t stride = sizeof(Vertex2D);
+    Attrib(0, 2, stride, offsetof(Vertex2D, _position));
+    Attrib(1, 2, stride, offsetof(Vertex2D, _uv));
+    Attrib(2, 4, stride, offsetof(Vertex2D, _color));
+    Attrib(3, 1, stride, offsetof(Vertex2D, _mode));
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void GlDevice::Draw2D(const FramePlan& plan) {
+    glBindFramebuffer(GL_FRAMEBUFFER, _offscreen ? _frame._fbo : 0);
+    const int width = _width, height = _height;
     glViewport(0, 0, width, height);
     if (plan._uiBatches.empty())
         return;
@@ -395,14 +530,10 @@ void GlDevice::Draw2D(const FramePlan& plan, int width, int height) {
     glBindVertexArray(_uiVao);
     Stream(_uiVbo, GL_ARRAY_BUFFER, plan._ui.data(), plan._ui.size() * sizeof(Vertex2D));
     const size_t stride = sizeof(Vertex2D);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex2D, _position));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex2D, _uv));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex2D, _color));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(Vertex2D, _mode));
+    Attrib(0, 2, stride, offsetof(Vertex2D, _position));
+    Attrib(1, 2, stride, offsetof(Vertex2D, _uv));
+    Attrib(2, 4, stride, offsetof(Vertex2D, _color));
+    Attrib(3, 1, stride, offsetof(Vertex2D, _mode));
     glActiveTexture(GL_TEXTURE0);
     for (const Batch2D& b : plan._uiBatches) {
         auto it = _textures.find(b._texture);

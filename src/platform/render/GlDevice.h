@@ -1,9 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <unordered_map>
-#include <vector>
 
 namespace hh {
 
@@ -18,18 +16,38 @@ public:
     GlDevice(const GlDevice&) = delete;
     GlDevice& operator=(const GlDevice&) = delete;
 
-    void Draw3D(const FramePlan& plan, int width, int height);
-    void Draw2D(const FramePlan& plan, int width, int height);
+    // Where the next frame goes: `width` x `height` pixels, the 3D scene shaded at `scale` of
+    // them and stretched over the rest; `offscreen` keeps the whole frame in the device's own
+    // target instead of the window.
+    void SetTarget(int width, int height, float scale, bool offscreen);
+    void Draw3D(const FramePlan& plan);
+    void Draw2D(const FramePlan& plan);
     uint32_t CreateTexture(int width, int height, const uint8_t* rgba);
+    void WaitForGpu();
 
 private:
     struct Mesh {
         uint32_t _vao = 0, _vbo = 0, _ebo = 0;
         int _indices = 0;
     };
+    // A colour and depth target of its own, for scaled shading and offscreen frames.
+    struct Target {
+        uint32_t _fbo = 0, _color = 0, _depth = 0;
+        int _width = 0, _height = 0;
+    };
     const Mesh& MeshFor(uint16_t key);
     void BindInstances(uint32_t firstInstance);
+    void EnsureShadowMap(int size);
+    void EnsureTarget(Target& target, int width, int height);
+    void BeginScene(const FramePlan& plan);
     void DrawShadows(const FramePlan& plan);
+    void SetMeshUniforms(const FramePlan& plan);
+    void DrawMeshes(const FramePlan& plan);
+    void DrawDecals(const FramePlan& plan);
+    void DrawLabels(const FramePlan& plan);
+    void EnsureTextIndices(int quads);
+    void DrawParticles(const FramePlan& plan);
+    void ResolveScene();
 
     uint32_t _meshProgram = 0, _shadowProgram = 0, _particleProgram = 0, _decalProgram = 0,
              _textProgram = 0, _uiProgram = 0;
@@ -38,8 +56,12 @@ private:
     uint32_t _textVao = 0, _textVbo = 0, _textEbo = 0;
     uint32_t _uiVao = 0, _uiVbo = 0;
     uint32_t _shadowFbo = 0, _shadowMap = 0;
+    int _shadowSize = 0;
     uint32_t _atlas = 0, _white = 0;
     int _textIndices = 0;
+    Target _scene, _frame;
+    int _width = 0, _height = 0, _sceneWidth = 0, _sceneHeight = 0;
+    bool _offscreen = false;
     std::unordered_map<uint16_t, Mesh> _meshes;
     std::unordered_map<uint32_t, uint32_t> _textures;
     uint32_t _nextTexture = 1;

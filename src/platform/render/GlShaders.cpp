@@ -15,7 +15,7 @@ uniform mat4 uShadowMatrix;
 out vec3 vWorld;
 out vec3 vObject;
 out vec4 vColor;
-out vec4 vParams;
+flat out vec4 vParams;
 out vec4 vShadow;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -35,10 +35,12 @@ precision highp sampler2DShadow;
 in vec3 vWorld;
 in vec3 vObject;
 in vec4 vColor;
-in vec4 vParams;
+flat in vec4 vParams;
 in vec4 vShadow;
 uniform sampler2DShadow uShadowMap;
-uniform float uHasSun;
+uniform float uShadows;
+uniform int uShadowTaps;
+uniform float uPatterns;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform float uShadowStrength;
@@ -98,29 +100,34 @@ vec3 Pattern(vec3 base, int kind, vec3 p) {
     }
     return base;
 }
+// How much sun reaches a point: 1 lit, 0 in shadow. The map's filtering compares 2x2 texels
+// per lookup; four lookups half a texel apart soften the edge over 3x3.
+float Sunlit(float sun) {
+    vec3 sc = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    if (sc.x <= 0.0 || sc.x >= 1.0 || sc.y <= 0.0 || sc.y >= 1.0 || sc.z >= 1.0) return 1.0;
+    float depth = sc.z - (0.0008 + 0.002 * (1.0 - sun));
+    if (uShadowTaps < 4) return texture(uShadowMap, vec3(sc.xy, depth));
+    vec2 h = 0.5 / vec2(textureSize(uShadowMap, 0));
+    return 0.25 * (texture(uShadowMap, vec3(sc.xy + vec2(-h.x, -h.y), depth)) +
+                   texture(uShadowMap, vec3(sc.xy + vec2(h.x, -h.y), depth)) +
+                   texture(uShadowMap, vec3(sc.xy + vec2(-h.x, h.y), depth)) +
+                   texture(uShadowMap, vec3(sc.xy + vec2(h.x, h.y), depth)));
+}
 void main() {
     vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
     vec3 toCamera = uOrthographic > 0.5 ? -uCameraForward : normalize(uCameraPosition - vWorld);
     if (dot(n, toCamera) < 0.0) n = -n;
-    vec3 base = Pattern(vColor.rgb, int(vParams.x + 0.5), vObject * vParams.y);
+    // The lights that reach this mesh and whether fog can show on it, worked out per mesh.
+    int reach = int(vParams.w + 0.5);
+    vec3 base = uPatterns > 0.5 ? Pattern(vColor.rgb, int(vParams.x + 0.5), vObject * vParams.y)
+                                : vColor.rgb;
     float sun = max(dot(n, -uSunDirection), 0.0);
-    float lit = 1.0;
-    if (uHasSun > 0.5 && sun > 0.0) {
-        vec3 sc = vShadow.xyz / vShadow.w * 0.5 + 0.5;
-        if (sc.x > 0.0 && sc.x < 1.0 && sc.y > 0.0 && sc.y < 1.0 && sc.z < 1.0) {
-            float bias = 0.0008 + 0.002 * (1.0 - sun);
-            vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-            float s = 0.0;
-            for (int x = -1; x <= 1; ++x)
-                for (int y = -1; y <= 1; ++y)
-                    s += texture(uShadowMap, vec3(sc.xy + vec2(x, y) * texel, sc.z - bias));
-            lit = s / 9.0;
-        }
-    }
+    float lit = uShadows > 0.5 && sun > 0.0 ? Sunlit(sun) : 1.0;
     vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     light += uSunColor * sun * mix(1.0 - uShadowStrength, 1.0, lit);
     for (int i = 0; i < 8; ++i) {
         if (i >= uPointCount) break;
+        if (((reach >> i) & 1) == 0) continue;
         vec3 d = uPointPositionRange[i].xyz - vWorld;
         float dist = length(d);
         float fall = clamp(1.0 - dist / uPointPositionRange[i].w, 0.0, 1.0);
@@ -129,10 +136,13 @@ void main() {
         light += uPointColor[i].rgb * fall * (0.25 + 0.75 * facing);
     }
     vec3 color = mix(base * light, base, clamp(vParams.z, 0.0, 1.0));
-    float depth = dot(vWorld - uCameraPosition, uCameraForward);
-    float focusDepth = dot(uFocus - uCameraPosition, uCameraForward);
-    float fog = 1.0 - exp(-uFogDensity * max(depth - focusDepth - uFogStart, 0.0));
-    oColor = vec4(mix(color, uFogColor, clamp(fog, 0.0, 1.0)), 1.0);
+    if (reach >= 256) {
+        float depth = dot(vWorld - uCameraPosition, uCameraForward);
+        float focusDepth = dot(uFocus - uCameraPosition, uCameraForward);
+        float fog = 1.0 - exp(-uFogDensity * max(depth - focusDepth - uFogStart, 0.0));
+        color = mix(color, uFogColor, clamp(fog, 0.0, 1.0));
+    }
+    oColor = vec4(color, 1.0);
 }
 )";
 

@@ -28,12 +28,15 @@ void Lathe(const std::vector<Vec2>& profile, std::vector<Vec3>& pos, std::vector
         }
 }
 
+// A disc closing a ring, facing up at the top (y > 0) and down at the bottom: the bottom one
+// runs the other way round.
 void Cap(float y, std::vector<Vec3>& pos, std::vector<uint16_t>& idx, int ringStart) {
     const int centre = int(pos.size());
     pos.push_back({0, y, 0});
-    for (int s = 0; s < kSegments; ++s)
-        idx.insert(idx.end(), {uint16_t(centre), uint16_t(ringStart + s),
-                               uint16_t(ringStart + (s + 1) % kSegments)});
+    for (int s = 0; s < kSegments; ++s) {
+        const int a = ringStart + s, b = ringStart + (s + 1) % kSegments;
+        idx.insert(idx.end(), {uint16_t(centre), uint16_t(y > 0 ? a : b), uint16_t(y > 0 ? b : a)});
+    }
 }
 
 }  // namespace

@@ -49,11 +49,13 @@ UiSystem::UiSystem(Engine& engine) : EngineSystem(engine, kKind), _engine(engine
     _wroteThisFrame.reserve(16);
     // What the canvas showed in the last frame, for checking a headless run.
     RunReport::AddProvider(this, "canvas", [this] {
-        return nlohmann::json{{"canvases", _canvases.size()},
-                              {"elements", _items.size()},
-                              {"quads", _quadsDrawn},
-                              {"texts", _textsDrawn},
-                              {"presses", _presses}};
+        // Laid out afresh: the last frame's destroys may have freed what its layout listed.
+        Layout();
+        std::vector<ButtonView> buttons;
+        VisibleButtons(buttons);
+        return nlohmann::json{{"canvases", _canvases.size()}, {"elements", _items.size()},
+                              {"quads", _quadsDrawn},         {"texts", _textsDrawn},
+                              {"presses", _presses},          {"buttons", ButtonsJson(buttons)}};
     });
 }
 
@@ -202,6 +204,43 @@ void UiSystem::VisitObject(Object& object, Canvas& canvas, const Visit& parent) 
 
     for (const auto& child : object.Children())
         VisitObject(*child, canvas, here);
+}
+
+void UiSystem::VisibleButtons(std::vector<ButtonView>& out) const {
+    const Vec2 screen = ScreenSize();
+    const float toReference = screen.y > 0 ? 720.0f / screen.y : 1.0f;
+    for (const Hit& hit : _hits) {
+        auto* button = dynamic_cast<Button*>(hit._handler);
+        // A button's own rect, not a label or picture inside it.
+        if (!button || &button->GetObject() != hit._object)
+            continue;
+        const Vec2 min = glm::max(hit._min, Vec2(0, 0));
+        const Vec2 max = glm::min(hit._max, screen);
+        if (max.x <= min.x || max.y <= min.y)
+            continue;  // off screen
+        const Vec2 centre = (hit._min + hit._max) * 0.5f;
+        const Hit* top = TopHit(centre);
+        ButtonView view;
+        view._button = button;
+        view._min = hit._min * toReference;
+        view._max = hit._max * toReference;
+        view._pressable = hit._interactable && button->Interactable() && top &&
+                          top->_handler == button && top->_interactable;
+        out.push_back(view);
+    }
+}
+
+nlohmann::json UiSystem::ButtonsJson(const std::vector<ButtonView>& buttons) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const ButtonView& view : buttons) {
+        const Object& object = view._button->GetObject();
+        const Vec2 size = view._max - view._min;
+        list.push_back({{"name", object.Name()},
+                        {"path", object.Path()},
+                        {"rect", {view._min.x, view._min.y, size.x, size.y}},
+                        {"pressable", view._pressable}});
+    }
+    return list;
 }
 
 // --- Pointers ----------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
@@ -56,6 +57,19 @@ public:
     // Whether this pointer went down on the canvas; true while it is held and in the frame it
     // is released, so the world can leave its tap alone.
     bool PointerCapturedByUi(int64_t pointerId) const;
+
+    // A button of the last layout as a script that taps the screen sees it: its rect on the
+    // 1280x720 reference canvas (origin top left, y down, scaled by the screen's height, as
+    // input scripts place pointers) and whether a tap at its centre would press it now.
+    struct ButtonView {
+        Button* _button = nullptr;
+        Vec2 _min{0, 0}, _max{0, 0};
+        bool _pressable = false;
+    };
+    // Every button laid out on screen, in hierarchy order.
+    void VisibleButtons(std::vector<ButtonView>& out) const;
+    // The same list as the report writes it: name, path, rect [x, y, width, height], pressable.
+    static nlohmann::json ButtonsJson(const std::vector<ButtonView>& buttons);
 
     size_t QuadsDrawn() const { return _quadsDrawn; }
     size_t TextsDrawn() const { return _textsDrawn; }

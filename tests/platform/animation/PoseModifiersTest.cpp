@@ -149,3 +149,22 @@ TEST(Recoil, APartNoAnimatorPosesReturnsExactlyToItsPlace) {
     EXPECT_NEAR(glm::length(gun->GetTransform().LocalPosition() - Vec3(1, 2, 3)), 0, 1e-5f);
     EXPECT_NEAR(glm::dot(gun->GetTransform().LocalRotation(), rotation), 1, 1e-5f);
 }
+
+TEST(Recoil, ShotAfterShotOnAnAnimatedChestNeverDriftsItAway) {
+    // The animator rewrites the chest's rotation every frame but not its position.
+    Engine engine;
+    Object* a = test::BuildRig(engine.GetWorld(), "A");
+    test::AddAnimator(*a, "Player");
+    auto* recoil = a->AddComponent<Recoil>();
+    test::RunFrames(engine, 10);
+    Transform& chest = a->Find("Hips/Chest")->GetTransform();
+    const Vec3 rest = chest.LocalPosition();
+    for (int shot = 0; shot < 200; ++shot) {
+        recoil->Fire(1);
+        test::RunFrames(engine, 6);
+        ASSERT_LT(glm::distance(chest.LocalPosition(), rest), recoil->_kickBack * 1.5f)
+            << "shot " << shot;
+    }
+    test::RunFrames(engine, 120);
+    EXPECT_NEAR(glm::distance(chest.LocalPosition(), rest), 0, 1e-5f);
+}

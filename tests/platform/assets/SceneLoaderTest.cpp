@@ -112,6 +112,33 @@ TEST_F(SceneLoaderTest, MissingAndUnsafeSceneNames) {
     EXPECT_EQ(Log::Errors().size(), 2u);
 }
 
+TEST_F(SceneLoaderTest, AnOverrideCanAddObjectsInsideAPlacedPrefab) {
+    const std::string text = R"({"objects": [
+        {"prefab": "Crate", "name": "Crate A", "overrides": [
+            {"path": "Lid", "children": [{"name": "Handle", "position": [0, 1, 0],
+                "components": [{"type": "Probe", "_speed": 4, "_target": "Crate A/Lid"}]}]},
+            {"path": "", "type": "Probe", "fields": {"_speed": 3}, "children": [{"name": "Tag"}]}
+        ]}
+    ]})";
+    ASSERT_TRUE(SceneLoader::LoadSceneText(_engine, text, "added.json"));
+    World& w = _engine.GetWorld();
+    Object* handle = w.Find("Crate A/Lid/Handle");
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->GetComponent<Probe>()->_speed, 4.0f);
+    EXPECT_EQ(handle->GetComponent<Probe>()->_target.Get(), w.Find("Crate A/Lid"));
+    EXPECT_EQ(handle->GetComponent<Probe>()->_awakes, 1);
+    EXPECT_NE(w.Find("Crate A/Tag"), nullptr);
+    EXPECT_EQ(w.Find("Crate A")->GetComponent<Probe>()->_speed, 3.0f);
+
+    Log::ClearErrors();
+    EXPECT_FALSE(SceneLoader::LoadSceneText(
+        _engine,
+        R"({"objects": [{"prefab": "Crate", "overrides": [{"path": "Lid", "children": 1}]}]})",
+        "bad.json"));
+    ASSERT_FALSE(Log::Errors().empty());
+    EXPECT_NE(Log::Errors().back().find("\"children\" must be an array"), std::string::npos);
+}
+
 TEST_F(SceneLoaderTest, EachWorldReadsItsOwnPrefabTemplates) {
     auto other = std::make_unique<Engine>();
     Object* here = SceneLoader::FindPrefab(_engine.GetWorld(), "Crate");

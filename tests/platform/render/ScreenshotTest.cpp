@@ -251,3 +251,59 @@ TEST_F(ScreenshotTest, CanvasQuadsAndTextDrawOnTopInOrder) {
     EXPECT_GT(white, 300) << "the text's letters";
     EXPECT_EQ(_renderer->DrawCalls(), 1 + 3) << "the box, then the bar, the clipped quad, the rest";
 }
+
+// Closed shapes are drawn with their back faces culled: seen from any side, each one shows
+// its own colour, never a hole onto the background. Low quality shades the scene at fewer
+// pixels and stretches it over the window, which must not move it.
+TEST_F(ScreenshotTest, EveryShapeShowsFromAboveAndBelowAtEveryQuality) {
+    const MeshKind kinds[] = {MeshKind::Box, MeshKind::Sphere, MeshKind::Capsule,
+                              MeshKind::Cylinder, MeshKind::Cone};
+    MeshRenderer* mesh = AddMesh(MeshKind::Box, {0, 0, 0}, {1, 0, 0, 1}, 1);
+    for (GraphicsQuality quality : {GraphicsQuality::High, GraphicsQuality::Low}) {
+        _renderer->SetQuality(quality);
+        for (MeshKind kind : kinds)
+            for (float pitch : {80.0f, -80.0f}) {
+                SCOPED_TRACE(std::string(MeshKindName(kind)) + " pitch " + std::to_string(pitch) +
+                             " quality " + QualityName(quality));
+                mesh->_mesh = kind;
+                const float s = std::sin(pitch * math::kDeg2Rad);
+                _camera->GetTransform().SetPosition(
+                    {0, 4 * s, -4 * std::cos(pitch * math::kDeg2Rad)});
+                _camera->GetTransform().SetRotation(math::FromEuler({pitch, 0, 0}));
+                Shoot();
+                ExpectColor(At(160, 120), {255, 0, 0}, 3, "centre");
+                ExpectColor(At(2, 2), {51, 102, 204}, 3, "corner");
+            }
+    }
+}
+
+// Point lights are handed to each mesh they reach: two lamps at either end light their own
+// box, and a box beyond both ranges stays as the sky and sun alone leave it.
+TEST_F(ScreenshotTest, PointLightsReachTheMeshesInTheirRange) {
+    _camera->GetTransform().SetPosition({0, 10, 0});
+    _camera->GetTransform().SetRotation(math::FromEuler({90, 0, 0}));
+    _camera->_orthographic = true;
+    _camera->_orthographicSize = 4;
+    const float xs[] = {-4, 0, 4};
+    for (float x : xs)
+        AddMesh(MeshKind::Box, {x, 0, 0}, {0.5f, 0.5f, 0.5f, 1}, 0)->_size = {1, 1, 1};
+    for (float x : {-4.0f, 4.0f}) {
+        Object* lamp = _engine.GetWorld().CreateObject("Lamp");
+        lamp->GetTransform().SetPosition({x, 1.5f, 0});
+        auto* light = lamp->AddComponent<Light>();
+        light->_range = 2;
+        light->_intensity = 2;
+        light->_color = {1, 1, 1, 1};
+    }
+    Shoot();
+    const Vec2 screen(320, 240);
+    auto pixelOf = [&](Vec3 world) {
+        const Vec3 p = _camera->WorldToScreenPoint(world, screen);
+        return At(int(p.x), int(p.y));
+    };
+    const Rgb left = pixelOf({-4, 0.5f, 0}), middle = pixelOf({0, 0.5f, 0}),
+              right = pixelOf({4, 0.5f, 0});
+    EXPECT_GT(left.r, middle.r + 40) << "the left lamp lights the left box";
+    EXPECT_GT(right.r, middle.r + 40) << "the right lamp lights the right box";
+    EXPECT_NEAR(left.r, right.r, 3);
+}

@@ -1,0 +1,59 @@
+#include "game/BonusControllerScript.h"
+
+#include "player/PlayerControllerScript.h"
+
+namespace hh {
+
+void BonusControllerScript::DeclareFields(FieldTable<BonusControllerScript>& t) {
+    t.Field("_healthPoints", &BonusControllerScript::_healthPoints)
+        .Field("_fuelPoints", &BonusControllerScript::_fuelPoints)
+        .Field("_weaponID", &BonusControllerScript::_weaponID)
+        .Field("_ammoCount", &BonusControllerScript::_ammoCount)
+        .Field("_bulletsDamage", &BonusControllerScript::_bulletsDamage)
+        .Field("_bulletsForce", &BonusControllerScript::_bulletsForce)
+        .Field("_shotGaps", &BonusControllerScript::_shotGaps)
+        .Field("_weaponSound", &BonusControllerScript::_weaponSound);
+}
+
+void BonusControllerScript::Awake() {
+    Object& self = GetObject();
+    TweenService& tweens = GetEngine().Tweens();
+    tweens.MoveY(self, kBobHeight, kBobSeconds).SetRelative().SetLoops(-1, LoopType::Yoyo);
+    tweens.Turn(self, Vec3(0, 1, 0), kSpinStep, kSpinSpeed)
+        .SetSpeedBased()
+        .SetEase(Ease::Linear)
+        .SetLoops(-1, LoopType::Incremental);
+    if (_weaponID > 0 && self.ChildCount() > 0)
+        _weapon = self.Child(0);
+}
+
+void BonusControllerScript::OnTriggerEnter(Collider& other) {
+    if (_isTaken || !other.GetObject().CompareTag("Player"))
+        return;
+    PlayerControllerScript* player = other.GetObject().GetComponent<PlayerControllerScript>();
+    if (!player || !GiveTo(*player))
+        return;
+    _isTaken = true;
+    GetWorld().Destroy(&GetObject(), kRemoveDelay);
+}
+
+bool BonusControllerScript::GiveTo(PlayerControllerScript& player) {
+    // A dead player takes nothing; the bonus waits for the revive.
+    if (player._health <= 0)
+        return false;
+    Object& self = GetObject();
+    if (_weaponID > 0) {
+        if (self.ChildCount() > 0)
+            self.Child(0)->GetTransform().SetLocalScale(Vec3(1));
+        Object* weapon = _weapon.Get();
+        if (weapon)
+            weapon->SetParent(nullptr, true);
+        player.ChangeWeapon(false, _weaponID, _bulletsDamage, _bulletsForce, _shotGaps, _ammoCount,
+                            _weaponSound, weapon);
+        ++player._weaponPickups;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace hh

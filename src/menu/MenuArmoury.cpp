@@ -1,0 +1,189 @@
+// The armoury: browsing, buying, choosing the starting melee weapon and upgrading damage and
+// ammunition. It follows the garage step for step, with the weapon rising out of its holder.
+#include "localization/NumberFormat.h"
+#include "menu/MenuManagerScript.h"
+#include "menu/ProgressKeys.h"
+#include "platform/store/Store.h"
+
+namespace hh {
+
+namespace {
+constexpr const char* kHolder = "Weapon Selector Section/Interactive Objects/Weapon";
+constexpr const char* kCap = "Weapon Selector Section/Interactive Objects/Ammo Cap Origin";
+constexpr const char* kWeaponName = "WeaponMenu/Main Menu Bottom/Frame Weapon Name";
+constexpr const char* kDamage = "WeaponMenu/Main Menu Bottom/Frame Weapon Damage";
+constexpr const char* kAmmo = "WeaponMenu/Main Menu Bottom/Frame Weapon Ammo";
+constexpr const char* kWeaponBuy = "WeaponMenu/Main Menu Bottom/Buy Button";
+// Where the holder sits, sunk into its case, before each weapon rises to kRisenHeight.
+const Vec3 kHolderRest{25.45f, 0.5f, 9.3f};
+constexpr float kRisenHeight = 2.5f;
+}  // namespace
+
+bool MenuManagerScript::IsMelee(int32_t weaponId) const {
+    if (weaponId < 0 || size_t(weaponId) >= _weaponsTemplates.size())
+        return false;
+    const Object* model = _weaponsTemplates[size_t(weaponId)].Get();
+    return model && model->CompareTag("Melee");
+}
+
+void MenuManagerScript::RiseWeapon() {
+    Object* holder = Room(kHolder);
+    if (!holder)
+        return;
+    TweenService& tweens = GetEngine().Tweens();
+    tweens.Kill(*holder, false);
+    holder->GetTransform().SetLocalPosition(kHolderRest);
+    holder->GetTransform().SetLocalScale({0, 0, 0});
+    const Vec3 risen{kHolderRest.x, kRisenHeight, kHolderRest.z};
+    tweens.MoveLocal(*holder, risen, 0.5f).SetId(holder->RegistryId());
+    tweens.Scale(*holder, {1, 1, 1}, 0.8f).SetId(holder->RegistryId());
+}
+
+void MenuManagerScript::ShowWeaponFrames(bool melee, int32_t weaponId) {
+    Object* damage = Ui(kDamage);
+    Object* ammo = Ui(kAmmo);
+    if (damage)
+        damage->SetActive(true);
+    // Melee weapons have no ammunition to raise.
+    if (ammo)
+        ammo->SetActive(!melee);
+    ApplyUpgradeRule(damage, ProgressKeys::WeaponDamage(weaponId));
+    ApplyUpgradeRule(ammo, ProgressKeys::WeaponAmmo(weaponId));
+}
+
+void MenuManagerScript::CheckWeaponPage(int weaponID) {
+    if (_weaponsTemplates.empty())
+        return;
+    if (weaponID < 0 || size_t(weaponID) >= _weaponsTemplates.size())
+        weaponID = 0;
+    _currentWeaponPage = weaponID;
+    Object* holder = Room(kHolder);
+    // The old model goes before the holder is reset, so it never flashes at the new place.
+    ShowOnStand(holder, {});
+    RiseWeapon();
+    ShowOnStand(holder, _weaponsTemplates[size_t(weaponID)]);
+    if (const Object* model = _weaponsTemplates[size_t(weaponID)].Get())
+        SetUiText(kWeaponName, model->Name());
+    PaintBars(Ui(kDamage), ProgressKeys::WeaponDamage(weaponID));
+    PaintBars(Ui(kAmmo), ProgressKeys::WeaponAmmo(weaponID));
+
+    ProgressStore& store = Progress();
+    Object* buyWindow = Ui("Buy Window");
+    const bool melee = IsMelee(weaponID);
+    if (store.Read(ProgressKeys::WeaponPurchased(weaponID)) != 0) {
+        if (buyWindow)
+            buyWindow->SetActive(false);
+        if (weaponID == store.Read(ProgressKeys::kUsedWeaponID))
+            SetBuyButton(Ui(kWeaponBuy), false, "StarterWeapon");
+        else if (melee)
+            SetBuyButton(Ui(kWeaponBuy), true, "StarterWeapon");
+        else
+            SetBuyButton(Ui(kWeaponBuy), false, "InArsenal");
+        ShowWeaponFrames(melee, weaponID);
+        return;
+    }
+    const int32_t price =
+        size_t(weaponID) < _weaponsPrice.size() ? _weaponsPrice[size_t(weaponID)] : 0;
+    SetUiText("Buy Window/Price Text", FormatN0(price));
+    SetBuyButton(Ui(kWeaponBuy), store.Read(ProgressKeys::kMoney) >= price, "Buy");
+    for (Object* frame : {Ui(kDamage), Ui(kAmmo)})
+        if (frame)
+            frame->SetActive(false);
+    if (buyWindow)
+        buyWindow->SetActive(true);
+}
+
+void MenuManagerScript::SwitchWeaponPages(bool isNextPage) {
+    if (_currentMenu != Menus::Weapons || _weaponsTemplates.empty())
+        return;
+    PlayClip(kClipButton);
+    const int32_t count = int32_t(_weaponsTemplates.size());
+    int32_t page = _currentWeaponPage + (isNextPage ? 1 : -1);
+    if (page >= count)
+        page = 0;
+    if (page < 0)
+        page = count - 1;
+    CheckWeaponPage(page);
+}
+
+void MenuManagerScript::BuySelectWeapon() {
+    const int32_t w = _currentWeaponPage;
+    if (_currentMenu != Menus::Weapons || w < 0 || size_t(w) >= _weaponsTemplates.size())
+        return;
+    PlayClip(kClipSpend);
+    PlayClip(kClipWeapon);
+    ProgressStore& store = Progress();
+    const std::string flag = ProgressKeys::WeaponPurchased(w);
+    const int32_t price = size_t(w) < _weaponsPrice.size() ? _weaponsPrice[size_t(w)] : 0;
+    const bool melee = IsMelee(w);
+    {
+        ProgressStore::Batch batch(store);
+        if (store.Read(flag) == 0) {
+            if (!ProgressKeys::Purchase(store, flag, price)) {
+                CheckWeaponPage(w);  // the page shows what the store really allows
+                return;
+            }
+            RefreshMoneyDisplay();
+            PlayPopup(PopupForm::Buy, price);
+            if (Object* buyWindow = Ui("Buy Window"))
+                buyWindow->SetActive(false);
+            PaintBars(Ui(kDamage), ProgressKeys::WeaponDamage(w));
+            PaintBars(Ui(kAmmo), ProgressKeys::WeaponAmmo(w));
+        }
+        // Only a melee weapon can start a game; an owned firearm simply joins the arsenal.
+        if (melee)
+            store.Write(ProgressKeys::kUsedWeaponID, w);
+    }
+    SetBuyButton(Ui(kWeaponBuy), false, melee ? "StarterWeapon" : "InArsenal");
+    ShowWeaponFrames(melee, w);
+}
+
+void MenuManagerScript::UpgradeWeapon(bool isDamage) {
+    const int32_t w = _currentWeaponPage;
+    if (_currentMenu != Menus::Weapons || Progress().Read(ProgressKeys::WeaponPurchased(w)) == 0)
+        return;
+    // A melee weapon's ammunition frame is never shown; a stale press cannot raise it either.
+    if (!isDamage && IsMelee(w))
+        return;
+    const std::string damageKey = ProgressKeys::WeaponDamage(w);
+    const std::string ammoKey = ProgressKeys::WeaponAmmo(w);
+    if (isDamage)
+        StartUpgrade(Ui(kDamage), damageKey, Ui(kAmmo), ammoKey);
+    else
+        StartUpgrade(Ui(kAmmo), ammoKey, Ui(kDamage), damageKey);
+}
+
+void MenuManagerScript::ExitWeaponSelectorMenu() {
+    if (_currentMenu != Menus::Weapons)
+        return;
+    _isAllowToClick = false;
+    _currentMenu = Menus::Selector;
+    PlayClip(kClipButton);
+    if (Object* buyWindow = Ui("Buy Window"))
+        buyWindow->SetActive(false);
+    SetCameraPriority("Cameras/WeaponSelection Camera", 0);
+    TweenService& tweens = GetEngine().Tweens();
+    Object* cap = Room(kCap);
+    if (cap) {
+        tweens.Kill(*cap, true);
+        tweens.Turn(*cap, {1, 0, 0}, 170, 2);
+    }
+    if (Object* holder = Room(kHolder)) {
+        // A rise still running would undo the sinking.
+        tweens.Kill(*holder, false);
+        const Vec3 at = holder->GetTransform().LocalPosition();
+        tweens.MoveLocal(*holder, {at.x, kHolderRest.y, at.z}, 0.5f).SetId(holder->RegistryId());
+        // Carried by the cap, so reopening at once snaps the shrinking to its end too.
+        TweenRef shrink = tweens.Scale(*holder, {0, 0, 0}, 0.3f);
+        if (cap)
+            shrink.SetId(cap->RegistryId());
+    }
+    if (auto* label = RoomComponent<TextLabel3D>(std::string(kBoard2) + "/WEAPONS BUTTON"))
+        label->SetFontStyle(uint8_t(label->FontStyleBits() & ~kFontStrikethrough));
+    if (Object* panel = Ui("WeaponMenu"))
+        FadeOutPanel(*panel, [this] { DeactivateWeaponMenu(); });
+    else
+        DeactivateWeaponMenu();
+}
+
+}  // namespace hh

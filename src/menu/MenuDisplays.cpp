@@ -1,0 +1,101 @@
+// The money and spares pop-ups, the money display's refusal flash, the fading of the garage's
+// and the armoury's panels, and the callbacks that end a flip back or a fade-out.
+#include "localization/NumberFormat.h"
+#include "menu/MenuManagerScript.h"
+
+namespace hh {
+
+namespace {
+const Color kRed{1, 0, 0, 1};
+}
+
+void MenuManagerScript::PlayPopup(PopupForm form, int64_t amount) {
+    Object* popup = Ui(form == PopupForm::Spares ? kSparesPopup : kMoneyPopup);
+    Text* text = popup ? popup->GetComponent<Text>() : nullptr;
+    RectTransform* rect = popup ? popup->GetComponent<RectTransform>() : nullptr;
+    if (!text || !rect)
+        return;
+    TweenService& tweens = GetEngine().Tweens();
+    const bool spares = form == PopupForm::Spares;
+    // Spares pop-ups come in quick succession (several upgrades): each starts afresh.
+    if (spares)
+        tweens.Kill(*popup, false);
+    rect->_anchoredPosition = {0, 0};
+    TweenRef slide = UiTweens::AnchorPositionY(*rect, -200, 1);
+    if (spares)
+        slide.SetId(popup->RegistryId());
+    if (form != PopupForm::Research)
+        text->SetColor(kRed);
+    text->SetText(spares ? std::to_string(-amount) : FormatN0(-amount));
+    text->SetAlpha(1);
+    TweenRef fade = UiTweens::Fade(*text, 0, 1);
+    if (spares)
+        fade.SetId(popup->RegistryId());
+}
+
+void MenuManagerScript::FlashMoneyRefused() {
+    PlayClip(kClipRefusal);
+    Object* display = Ui(kMoneyText);
+    Text* text = display ? display->GetComponent<Text>() : nullptr;
+    if (!text)
+        return;
+    // A flash still running ends on its own colour first, so flashes never drift to red.
+    GetEngine().Tweens().Kill(*display, true);
+    Color red = kRed;
+    red.a = text->Alpha();
+    UiTweens::Colour(*text, red, 0.5f).SetLoops(2, LoopType::Yoyo).SetId(display->RegistryId());
+}
+
+void MenuManagerScript::FadeInPanel(Object& panel) {
+    panel.SetActive(true);
+    std::vector<Graphic*> graphics;
+    panel.GetComponentsInChildren(graphics);
+    for (Graphic* graphic : graphics)
+        UiTweens::Fade(*graphic, 1, 1);
+}
+
+void MenuManagerScript::FadeOutPanel(Object& panel, std::function<void()> onFaded) {
+    std::vector<Graphic*> graphics;
+    panel.GetComponentsInChildren(graphics);
+    Text* last = nullptr;
+    for (Graphic* graphic : graphics)
+        if (auto* text = dynamic_cast<Text*>(graphic))
+            last = text;
+    for (Graphic* graphic : graphics) {
+        TweenRef fade = UiTweens::Fade(*graphic, 0, 2);
+        if (graphic == last)
+            fade.OnComplete(onFaded);
+    }
+    // A panel without a text would never call back, and taps would stay locked for good.
+    if (!last && onFaded)
+        onFaded();
+}
+
+void MenuManagerScript::UncheckFontStyle(Collider& collider) {
+    if (auto* label = collider.GetObject().GetComponent<TextLabel3D>())
+        label->SetFontStyle(uint8_t(label->FontStyleBits() & ~kFontStrikethrough));
+}
+
+void MenuManagerScript::DeactivateMapSelector() {
+    if (Object* board = Room(kBoard3))
+        board->SetActive(false);
+    _isAllowToClick = true;
+}
+
+void MenuManagerScript::DeactivateVehicleMenu() {
+    if (Object* panel = Ui("VehicleMenu"))
+        panel->SetActive(false);
+    if (Object* section = Room("Car Selector Section"))
+        section->SetActive(false);
+    _isAllowToClick = true;
+}
+
+void MenuManagerScript::DeactivateWeaponMenu() {
+    if (Object* panel = Ui("WeaponMenu"))
+        panel->SetActive(false);
+    if (Object* section = Room("Weapon Selector Section"))
+        section->SetActive(false);
+    _isAllowToClick = true;
+}
+
+}  // namespace hh

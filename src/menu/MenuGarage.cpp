@@ -1,0 +1,223 @@
+// The garage: browsing, buying, choosing and upgrading the vehicles, and the page parts the
+// armoury shares with it (level bars, upgrade buttons, the buy-or-select button, the stand).
+#include "localization/LocalizationManager.h"
+#include "localization/NumberFormat.h"
+#include "menu/MenuManagerScript.h"
+#include "menu/ProgressKeys.h"
+#include "platform/store/Store.h"
+
+namespace hh {
+
+namespace {
+constexpr const char* kCarStand = "Car Selector Section/Interactive Objects/Car";
+constexpr const char* kCarName = "VehicleMenu/Main Menu Bottom/Frame Car Name";
+constexpr const char* kCarSpeed = "VehicleMenu/Main Menu Bottom/Frame Car Speed";
+constexpr const char* kCarFuel = "VehicleMenu/Main Menu Bottom/Frame Car Fuel";
+constexpr const char* kCarBuy = "VehicleMenu/Main Menu Bottom/Buy Button";
+constexpr int kBars = 5;
+const Color kLit{1, 1, 1, 1};
+const Color kUnlit{0.4f, 0.4f, 0.4f, 1};
+const Color kLabelEnabled{1, 1, 1, 1};
+const Color kLabelDisabled{0, 0, 0, 1};
+
+// Sets the colour but keeps the alpha, so a panel that is fading in or out keeps fading.
+void Recolour(Graphic& graphic, Color colour) {
+    colour.a = graphic.Alpha();
+    graphic.SetColor(colour);
+}
+
+int32_t WrapPage(int32_t page, int step, size_t count) {
+    page += step;
+    if (page >= int32_t(count))
+        return 0;
+    if (page < 0)
+        return int32_t(count) - 1;
+    return page;
+}
+}  // namespace
+
+// --- Shared page parts --------------------------------------------------------------------
+
+void MenuManagerScript::PaintBars(Object* frame, std::string_view levelKey) {
+    if (!frame)
+        return;
+    const int32_t level = Progress().Read(levelKey);
+    for (int i = 0; i < kBars && size_t(i) < frame->ChildCount(); ++i)
+        if (auto* bar = frame->Child(size_t(i))->GetComponent<Image>())
+            Recolour(*bar, i < level ? kLit : kUnlit);
+}
+
+void MenuManagerScript::ApplyUpgradeRule(Object* frame, std::string_view levelKey) {
+    Button* upgrade = frame ? frame->GetComponentInChildren<Button>(true) : nullptr;
+    if (!upgrade)
+        return;
+    ProgressStore& store = Progress();
+    upgrade->SetInteractable(
+        ProgressKeys::CanUpgrade(store.Read(levelKey), store.Read(ProgressKeys::kSpares)));
+}
+
+void MenuManagerScript::SetBuyButton(Object* button, bool enabled, const char* labelKey) {
+    if (!button)
+        return;
+    if (auto* control = button->GetComponent<Button>())
+        control->SetInteractable(enabled);
+    if (Text* label = button->GetComponentInChildren<Text>(true)) {
+        Recolour(*label, enabled ? kLabelEnabled : kLabelDisabled);
+        label->SetText(LocalizationManager::Localize(labelKey));
+    }
+}
+
+void MenuManagerScript::ShowOnStand(Object* stand, const Handle<Object>& model) {
+    if (!stand)
+        return;
+    // Every earlier model goes at once, so two page switches in one frame never leave two.
+    // Gathered first: outside the frame's hooks a destroy frees the child there and then.
+    std::vector<Object*> earlier;
+    for (const auto& child : stand->Children())
+        if (!child->IsDestroyed())
+            earlier.push_back(child.get());
+    for (Object* child : earlier)
+        GetWorld().DestroyImmediate(child);
+    if (const Object* source = model.Get())
+        GetWorld().Instantiate(*source, stand);
+}
+
+// --- The garage ---------------------------------------------------------------------------
+
+void MenuManagerScript::CheckVehiclePage(int vehicleID) {
+    if (_vehicleTemplates.empty())
+        return;
+    // A stored id that the lists no longer hold shows the first vehicle rather than crash.
+    if (vehicleID < 0 || size_t(vehicleID) >= _vehicleTemplates.size())
+        vehicleID = 0;
+    _currentVehiclePage = vehicleID;
+    ShowOnStand(Room(kCarStand), _vehicleTemplates[size_t(vehicleID)]);
+    if (size_t(vehicleID) < _vehiclesName.size())
+        SetUiText(kCarName, _vehiclesName[size_t(vehicleID)]);
+    Object* speed = Ui(kCarSpeed);
+    Object* fuel = Ui(kCarFuel);
+    const std::string speedKey = ProgressKeys::CarSpeed(vehicleID);
+    const std::string fuelKey = ProgressKeys::CarFuel(vehicleID);
+    PaintBars(speed, speedKey);
+    PaintBars(fuel, fuelKey);
+    ProgressStore& store = Progress();
+    Object* buyWindow = Ui("Buy Window");
+    const bool owned = store.Read(ProgressKeys::CarPurchased(vehicleID)) != 0;
+    if (owned) {
+        if (buyWindow)
+            buyWindow->SetActive(false);
+        if (vehicleID == store.Read(ProgressKeys::kUsedCarID))
+            SetBuyButton(Ui(kCarBuy), false, "Selected");
+        else
+            SetBuyButton(Ui(kCarBuy), true, "Select");
+    } else {
+        const int32_t price =
+            size_t(vehicleID) < _vehiclesPrice.size() ? _vehiclesPrice[size_t(vehicleID)] : 0;
+        SetUiText("Buy Window/Price Text", FormatN0(price));
+        SetBuyButton(Ui(kCarBuy), store.Read(ProgressKeys::kMoney) >= price, "Buy");
+        if (buyWindow)
+            buyWindow->SetActive(true);
+    }
+    for (Object* frame : {speed, fuel})
+        if (frame)
+            frame->SetActive(owned);
+    if (owned) {
+        ApplyUpgradeRule(speed, speedKey);
+        ApplyUpgradeRule(fuel, fuelKey);
+    }
+}
+
+void MenuManagerScript::SwitchVehiclePages(bool isNextPage) {
+    if (_currentMenu != Menus::Vehicles || _vehicleTemplates.empty())
+        return;
+    PlayClip(kClipButton);
+    CheckVehiclePage(WrapPage(_currentVehiclePage, isNextPage ? 1 : -1, _vehicleTemplates.size()));
+}
+
+void MenuManagerScript::BuySelectVehicle() {
+    const int32_t v = _currentVehiclePage;
+    if (_currentMenu != Menus::Vehicles || v < 0 || size_t(v) >= _vehicleTemplates.size())
+        return;
+    ProgressStore& store = Progress();
+    const std::string flag = ProgressKeys::CarPurchased(v);
+    const int32_t price = size_t(v) < _vehiclesPrice.size() ? _vehiclesPrice[size_t(v)] : 0;
+    PlayClip(kClipVehicle);
+    {
+        // The purchase and the choice land together.
+        ProgressStore::Batch batch(store);
+        if (store.Read(flag) == 0) {
+            // The button's promise is checked again: a stale page or a second press in the
+            // same frame must not buy what the money does not cover.
+            if (!ProgressKeys::Purchase(store, flag, price)) {
+                PlayClip(kClipRefusal);
+                CheckVehiclePage(v);
+                return;
+            }
+            PlayClip(kClipSpend);
+            RefreshMoneyDisplay();
+            PlayPopup(PopupForm::Buy, price);
+            if (Object* buyWindow = Ui("Buy Window"))
+                buyWindow->SetActive(false);
+            PaintBars(Ui(kCarSpeed), ProgressKeys::CarSpeed(v));
+            PaintBars(Ui(kCarFuel), ProgressKeys::CarFuel(v));
+        }
+        store.Write(ProgressKeys::kUsedCarID, v);
+    }
+    SetBuyButton(Ui(kCarBuy), false, "Selected");
+    Object* speed = Ui(kCarSpeed);
+    Object* fuel = Ui(kCarFuel);
+    for (Object* frame : {speed, fuel})
+        if (frame)
+            frame->SetActive(true);
+    ApplyUpgradeRule(speed, ProgressKeys::CarSpeed(v));
+    ApplyUpgradeRule(fuel, ProgressKeys::CarFuel(v));
+}
+
+void MenuManagerScript::StartUpgrade(Object* frame, const std::string& levelKey, Object* otherFrame,
+                                     const std::string& otherKey) {
+    int32_t newLevel = 0;
+    // The cap and the cost are checked again as the level is written.
+    if (!ProgressKeys::Upgrade(Progress(), levelKey, newLevel)) {
+        PlayClip(kClipRefusal);
+    } else {
+        PlayClip(kClipButton);
+        PlayClip(kClipUpgrade);
+        PaintBars(frame, levelKey);
+        RefreshSparesDisplay();
+        PlayPopup(PopupForm::Spares, newLevel);
+    }
+    ApplyUpgradeRule(frame, levelKey);
+    ApplyUpgradeRule(otherFrame, otherKey);
+}
+
+void MenuManagerScript::UpgradeVehicle(bool isSpeed) {
+    const int32_t v = _currentVehiclePage;
+    if (_currentMenu != Menus::Vehicles || Progress().Read(ProgressKeys::CarPurchased(v)) == 0)
+        return;
+    const std::string speedKey = ProgressKeys::CarSpeed(v);
+    const std::string fuelKey = ProgressKeys::CarFuel(v);
+    if (isSpeed)
+        StartUpgrade(Ui(kCarSpeed), speedKey, Ui(kCarFuel), fuelKey);
+    else
+        StartUpgrade(Ui(kCarFuel), fuelKey, Ui(kCarSpeed), speedKey);
+}
+
+void MenuManagerScript::ExitVehicleSelectorMenu() {
+    if (_currentMenu != Menus::Vehicles)
+        return;
+    // Taps wait for the fade-out; set first, since a panel without texts calls back at once.
+    _isAllowToClick = false;
+    _currentMenu = Menus::Selector;
+    PlayClip(kClipButton);
+    if (Object* buyWindow = Ui("Buy Window"))
+        buyWindow->SetActive(false);
+    SetCameraPriority("Cameras/CarSelection Camera", 0);
+    if (auto* label = RoomComponent<TextLabel3D>(std::string(kBoard2) + "/VEHICLES BUTTON"))
+        label->SetFontStyle(uint8_t(label->FontStyleBits() & ~kFontStrikethrough));
+    if (Object* panel = Ui("VehicleMenu"))
+        FadeOutPanel(*panel, [this] { DeactivateVehicleMenu(); });
+    else
+        DeactivateVehicleMenu();
+}
+
+}  // namespace hh

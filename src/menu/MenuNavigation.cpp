@@ -1,0 +1,254 @@
+// The navigation over the boards: taps cast from the camera into the room, the desktop keys
+// that stand for them, the selector board's three entries and the map board.
+#include "localization/LocalizationManager.h"
+#include "localization/NumberFormat.h"
+#include "menu/MenuManagerScript.h"
+#include "menu/ProgressKeys.h"
+#include "platform/store/Store.h"
+
+namespace hh {
+
+namespace {
+constexpr float kTapRayLength = 500;
+const Vec3 kAxisX{1, 0, 0};
+const Vec3 kAxisZ{0, 0, 1};
+}  // namespace
+
+void MenuManagerScript::Update() {
+    NavigationStep();
+}
+
+void MenuManagerScript::NavigationStep() {
+    if (!_isAllowToClick)
+        return;
+    const InputSystem* input = GetEngine().Server<InputSystem>();
+    if (!input)
+        return;
+    if (input->PointerUp()) {
+        if (_currentMenu == Menus::Main) {
+            ++_taps;
+            FlipFirstBoard();
+            return;
+        }
+        // A release over a canvas button belongs to the button, not to the board behind it.
+        const UiSystem* ui = GetEngine().Server<UiSystem>();
+        const bool overCanvas = ui && ui->HitTest(input->PointerPosition());
+        if (!overCanvas &&
+            (_currentMenu == Menus::Selector || _currentMenu == Menus::MapSelector)) {
+            ++_taps;
+            if (CastTap(*input))
+                TapRoomObject(_hit._collider->GetObject());
+            return;
+        }
+    }
+    HandleDesktopKeys(*input);
+}
+
+bool MenuManagerScript::CastTap(const InputSystem& input) {
+    _hit = RaycastHit{};
+    const Camera* camera = _camera.Get();
+    PhysicsWorld* physics = GetEngine().Server<PhysicsWorld>();
+    if (!camera || !physics)
+        return false;
+    const Ray ray = camera->ScreenPointToRay(input.PointerPosition(), input.ScreenSize());
+    return physics->Raycast(ray, kTapRayLength, _hit) && _hit._collider;
+}
+
+void MenuManagerScript::HandleDesktopKeys(const InputSystem& input) {
+    // The garage and the armoury take their keys through their canvas buttons. Paths are only
+    // built on a key press: this runs every frame.
+    auto press = [this](const char* board, const char* entry) {
+        Object* target = Room(std::string(board) + "/" + entry);
+        if (target && target->ActiveInHierarchy())
+            TapRoomObject(*target);
+    };
+    switch (_currentMenu) {
+        case Menus::Main:
+            if (input.KeyPressed("Return"))
+                FlipFirstBoard();
+            break;
+        case Menus::Selector:
+            if (input.KeyPressed("Return"))
+                press(kBoard2, "PLAY BUTTON");
+            break;
+        case Menus::MapSelector:
+            if (input.KeyPressed("Left")) {
+                press(kBoard3, "Left Arrow");
+            } else if (input.KeyPressed("Right")) {
+                press(kBoard3, "Right Arrow");
+            } else if (input.KeyPressed("Escape")) {
+                press(kBoard3, "Back Button");
+            } else if (input.KeyPressed("Return")) {
+                Object* play = Room(std::string(kBoard3) + "/Play Button");
+                const bool playable = play && play->ActiveInHierarchy();
+                press(kBoard3, playable ? "Play Button" : "Research Window/Research Header");
+            }
+            break;
+        case Menus::Weapons:
+        case Menus::Vehicles:
+            break;
+    }
+}
+
+void MenuManagerScript::TapRoomObject(Object& hit) {
+    if (_currentMenu == Menus::Selector)
+        TapSelector(hit);
+    else if (_currentMenu == Menus::MapSelector)
+        TapMapBoard(hit);
+}
+
+void MenuManagerScript::FlipFirstBoard() {
+    PlayClip(kClipFlip);
+    if (Object* board = Room(kBoard1))
+        GetEngine().Tweens().Turn(*board, kAxisX, -340, 2);
+    if (Object* board = Room(kBoard2))
+        board->SetActive(true);
+    SetCameraPriority("Cameras/WhiteBoard Camera", 1);
+    _currentMenu = Menus::Selector;
+}
+
+void MenuManagerScript::TapSelector(Object& hit) {
+    if (auto* label = hit.GetComponent<TextLabel3D>())
+        label->SetFontStyle(kFontStrikethrough);
+    const std::string& name = hit.Name();
+    if (name == "PLAY BUTTON") {
+        PlayClip(kClipButton);
+        PlayClip(kClipFlip);
+        if (Object* board = Room(kBoard2)) {
+            const Handle<Collider> tapped(hit.GetComponent<Collider>());
+            GetEngine()
+                .Tweens()
+                .Turn(*board, kAxisX, -340, 2)
+                .SetId(board->RegistryId())
+                .OnComplete([this, tapped] {
+                    if (Collider* collider = tapped.Get())
+                        UncheckFontStyle(*collider);
+                });
+        }
+        if (Object* board = Room(kBoard3))
+            board->SetActive(true);
+        _currentMapID = 0;
+        ShowMap(0);
+        ShowMapEntries(true);
+        _currentMenu = Menus::MapSelector;
+    } else if (name == "WEAPONS BUTTON") {
+        OpenArmoury();
+    } else if (name == "VEHICLES BUTTON") {
+        OpenGarage();
+    }
+}
+
+void MenuManagerScript::OpenArmoury() {
+    PlayClip(kClipButton);
+    if (Object* section = Room("Weapon Selector Section"))
+        section->SetActive(true);
+    if (Object* cap = Room("Weapon Selector Section/Interactive Objects/Ammo Cap Origin")) {
+        GetEngine().Tweens().Kill(*cap, true);
+        GetEngine().Tweens().Turn(*cap, kAxisX, -170, 2).SetId(cap->RegistryId());
+    }
+    SetCameraPriority("Cameras/WeaponSelection Camera", 1);
+    if (Object* panel = Ui("WeaponMenu"))
+        FadeInPanel(*panel);
+    CheckWeaponPage(Progress().Read(ProgressKeys::kUsedWeaponID));
+    _currentMenu = Menus::Weapons;
+}
+
+void MenuManagerScript::OpenGarage() {
+    PlayClip(kClipButton);
+    if (Object* section = Room("Car Selector Section"))
+        section->SetActive(true);
+    SetCameraPriority("Cameras/CarSelection Camera", 1);
+    if (Object* panel = Ui("VehicleMenu"))
+        FadeInPanel(*panel);
+    CheckVehiclePage(Progress().Read(ProgressKeys::kUsedCarID));
+    _currentMenu = Menus::Vehicles;
+}
+
+void MenuManagerScript::TapMapBoard(Object& hit) {
+    const std::string& name = hit.Name();
+    if (name == "Play Button") {
+        if (_currentMapID < 0 || size_t(_currentMapID) >= _mapsNames.size())
+            return;
+        SetRoomLabel(std::string(kBoard3) + "/Map Name", LocalizationManager::Localize("Loading"));
+        GetEngine().LoadScene(_mapsNames[size_t(_currentMapID)]);
+    } else if (name == "Back Button") {
+        // Taps wait for the flip back; set first, since a missing board calls back at once.
+        _isAllowToClick = false;
+        _currentMenu = Menus::Selector;
+        PlayClip(kClipButton);
+        TweenService& tweens = GetEngine().Tweens();
+        tweens.Turn(hit, kAxisZ, 360, 1);
+        if (Object* board = Room(kBoard2)) {
+            // A flip away still running lands first, so the flip back starts from its end.
+            tweens.Kill(*board, true);
+            tweens.Turn(*board, kAxisX, 340, 1).SetEase(Ease::Linear).OnComplete([this] {
+                DeactivateMapSelector();
+            });
+        } else {
+            DeactivateMapSelector();
+        }
+    } else if (name == "Left Arrow" || name == "Right Arrow") {
+        BrowseMaps(name == "Left Arrow" ? -1 : 1);
+    } else if (name == "Research Header") {
+        ResearchCurrentMap();
+    }
+}
+
+void MenuManagerScript::BrowseMaps(int step) {
+    PlayClip(kClipButton);
+    const int32_t count = int32_t(_mapsSprites.size());
+    if (count == 0)
+        return;
+    _currentMapID += step;
+    if (_currentMapID < 0)
+        _currentMapID = count - 1;
+    if (_currentMapID >= count)
+        _currentMapID = 0;
+    ShowMap(_currentMapID);
+    ShowMapEntries(Progress().Read(ProgressKeys::MapResearched(_currentMapID)) != 0);
+}
+
+void MenuManagerScript::ShowMap(int32_t mapId) {
+    if (mapId < 0)
+        return;
+    if (size_t(mapId) < _mapsSprites.size())
+        ShowOnStand(Room(std::string(kBoard3) + "/Map Sprite"), _mapsSprites[size_t(mapId)]);
+    if (size_t(mapId) < _mapsNames.size())
+        SetRoomLabel(std::string(kBoard3) + "/Map Name",
+                     LocalizationManager::Localize(_mapsNames[size_t(mapId)]));
+}
+
+void MenuManagerScript::ShowMapEntries(bool researched) {
+    const std::string board3 = kBoard3;
+    if (Object* play = Room(board3 + "/Play Button"))
+        play->SetActive(researched);
+    if (Object* window = Room(board3 + "/Research Window"))
+        window->SetActive(!researched);
+    if (!researched && size_t(_currentMapID) < _mapsPrices.size())
+        SetRoomLabel(board3 + "/Research Window/Research Price",
+                     FormatN0(_mapsPrices[size_t(_currentMapID)]));
+}
+
+void MenuManagerScript::ResearchCurrentMap() {
+    if (_currentMapID < 0 || size_t(_currentMapID) >= _mapsPrices.size())
+        return;
+    const int32_t price = _mapsPrices[size_t(_currentMapID)];
+    ProgressStore& store = Progress();
+    const std::string flag = ProgressKeys::MapResearched(_currentMapID);
+    // The window's promise is checked again: a second press in the same frame finds the map
+    // researched already and spends nothing.
+    if (store.Read(flag) != 0) {
+        ShowMapEntries(true);
+        return;
+    }
+    if (!ProgressKeys::Purchase(store, flag, price)) {
+        FlashMoneyRefused();
+        return;
+    }
+    PlayClip(kClipSpend);
+    RefreshMoneyDisplay();
+    PlayPopup(PopupForm::Research, price);
+    ShowMapEntries(true);
+}
+
+}  // namespace hh

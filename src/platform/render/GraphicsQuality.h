@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace hh {
+
+// How much work a frame may take, as phone games offer it: low for old phones, high (the
+// default) where the phone keeps 60 frames per second with everything on.
+enum class GraphicsQuality : uint8_t { Low, Medium, High };
+
+struct QualityPreset {
+    bool _shadows;           // the sun casts a shadow map
+    int _shadowMapSize;      // texels along each side
+    int _shadowTaps;         // filtered lookups per shaded pixel: 1 or 4
+    int _maxPointLights;     // nearest point lights to the view that are drawn
+    bool _patterns;          // generated surface patterns (planks, bricks, grass)
+    float _resolutionScale;  // share of the screen's pixels the 3D scene is shaded at
+};
+
+const QualityPreset& PresetFor(GraphicsQuality quality);
+// "low", "medium", "high".
+const char* QualityName(GraphicsQuality quality);
+bool ParseQuality(std::string_view name, GraphicsQuality& quality);
+
+// The player's lasting choices, kept in "settings.json" in the data folder (apart from the
+// game's progress). Read once at start and written whole when a choice changes.
+struct GraphicsSettings {
+    static constexpr const char* kFileName = "settings.json";
+    GraphicsQuality _quality = GraphicsQuality::High;
+
+    // A missing file gives the defaults and no error; an unreadable or malformed one gives the
+    // defaults, false and `error` naming the file and what is wrong.
+    static bool Load(const std::string& dataDir, GraphicsSettings& settings, std::string& error);
+    // Writes a temporary file and renames it over the old one, so a crash never leaves half a
+    // file; keeps other members the file may hold.
+    static bool Save(const std::string& dataDir, const GraphicsSettings& settings,
+                     std::string& error);
+};
+
+}  // namespace hh

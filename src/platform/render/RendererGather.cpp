@@ -1,0 +1,310 @@
+// The renderer's frame plan: what the camera sees, which lights reach what, and the instanced
+// batches of meshes, particles, decals and labels, all gathered on the CPU.
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Random.h"
+#include "platform/render/Camera.h"
+#include "platform/render/DecalRing.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RendererData.h"
+#include "platform/render/TextLabel3D.h"
+
+namespace hh::detail {
+
+namespace {
+
+// Instance groups: each generated mesh twice, as authored and mirrored (a negative scale turns
+// its triangles inside out, so those are drawn without back-face culling).
+constexpr size_t kGroups = size_t(6 * kShapeVariants) * 2;
+
+Vec4 ToVec4(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+Vec3 ToVec3(const Color& c) {
+    return {c.r, c.g, c.b};
+}
+
+// The shape variant of a mesh and the scale that stretches the generated unit mesh to `size`.
+uint16_t ShapeKey(MeshKind kind, const Vec3& size, Vec3& scale) {
+    scale = size;
+    int variant = 0;
+    if (kind == MeshKind::Capsule) {
+        const float width = std::max(size.x, 1e-4f);
+        const float ratio = std::clamp(size.y / width, 1.0f, 1.0f + (kShapeVariants - 1) / 4.0f);
+        variant = int(std::lround((ratio - 1) * 4));
+        scale.y = size.y / (1.0f + float(variant) / 4.0f);
+    } else if (kind == MeshKind::Plane) {
+        scale.y = 1;
+    }
+    return uint16_t(int(kind) * kShapeVariants + variant);
+}
+
+// The six planes of a view-projection's clip volume (x, y and z in -1..1), normals inward.
+void Planes(const Mat4& m, Vec4 out[6]) {
+    const Vec4 row0(m[0][0], m[1][0], m[2][0], m[3][0]), row1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    const Vec4 row2(m[0][2], m[1][2], m[2][2], m[3][2]), row3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    out[0] = row3 + row0;
+    out[1] = row3 - row0;
+    out[2] = row3 + row1;
+    out[3] = row3 - row1;
+    out[4] = row3 + row2;
+    out[5] = row3 - row2;
+}
+
+bool SphereInside(const Vec4 planes[6], const Vec3& centre, float radius) {
+    for (int i = 0; i < 6; ++i) {
+        const Vec3 n(planes[i]);
+        if (glm::dot(n, centre) + planes[i].w < -radius * glm::length(n))
+            return false;
+    }
+    return true;
+}
+
+float BoundingRadius(const Mat4& model, MeshKind mesh, uint16_t key) {
+    const float height =
+        mesh == MeshKind::Capsule ? 1.0f + float(key % kShapeVariants) / 4.0f : 1.0f;
+    return 0.5f * (glm::length(Vec3(model[0])) + glm::length(Vec3(model[1])) * height +
+                   glm::length(Vec3(model[2])));
+}
+
+// Which point lights reach a sphere, and whether fog can show on it: fog starts a fixed depth
+// beyond the camera's focus, so anything wholly nearer than that gets none.
+float ReachMask(const FramePlan& plan, const Vec3& centre, float radius) {
+    int mask = 0;
+    for (int i = 0; i < plan._pointLights; ++i) {
+        const Vec4& light = plan._pointPositionRange[i];
+        const float reach = radius + light.w;
+        const Vec3 d = Vec3(light) - centre;
+        if (glm::dot(d, d) < reach * reach)
+            mask |= 1 << i;
+    }
+    const float depth = glm::dot(centre - plan._cameraPosition, plan._cameraForward) + radius;
+    const float focusDepth = glm::dot(plan._focus - plan._cameraPosition, plan._cameraForward);
+    if (plan._fogDensity > 0 && depth > focusDepth + plan._fogStart)
+        mask |= kFogBit;
+    return float(mask);
+}
+
+size_t GroupOf(uint16_t key, const Mat4& model) {
+    const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+    return size_t(key) * 2 + (mirrored ? 1 : 0);
+}
+
+}  // namespace
+
+void PlaceCamera(RendererData& data, const Camera& main, Vec2 screen) {
+    FramePlan& plan = data._plan;
+    const float aspect = screen.y > 0 ? screen.x / screen.y : 1.0f;
+    const Transform& t = main.GetTransform();
+    plan._hasCamera = true;
+    plan._view = main.ViewMatrix();
+    plan._projection = main.ProjectionMatrix(aspect);
+    plan._cameraPosition = t.Position();
+    plan._cameraForward = glm::normalize(t.Forward());
+    plan._orthographic = main._orthographic;
+    plan._background = main._backgroundColor;
+    // The point the camera looks at on the ground anchors the shadow map and the fog.
+    const Vec3 f = plan._cameraForward;
+    float distance = main._orthographic ? 20.0f : 15.0f;
+    if (f.y < -0.05f)
+        distance = std::min(-plan._cameraPosition.y / f.y, 60.0f);
+    distance = std::max(distance, 0.0f);
+    plan._focus = plan._cameraPosition + f * distance;
+    // How far the shadow box reaches around the focus: what the camera sees, and the casters
+    // just outside it.
+    plan._shadowRadius =
+        main._orthographic ? main._orthographicSize * std::max(aspect, 1.0f) * 1.5f + 4 : 28.0f;
+}
+
+void GatherLights(RendererData& data) {
+    FramePlan& plan = data._plan;
+    const QualityPreset& preset = PresetFor(data._quality);
+    const RenderSettings* s = RenderSettings::Active(*data._engine);
+    plan._ambientSky = ToVec3(s ? s->_ambientSky : RenderSettings::kAmbientSky);
+    plan._ambientGround = ToVec3(s ? s->_ambientGround : RenderSettings::kAmbientGround);
+    plan._fogColor = ToVec3(s ? s->_fogColor : RenderSettings::kFogColor);
+    plan._fogDensity = s ? s->_fogDensity : RenderSettings::kFogDensity;
+    plan._fogStart = s ? s->_fogStart : RenderSettings::kFogStart;
+    plan._shadowStrength = s ? s->_shadowStrength : RenderSettings::kShadowStrength;
+
+    // The nearest point lights to the focus, kept sorted by distance in a fixed array.
+    const int most = std::clamp(preset._maxPointLights, 0, kMaxPointLights);
+    float nearest[kMaxPointLights];
+    for (Light* light : data._engine->Enabled<Light>()) {
+        if (light->_type == LightType::Directional) {
+            if (!plan._hasSun) {
+                plan._hasSun = true;
+                plan._sunDirection = glm::normalize(light->GetTransform().Forward());
+                plan._sunColor = ToVec3(light->_color) * light->_intensity;
+            }
+            continue;
+        }
+        if (light->_intensity <= 0 || light->_range <= 0 || most == 0)
+            continue;
+        const Vec3 p = light->GetTransform().Position();
+        const float d = glm::distance(p, plan._focus) - light->_range;
+        int at = plan._pointLights;
+        if (at == most && d >= nearest[most - 1])
+            continue;
+        if (at == most)
+            --at;
+        while (at > 0 && nearest[at - 1] > d) {
+            nearest[at] = nearest[at - 1];
+            plan._pointPositionRange[at] = plan._pointPositionRange[at - 1];
+            plan._pointColor[at] = plan._pointColor[at - 1];
+            --at;
+        }
+        nearest[at] = d;
+        plan._pointPositionRange[at] = Vec4(p, light->_range);
+        plan._pointColor[at] = Vec4(ToVec3(light->_color) * light->_intensity, 0);
+        plan._pointLights = std::min(plan._pointLights + 1, most);
+    }
+}
+
+void PlaceShadowBox(RendererData& data) {
+    FramePlan& plan = data._plan;
+    const QualityPreset& preset = PresetFor(data._quality);
+    plan._patterns = preset._patterns;
+    plan._shadowTaps = preset._shadowTaps;
+    plan._shadowMapSize = preset._shadowMapSize;
+    plan._shadows = plan._hasSun && preset._shadows && plan._shadowStrength > 0;
+    if (!plan._shadows)
+        return;
+    const float radius = plan._shadowRadius;
+    const Vec3 d = plan._sunDirection;
+    const Vec3 up = std::abs(d.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    Mat4 view = glm::lookAt(plan._focus - d * 60.0f, plan._focus, up);
+    // Snap to whole shadow texels so the edges do not crawl as the camera follows.
+    const float texel = 2 * radius / float(plan._shadowMapSize);
+    const Vec4 origin = view * Vec4(0, 0, 0, 1);
+    const Vec2 snapped = glm::floor(Vec2(origin) / texel) * texel;
+    view = glm::translate(Mat4(1.0f), Vec3(snapped - Vec2(origin), 0)) * view;
+    plan._shadowMatrix = glm::ortho(-radius, radius, -radius, radius, 1.0f, 160.0f) * view;
+}
+
+void GatherMeshes(RendererData& data) {
+    FramePlan& plan = data._plan;
+    const auto& items = data._engine->Enabled<MeshRenderer>();
+    std::vector<uint32_t>& counts = data._groupCounts;
+    counts.assign(kGroups * 2, 0u);
+    // Meshes outside the view are left out, unless they cast a shadow into it.
+    Vec4 view[6], shadow[6];
+    Planes(plan._projection * plan._view, view);
+    if (plan._shadows)
+        Planes(plan._shadowMatrix, shadow);
+    data._models.resize(items.size());
+    data._keep.resize(items.size());
+    Vec3 scale;
+    // Counting pass: instances per group, casters and the rest apart.
+    for (size_t i = 0; i < items.size(); ++i) {
+        MeshRenderer* m = items[i];
+        data._keep[i] = false;
+        if (m->HiddenByBody())
+            continue;
+        const uint16_t key = ShapeKey(m->_mesh, m->_size, scale);
+        const Mat4 model = glm::scale(m->GetTransform().WorldMatrix(), scale);
+        const float radius = BoundingRadius(model, m->_mesh, key);
+        const Vec3 centre(model[3]);
+        const bool casts = plan._shadows && m->_castShadows;
+        if (!SphereInside(view, centre, radius) && !(casts && SphereInside(shadow, centre, radius)))
+            continue;
+        data._keep[i] = true;
+        data._models[i] = model;
+        ++counts[GroupOf(key, model) * 2 + (m->_castShadows ? 0 : 1)];
+    }
+    uint32_t total = 0;
+    for (size_t g = 0; g < kGroups; ++g) {
+        const uint32_t casters = counts[g * 2], others = counts[g * 2 + 1];
+        if (!casters && !others)
+            continue;
+        const uint16_t key = uint16_t(g / 2);
+        const bool closed = MeshKind(key / kShapeVariants) != MeshKind::Plane;
+        plan._batches.push_back({key, total, casters + others, casters, closed && g % 2 == 0});
+        // From here on the counts are the next free slot of each group.
+        counts[g * 2] = total;
+        counts[g * 2 + 1] = total + casters;
+        total += casters + others;
+    }
+    plan._instances.resize(total);
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!data._keep[i])
+            continue;
+        MeshRenderer* m = items[i];
+        const Mat4& model = data._models[i];
+        const uint16_t key = ShapeKey(m->_mesh, m->_size, scale);
+        MeshInstance& inst =
+            plan._instances[counts[GroupOf(key, model) * 2 + (m->_castShadows ? 0 : 1)]++];
+        inst._model = model;
+        inst._color = ToVec4(m->_material._color);
+        inst._params =
+            Vec4(float(m->_material._texture), m->_material._textureScale, m->_material._emission,
+                 ReachMask(plan, Vec3(model[3]), BoundingRadius(model, m->_mesh, key)));
+    }
+    // Front to back inside each run, so what lies behind fails the depth test unshaded.
+    const Vec3 eye = plan._cameraPosition, forward = plan._cameraForward;
+    auto nearer = [&](const MeshInstance& a, const MeshInstance& b) {
+        return glm::dot(Vec3(a._model[3]) - eye, forward) <
+               glm::dot(Vec3(b._model[3]) - eye, forward);
+    };
+    MeshInstance* instances = plan._instances.data();
+    for (const MeshBatch& b : plan._batches) {
+        std::sort(instances + b._first, instances + b._first + b._casters, nearer);
+        std::sort(instances + b._first + b._casters, instances + b._first + b._count, nearer);
+    }
+}
+
+void GatherParticles(RendererData& data, float dt, Random& random) {
+    FramePlan& plan = data._plan;
+    for (ParticleEffect* e : data._engine->Enabled<ParticleEffect>()) {
+        e->Simulate(dt, random);
+        const ParticlePreset& p = GetParticlePreset(e->_kind);
+        auto& out = p._additive ? plan._particlesAdd : plan._particlesBlend;
+        for (const Particle& q : e->Particles()) {
+            const float t = q._age / q._life;
+            const Color start = Color::Lerp(p._colorA, p._colorB, q._shade);
+            const Color c = Color::Lerp(start, p._colorEnd, t * t);
+            const float size = (p._sizeStart + (p._sizeEnd - p._sizeStart) * t) * q._size;
+            out.push_back({Vec4(q._position, size), ToVec4(c), q._spin + t * 2});
+        }
+    }
+}
+
+void GatherDecals(RendererData& data, const DecalRing& decals) {
+    for (size_t i = 0; i < decals.Count(); ++i) {
+        const Decal& d = decals.At(i);
+        data._plan._decals.push_back(
+            {Vec4(d._position, d._size), Vec4(d._normal, d._rotation), ToVec4(d._color)});
+    }
+}
+
+void GatherLabels(RendererData& data) {
+    const Font& font = Font::Shared();
+    std::vector<GlyphQuad>& glyphs = data._glyphs;
+    for (TextLabel3D* label : data._engine->Enabled<TextLabel3D>()) {
+        if (label->_text.empty())
+            continue;
+        glyphs.clear();
+        font.Layout(label->_text, label->_fontSize, uint8_t(label->_fontStyle), label->_color,
+                    label->_alignment, Vec2(0), Vec2(0), true, glyphs);
+        const Mat4& m = label->GetTransform().WorldMatrix();
+        for (const GlyphQuad& g : glyphs) {
+            // Italic without its own face leans the glyph: x shifts with the height above its foot.
+            auto corner = [&](float x, float y, float u, float v) {
+                const float leaned = x + g._shear * (g._max.y - y);
+                data._plan._text.push_back(
+                    {Vec3(m * Vec4(leaned, -y, 0, 1)), Vec2(u, v), ToVec4(g._color)});
+            };
+            corner(g._min.x, g._min.y, g._uvMin.x, g._uvMin.y);
+            corner(g._max.x, g._min.y, g._uvMax.x, g._uvMin.y);
+            corner(g._max.x, g._max.y, g._uvMax.x, g._uvMax.y);
+            corner(g._min.x, g._max.y, g._uvMin.x, g._uvMax.y);
+        }
+    }
+}
+
+}  // namespace hh::detail

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/Core.h"
+#include "platform/physics/Physics.h"
+
+namespace hh {
+
+// A pooled projectile: the bullets ("Bullet") and the rockets ("Rocket") of the player's pool
+// slots. Its trigger sphere meets something during a flight: a zombie is hurt, a loose body is
+// pushed, a hit effect of its slot shows and the projectile goes inactive. A rocket first
+// explodes: its sphere grows to the blast radius for a moment, so everything near is caught.
+class MissleScript : public Component {
+public:
+    std::string _ignoreTag;
+    float _missleDamage = 0;
+    float _missleForce = 0;
+    bool _isAllowToDisable = false;
+
+    // The rocket's sphere radii: flying (ready or spent) and during the blast.
+    static constexpr float kRocketRadius = 0.8f;
+    static constexpr float kBlastRadius = 5;
+    static constexpr float kBlastSeconds = 0.1f;
+
+    static void DeclareFields(FieldTable<MissleScript>& table);
+
+    void OnTriggerEnter(Collider& other) override;
+    // The blast window: the sphere at the blast radius, then spent.
+    Routine WaitForExplosion();
+
+    bool IsRocket() const { return GetObject().Name() == "Rocket"; }
+    bool IsExploding() const;
+    float Radius() const;
+
+protected:
+    void Awake() override;
+
+private:
+    // What a rocket does after dealing a contact's damage or push.
+    void RocketStep(Collider* zombie);
+    void Finish();
+    // Moves the slot's hit effect `name` to this projectile and shows it.
+    Object* PlaceEffect(const char* name);
+    void SetRadius(float radius);
+    Handle<SphereCollider> _sphere;
+};
+
+}  // namespace hh
