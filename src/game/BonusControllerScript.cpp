@@ -53,7 +53,18 @@ bool BonusControllerScript::GiveTo(PlayerControllerScript& player) {
         ++player._weaponPickups;
         return true;
     }
-    return false;
+    if (_healthPoints > 0 && player._health < player._maxHealth) {
+        player.TakeBuff(_healthPoints);
+        ++player._healthPickups;
+        return true;
+    }
+    const VehicleController* vehicle = player._vehicleController.Get();
+    if (_fuelPoints > 0 && vehicle && vehicle->FuelAmount() < vehicle->FuelCapacity()) {
+        player.TakeFuel(_fuelPoints);
+        ++player._fuelPickups;
+        return true;
+    }
+    return false;  // nothing the player needs now: it stays for later
 }
 
 }  // namespace hh

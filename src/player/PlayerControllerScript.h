@@ -73,6 +73,10 @@ public:
     void RotateCharacter();
     int WeaponId() const;
 
+    // --- Health (PlayerHealth.cpp)
+    // A health bonus heals, never past the maximum.
+    void TakeBuff(float healthPoints);
+
     // --- Weapons and firing (PlayerWeapons.cpp)
     // Takes a weapon: a weapon bonus passes its own values and model; running out of rounds
     // passes isAmmoEnded and nothing else, which brings the melee weapon back out.

@@ -89,6 +89,7 @@ struct FramePlan {
     Vec3 _ambientSky, _ambientGround;
     Vec3 _fogColor;
     float _fogDensity = 0, _fogStart = 0;
+    bool _fogShows = false;  // some mesh of the frame reaches where fog starts
 
     std::vector<MeshInstance> _instances;
     std::vector<MeshBatch> _batches;
@@ -108,7 +109,7 @@ struct FramePlan {
         _ui.clear();
         _uiBatches.clear();
         _hasCamera = false;
-        _hasSun = _shadows = false;
+        _hasSun = _shadows = _fogShows = false;
         _pointLights = 0;
     }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -83,7 +84,6 @@ void InstanceAttrib(GLuint location, int size, size_t stride, size_t offset) {
 }  // namespace
 
 GlDevice::GlDevice() {
-    _meshProgram = Program(shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
     _shadowProgram = Program(shaders::kShadowVertex, shaders::kShadowFragment, "shadow");
     _particleProgram = Program(shaders::kParticleVertex, shaders::kParticleFragment, "particle");
     _decalProgram = Program(shaders::kDecalVertex, shaders::kDecalFragment, "decal");
@@ -138,8 +138,11 @@ GlDevice::~GlDevice() {
     for (auto& [id, tex] : _textures)
         if (id)
             glDeleteTextures(1, &tex);
-    const GLuint programs[] = {_meshProgram,  _shadowProgram, _particleProgram,
-                               _decalProgram, _textProgram,   _uiProgram};
+    for (GLuint p : _meshPrograms)
+        if (p)
+            glDeleteProgram(p);
+    const GLuint programs[] = {_shadowProgram, _particleProgram, _decalProgram, _textProgram,
+                               _uiProgram};
     for (GLuint p : programs)
         glDeleteProgram(p);
     const GLuint buffers[] = {_instanceBuffer, _quadVbo, _streamBuffer, _textVbo, _textEbo, _uiVbo};
@@ -315,17 +318,33 @@ void GlDevice::DrawShadows(const FramePlan& plan) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+// Switches that hold for the whole frame are compiled in rather than branched on.
+GLuint GlDevice::MeshProgram(const FramePlan& plan) {
+    const int taps = !plan._shadows ? 0 : plan._shadowTaps >= 4 ? 4 : 1;
+    const int index = (plan._fogShows ? 6 : 0) +
+                      (taps == 0   ? 0
+                       : taps == 1 ? 2
+                                   : 4) +
+                      (plan._patterns ? 1 : 0);
+    GLuint& program = _meshPrograms[index];
+    if (!program) {
+        const std::string fragment =
+            "#version 300 es\n#define FOG " + std::to_string(plan._fogShows ? 1 : 0) +
+            "\n#define SHADOW_TAPS " + std::to_string(taps) + "\n#define PATTERNS " +
+            std::to_string(plan._patterns ? 1 : 0) + "\n" + shaders::kMeshFragment;
+        program = Program(shaders::kMeshVertex, fragment.c_str(), "mesh");
+    }
+    return program;
+}
+
 void GlDevice::SetMeshUniforms(const FramePlan& plan) {
-    const GLuint p = _meshProgram;
+    const GLuint p = MeshProgram(plan);
     glUseProgram(p);
     SetMat(p, "uViewProjection", plan._projection * plan._view);
     SetMat(p, "uShadowMatrix", plan._shadowMatrix);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _shadowMap);
     glUniform1i(U(p, "uShadowMap"), 0);
-    glUniform1f(U(p, "uShadows"), plan._shadows ? 1.0f : 0.0f);
-    glUniform1i(U(p, "uShadowTaps"), plan._shadowTaps);
-    glUniform1f(U(p, "uPatterns"), plan._patterns ? 1.0f : 0.0f);
     SetVec3(p, "uSunDirection", plan._sunDirection);
     SetVec3(p, "uSunColor", plan._hasSun ? plan._sunColor : Vec3(0));
     glUniform1f(U(p, "uShadowStrength"), plan._shadowStrength);

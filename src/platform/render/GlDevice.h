@@ -36,6 +36,7 @@ private:
         int _width = 0, _height = 0;
     };
     const Mesh& MeshFor(uint16_t key);
+    uint32_t MeshProgram(const FramePlan& plan);
     void BindInstances(uint32_t firstInstance);
     void EnsureShadowMap(int size);
     void EnsureTarget(Target& target, int width, int height);
@@ -49,8 +50,10 @@ private:
     void DrawParticles(const FramePlan& plan);
     void ResolveScene();
 
-    uint32_t _meshProgram = 0, _shadowProgram = 0, _particleProgram = 0, _decalProgram = 0,
-             _textProgram = 0, _uiProgram = 0;
+    // Mesh programs by fog (2), shadow taps (0, 1, 4) and patterns (2), made when first used.
+    uint32_t _meshPrograms[12] = {};
+    uint32_t _shadowProgram = 0, _particleProgram = 0, _decalProgram = 0, _textProgram = 0,
+             _uiProgram = 0;
     uint32_t _instanceBuffer = 0;
     uint32_t _quadVao = 0, _quadVbo = 0, _streamBuffer = 0;
     uint32_t _textVao = 0, _textVbo = 0, _textEbo = 0;

@@ -29,7 +29,9 @@ void main() {
 }
 )";
 
-const char* const kMeshFragment = R"(#version 300 es
+// Compiled in variants: the switches FOG, SHADOW_TAPS (0, 1 or 4) and PATTERNS are defined
+// ahead of this text, since software rasterisers shade both sides of a branch.
+const char* const kMeshFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
@@ -38,9 +40,6 @@ in vec4 vColor;
 flat in vec4 vParams;
 in vec4 vShadow;
 uniform sampler2DShadow uShadowMap;
-uniform float uShadows;
-uniform int uShadowTaps;
-uniform float uPatterns;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform float uShadowStrength;
@@ -106,12 +105,15 @@ float Sunlit(float sun) {
     vec3 sc = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (sc.x <= 0.0 || sc.x >= 1.0 || sc.y <= 0.0 || sc.y >= 1.0 || sc.z >= 1.0) return 1.0;
     float depth = sc.z - (0.0008 + 0.002 * (1.0 - sun));
-    if (uShadowTaps < 4) return texture(uShadowMap, vec3(sc.xy, depth));
+#if SHADOW_TAPS < 4
+    return texture(uShadowMap, vec3(sc.xy, depth));
+#else
     vec2 h = 0.5 / vec2(textureSize(uShadowMap, 0));
     return 0.25 * (texture(uShadowMap, vec3(sc.xy + vec2(-h.x, -h.y), depth)) +
                    texture(uShadowMap, vec3(sc.xy + vec2(h.x, -h.y), depth)) +
                    texture(uShadowMap, vec3(sc.xy + vec2(-h.x, h.y), depth)) +
                    texture(uShadowMap, vec3(sc.xy + vec2(h.x, h.y), depth)));
+#endif
 }
 void main() {
     vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
@@ -119,10 +121,17 @@ void main() {
     if (dot(n, toCamera) < 0.0) n = -n;
     // The lights that reach this mesh and whether fog can show on it, worked out per mesh.
     int reach = int(vParams.w + 0.5);
-    vec3 base = uPatterns > 0.5 ? Pattern(vColor.rgb, int(vParams.x + 0.5), vObject * vParams.y)
-                                : vColor.rgb;
+#if PATTERNS
+    vec3 base = Pattern(vColor.rgb, int(vParams.x + 0.5), vObject * vParams.y);
+#else
+    vec3 base = vColor.rgb;
+#endif
     float sun = max(dot(n, -uSunDirection), 0.0);
-    float lit = uShadows > 0.5 && sun > 0.0 ? Sunlit(sun) : 1.0;
+#if SHADOW_TAPS > 0
+    float lit = sun > 0.0 ? Sunlit(sun) : 1.0;
+#else
+    float lit = 1.0;
+#endif
     vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     light += uSunColor * sun * mix(1.0 - uShadowStrength, 1.0, lit);
     for (int i = 0; i < 8; ++i) {
@@ -136,12 +145,14 @@ void main() {
         light += uPointColor[i].rgb * fall * (0.25 + 0.75 * facing);
     }
     vec3 color = mix(base * light, base, clamp(vParams.z, 0.0, 1.0));
+#if FOG
     if (reach >= 256) {
         float depth = dot(vWorld - uCameraPosition, uCameraForward);
         float focusDepth = dot(uFocus - uCameraPosition, uCameraForward);
         float fog = 1.0 - exp(-uFogDensity * max(depth - focusDepth - uFogStart, 0.0));
         color = mix(color, uFogColor, clamp(fog, 0.0, 1.0));
     }
+#endif
     oColor = vec4(color, 1.0);
 }
 )";

@@ -4,6 +4,7 @@ namespace hh::shaders {
 
 // Platform-internal: the GLSL ES 3.00 sources of the renderer's programs.
 extern const char* const kMeshVertex;
+// Without its "#version" line: the device puts it first, then the variant's switches.
 extern const char* const kMeshFragment;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;

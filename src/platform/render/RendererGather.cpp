@@ -95,6 +95,35 @@ size_t GroupOf(uint16_t key, const Mat4& model) {
     return size_t(key) * 2 + (mirrored ? 1 : 0);
 }
 
+// Front to back inside each run, so what lies behind fails the depth test unshaded.
+void SortFrontToBack(FramePlan& plan) {
+    const Vec3 eye = plan._cameraPosition, forward = plan._cameraForward;
+    auto nearer = [&](const MeshInstance& a, const MeshInstance& b) {
+        return glm::dot(Vec3(a._model[3]) - eye, forward) <
+               glm::dot(Vec3(b._model[3]) - eye, forward);
+    };
+    // Planes lie in layers (ground, tracks on it), whose centres say little: the layer whose
+    // own plane is nearer the eye covers the ones under it, so it goes first.
+    auto layerNearer = [&](const MeshInstance& a, const MeshInstance& b) {
+        auto height = [&](const MeshInstance& m) {
+            const Vec3 normal = glm::normalize(Vec3(m._model[1]));
+            return std::abs(glm::dot(eye - Vec3(m._model[3]), normal));
+        };
+        return height(a) < height(b);
+    };
+    MeshInstance* instances = plan._instances.data();
+    for (const MeshBatch& b : plan._batches) {
+        MeshInstance* first = instances + b._first;
+        if (MeshKind(b._key / kShapeVariants) == MeshKind::Plane) {
+            std::sort(first, first + b._casters, layerNearer);
+            std::sort(first + b._casters, first + b._count, layerNearer);
+        } else {
+            std::sort(first, first + b._casters, nearer);
+            std::sort(first + b._casters, first + b._count, nearer);
+        }
+    }
+}
+
 }  // namespace
 
 void PlaceCamera(RendererData& data, const Camera& main, Vec2 screen) {
@@ -132,9 +161,12 @@ void GatherLights(RendererData& data) {
     plan._fogStart = s ? s->_fogStart : RenderSettings::kFogStart;
     plan._shadowStrength = s ? s->_shadowStrength : RenderSettings::kShadowStrength;
 
-    // The nearest point lights to the focus, kept sorted by distance in a fixed array.
+    // The nearest point lights to the focus, kept sorted by distance in a fixed array; a light
+    // whose reach misses the view lights nothing seen and costs every pixel its turn.
     const int most = std::clamp(preset._maxPointLights, 0, kMaxPointLights);
     float nearest[kMaxPointLights];
+    Vec4 view[6];
+    Planes(plan._projection * plan._view, view);
     for (Light* light : data._engine->Enabled<Light>()) {
         if (light->_type == LightType::Directional) {
             if (!plan._hasSun) {
@@ -147,6 +179,8 @@ void GatherLights(RendererData& data) {
         if (light->_intensity <= 0 || light->_range <= 0 || most == 0)
             continue;
         const Vec3 p = light->GetTransform().Position();
+        if (!SphereInside(view, p, light->_range))
+            continue;
         const float d = glm::distance(p, plan._focus) - light->_range;
         int at = plan._pointLights;
         if (at == most && d >= nearest[most - 1])
@@ -241,21 +275,12 @@ void GatherMeshes(RendererData& data) {
             plan._instances[counts[GroupOf(key, model) * 2 + (m->_castShadows ? 0 : 1)]++];
         inst._model = model;
         inst._color = ToVec4(m->_material._color);
-        inst._params =
-            Vec4(float(m->_material._texture), m->_material._textureScale, m->_material._emission,
-                 ReachMask(plan, Vec3(model[3]), BoundingRadius(model, m->_mesh, key)));
+        const float reach = ReachMask(plan, Vec3(model[3]), BoundingRadius(model, m->_mesh, key));
+        plan._fogShows = plan._fogShows || reach >= float(kFogBit);
+        inst._params = Vec4(float(m->_material._texture), m->_material._textureScale,
+                            m->_material._emission, reach);
     }
-    // Front to back inside each run, so what lies behind fails the depth test unshaded.
-    const Vec3 eye = plan._cameraPosition, forward = plan._cameraForward;
-    auto nearer = [&](const MeshInstance& a, const MeshInstance& b) {
-        return glm::dot(Vec3(a._model[3]) - eye, forward) <
-               glm::dot(Vec3(b._model[3]) - eye, forward);
-    };
-    MeshInstance* instances = plan._instances.data();
-    for (const MeshBatch& b : plan._batches) {
-        std::sort(instances + b._first, instances + b._first + b._casters, nearer);
-        std::sort(instances + b._first + b._casters, instances + b._first + b._count, nearer);
-    }
+    SortFrontToBack(plan);
 }
 
 void GatherParticles(RendererData& data, float dt, Random& random) {

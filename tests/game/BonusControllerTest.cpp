@@ -1,0 +1,81 @@
+// Bonuses lying in the level: their bob and spin, and what a touch hands over or leaves.
+#include "game/BonusControllerScript.h"
+#include "player/ArmedPlayer.h"
+
+using namespace hh;
+using namespace hh::test;
+
+namespace {
+struct Bonuses : Armed {
+    void SetUp() override {}
+    // The player stands at the origin; a bonus placed there is touched at once.
+    void LoadWith(const std::string& extra) { Load(Yard(extra)); }
+    VehicleController* Car() {
+        Object* car = World().Find("Level/Car Origin/Car");
+        return car ? car->GetComponent<VehicleController>() : nullptr;
+    }
+};
+constexpr const char* kCar = R"(, {"name": "Level", "children": [{"name": "Car Origin",
+    "position": [20, 0, 0], "children": [{"prefab": "CarPickup", "name": "Car"}]}]})";
+}  // namespace
+
+TEST_F(Bonuses, ABonusBobsAndSpinsWhereItLies) {
+    LoadWith(R"(, {"prefab": "BonusRifle", "name": "Rifle", "position": [6, 0, 6]})");
+    Object* bonus = World().Find("Rifle");
+    float low = 10, high = -10;
+    const float yaw0 = math::YawOf(bonus->GetTransform().Forward());
+    for (int i = 0; i < 60; ++i) {  // one second
+        Frames(1);
+        const float y = bonus->GetTransform().Position().y;
+        low = std::min(low, y);
+        high = std::max(high, y);
+    }
+    EXPECT_NEAR(low, 0, 0.02f);
+    EXPECT_NEAR(high, BonusControllerScript::kBobHeight, 0.02f);
+    const float turned = math::YawOf(bonus->GetTransform().Forward()) - yaw0;
+    EXPECT_NEAR(std::fmod(turned + 360.0f, 360.0f), 80, 3) << "a steady 80 degrees a second";
+    EXPECT_EQ(bonus->GetComponent<BonusControllerScript>()->_weapon.Get(), bonus->Child(0));
+}
+
+TEST_F(Bonuses, HealthAndFuelAreTakenOnlyWhenNeeded) {
+    struct Case {
+        const char* bonus;
+        float health;  // the player's when the bonus lies at its feet
+        float fuel;    // in the car's tank of 100
+        bool taken;
+        float healthAfter, fuelAfter;
+    };
+    const Case cases[] = {
+        {"BonusHealth", 100, 50, false, 100, 50},  // full health: it stays
+        {"BonusHealth", 50, 50, true, 90, 50},
+        {"BonusHealth", 80, 50, true, 100, 50},  // never past the maximum
+        {"BonusFuel", 50, 100, false, 50, 100},  // a full tank: it stays
+        {"BonusFuel", 50, 30, true, 50, 70},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bonus << " health " << c.health << " fuel " << c.fuel);
+        TearDown();
+        LoadWith(std::string(kCar) + R"(, {"prefab": ")" + c.bonus +
+                 R"(", "name": "Bonus", "position": [5, 0, 0]})");
+        ASSERT_NE(Car(), nullptr);
+        player->_vehicleController = Car();
+        player->_health = c.health;
+        Car()->SetFuelAmount(c.fuel);
+        player->GetTransform().SetPosition({5, 0.05f, 0});
+        Frames(12);
+        EXPECT_EQ(World().Find("Bonus") == nullptr, c.taken);
+        EXPECT_NEAR(player->_health, c.healthAfter, 1e-3f);
+        EXPECT_NEAR(Car()->FuelAmount(), c.fuelAfter, 1e-3f);
+        EXPECT_EQ(player->_healthPickups + player->_fuelPickups, c.taken ? 1 : 0);
+    }
+}
+
+TEST_F(Bonuses, ADeadPlayerTakesNothing) {
+    LoadWith(R"(, {"prefab": "BonusPistol", "name": "Pistol", "position": [5, 0, 0]})");
+    player->_health = 0;
+    player->GetTransform().SetPosition({5, 0.05f, 0});
+    Frames(12);
+    ASSERT_NE(World().Find("Pistol"), nullptr) << "it waits for a revive";
+    EXPECT_EQ(World().Find("Pistol")->Child(0)->Parent(), World().Find("Pistol"));
+    EXPECT_EQ(player->_weaponPickups, 0);
+}
