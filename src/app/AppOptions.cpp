@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/ads/Ads.h"
+#include "platform/core/Log.h"
 
 namespace hh {
 
@@ -48,6 +49,14 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
             out = argv[++i];
             return true;
         };
+        // An empty path would quietly mean "the default" or "here"; it is never what was meant.
+        auto path = [&](std::string& out) {
+            if (!value(out))
+                return false;
+            if (out.empty())
+                return error = flag + " needs a path, got an empty one", false;
+            return true;
+        };
         std::string v;
         if (flag == "--help" || flag == "-h") {
             o._help = true;
@@ -78,10 +87,10 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
                 return error = "--seconds needs a number of seconds >= 0, got '" + v + "'", false;
             o._seconds = s;
         } else if (flag == "--assets") {
-            if (!value(o._assetsDir))
+            if (!path(o._assetsDir))
                 return false;
         } else if (flag == "--data-dir") {
-            if (!value(o._dataDir))
+            if (!path(o._dataDir))
                 return false;
         } else if (flag == "--seed") {
             if (!value(v))
@@ -90,7 +99,7 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
                 return error = "--seed needs a whole number >= 0, got '" + v + "'", false;
             o._seedGiven = true;
         } else if (flag == "--screenshot") {
-            if (!value(o._screenshot))
+            if (!path(o._screenshot))
                 return false;
         } else if (flag == "--window") {
             if (!value(v))
@@ -105,30 +114,31 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
             o._windowWidth = w;
             o._windowHeight = h;
         } else if (flag == "--record") {
-            if (!value(o._record))
+            if (!path(o._record))
                 return false;
         } else if (flag == "--replay") {
-            if (!value(o._replay))
+            if (!path(o._replay))
                 return false;
         } else if (flag == "--quality") {
             GraphicsQuality q;
             if (!value(v))
                 return false;
             if (!ParseQuality(v, q))
-                return error = "--quality needs low, medium or high, got '" + v + "'", false;
+                return error = "--quality needs low, medium or high, got '" + Log::Quote(v) + "'",
+                       false;
             o._quality = q;
         } else if (flag == "--report") {
-            if (!value(o._report))
+            if (!path(o._report))
                 return false;
         } else if (flag == "--ads") {
             if (!value(o._ads))
                 return false;
             if (!MakeAdProvider(o._ads))
                 return error = "--ads needs ready, none, failed, skipped or finished, got '" +
-                               o._ads + "'",
+                               Log::Quote(o._ads) + "'",
                        false;
         } else {
-            error = "unknown argument '" + flag + "'";
+            error = "unknown argument '" + Log::Quote(flag) + "'";
             return false;
         }
     }

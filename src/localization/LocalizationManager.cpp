@@ -144,10 +144,11 @@ bool LocalizationManager::ReadPackagedFile(std::string& bytes, std::string& pack
                    "; no texts loaded");
         return false;
     }
-    std::ifstream in(packagedPath, std::ios::binary);
-    bytes.resize(size_t(size));
-    if (!in || !in.read(bytes.data(), std::streamsize(bytes.size()))) {
-        Log::Error("Localized file not found: '" + packagedPath + "' cannot be read");
+    // Read with the same checks again: the file may have been swapped since it was looked at.
+    std::string reason;
+    if (!ReadRegularFile(packagedPath, kMaxFileBytes, bytes, reason)) {
+        Log::Error("Localized file not found: '" + packagedPath + "' cannot be read (" + reason +
+                   ")");
         return false;
     }
     return true;
@@ -176,6 +177,12 @@ void LocalizationManager::LoadLocalizedText() {
 void LocalizationManager::ParseTable(const std::string& bytes, const std::string& label) {
     const std::string where = "localization file '" + label + "'";
     nlohmann::json root;
+    // The reader would take a NUL byte for the end of the text and accept "123\0" as 123.
+    if (const size_t nul = FindNulByte(bytes); nul != std::string::npos) {
+        Log::Error(where + " is not valid JSON: a NUL byte at offset " + std::to_string(nul) +
+                   "; no texts loaded");
+        return;
+    }
     try {
         root = nlohmann::json::parse(bytes);
     } catch (const nlohmann::json::exception& e) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -102,8 +103,13 @@ TEST_F(LocalizationManagerTest, FoundKeysGiveTheirTextAndEveryOtherKeyTheFallbac
 TEST_F(LocalizationManagerTest, MissingOrUnsafeFileLogsNotFoundAndLeavesTheTableEmpty) {
     // A readable file just outside the assets folder must stay out of reach.
     WriteBytes(_root / "outside.json", R"({"items": [{"key": "Pause", "value": "Pause"}]})");
+    // Not a regular file: a pipe would hang the read, a device could be endless.
+    fs::create_directories(_root / "assets" / "a folder.json");
+    ::mkfifo((_root / "assets" / "pipe.json").c_str(), 0644);
+    fs::create_symlink("/dev/zero", _root / "assets" / "zero.json");
     for (const char* name : {"EN_LocalizationFile.json", "../outside.json", "", ".hidden",
-                             "sub/EN_LocalizationFile.json", "/etc/passwd"}) {
+                             "sub/EN_LocalizationFile.json", "/etc/passwd", "a folder.json",
+                             "pipe.json", "zero.json"}) {
         SCOPED_TRACE(name);
         Log::ClearErrors();
         _manager->localizedText = {{"Stale", "entry"}};
@@ -137,6 +143,7 @@ TEST_F(LocalizationManagerTest, BrokenFilesGiveOneClearErrorAndWhatCameBeforeThe
         {"trailing bytes", "{\"items\": [" + a + "]} x", {}, "not valid JSON"},
         {"binary junk", junk, {}, "not valid JSON"},
         {"NUL inside", std::string("{\"items\": [\0]}", 14), {}, "not valid JSON"},
+        {"a number and a NUL byte", std::string("123\0", 4), {}, "NUL byte"},
         {"invalid UTF-8",
          "{\"items\": [{\"key\": \"A\", \"value\": \"\xFF\xFE\"}]}",
          {},

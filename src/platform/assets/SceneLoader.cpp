@@ -1,13 +1,12 @@
 #include "platform/assets/SceneLoader.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/assets/Paths.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FieldContext.h"
+#include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -23,14 +22,16 @@ std::vector<std::string>& Loading() {
     return loading;
 }
 
-bool ReadFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return true;
+// False with one error line naming the file and what is wrong with it.
+bool ReadContentFile(const std::string& path, size_t cap, const char* kind, std::string& text) {
+    std::string reason;
+    if (ReadRegularFile(path, cap, text, reason))
+        return true;
+    if (reason == "not found")
+        Log::Error(path + ": " + kind + " file not found");
+    else
+        Log::Error(path + ": " + kind + " file cannot be read: " + reason);
+    return false;
 }
 
 void Expect(bool ok, const std::string& what) {
@@ -39,7 +40,9 @@ void Expect(bool ok, const std::string& what) {
 }
 
 std::string JoinPath(const std::string& parent, const std::string& name) {
-    return parent.empty() ? name : parent + "/" + name;
+    // Paths appear in messages only; a name of a megabyte or with control bytes stays short.
+    const std::string quoted = Log::Quote(name);
+    return parent.empty() ? quoted : parent + "/" + quoted;
 }
 
 class Builder {
@@ -115,7 +118,7 @@ private:
             bool ok = false;
             for (const char* k : known)
                 ok = ok || it.key() == k;
-            Expect(ok, "unknown entry member \"" + it.key() + "\"");
+            Expect(ok, "unknown entry member \"" + Log::Quote(it.key()) + "\"");
         }
     }
 
@@ -128,7 +131,7 @@ private:
                    "a component needs a \"type\" name");
             const std::string typeName = c["type"].get<std::string>();
             const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
-            Expect(type != nullptr, "unknown component type '" + typeName + "'");
+            Expect(type != nullptr, "unknown component type '" + Log::Quote(typeName) + "'");
             std::unique_ptr<Component> made = type->Create();
             Component& component = *made;
             o.AddComponent(std::move(made));
@@ -148,7 +151,7 @@ private:
     void ReadField(Component& component, const ComponentType& type, const std::string& field,
                    const json& value, const std::string& path) {
         const FieldInfo* info = type.FindField(field);
-        Expect(info != nullptr, type.Name() + ": unknown field '" + field + "'");
+        Expect(info != nullptr, type.Name() + ": unknown field '" + Log::Quote(field) + "'");
         _ctx._location = path + ": " + type.Name() + ": field '" + field + "'";
         try {
             info->_read(component, value, _ctx);
@@ -162,7 +165,7 @@ private:
         Expect(e["prefab"].is_string(), "\"prefab\" must be a prefab name");
         const std::string prefab = e["prefab"].get<std::string>();
         Object* source = SceneLoader::FindPrefab(_world, prefab);
-        Expect(source != nullptr, "prefab '" + prefab + "' could not be read");
+        Expect(source != nullptr, "prefab '" + Log::Quote(prefab) + "' could not be read");
         std::unique_ptr<Object> copy = _world.CopyDetached(*source);
         if (e.contains("name"))
             copy->SetName(name);
@@ -175,8 +178,8 @@ private:
             Expect(ov.is_object(), "an override must be a JSON object");
             const std::string at = ov.value("path", std::string());
             Object* target = copy->Find(at);
-            Expect(target != nullptr,
-                   "override path '" + at + "' is not in prefab '" + prefab + "'");
+            Expect(target != nullptr, "override path '" + Log::Quote(at) + "' is not in prefab '" +
+                                          Log::Quote(prefab) + "'");
             // Extra objects inside the copy (a weapon hand on one character's rig), so the
             // prefab is not copied whole for one added branch.
             if (ov.contains("children")) {
@@ -189,7 +192,7 @@ private:
             Expect(ov.contains("type") && ov["type"].is_string(), "an override needs a \"type\"");
             const std::string typeName = ov["type"].get<std::string>();
             const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
-            Expect(type != nullptr, "unknown component type '" + typeName + "'");
+            Expect(type != nullptr, "unknown component type '" + Log::Quote(typeName) + "'");
             Component* component = nullptr;
             for (const auto& c : target->Components())
                 if (c->Type() == type)
@@ -213,6 +216,8 @@ private:
 };
 
 json Parse(const std::string& text, const std::string& label) {
+    if (const size_t nul = FindNulByte(text); nul != std::string::npos)
+        throw ContentError(label + ": not valid JSON: a NUL byte at offset " + std::to_string(nul));
     // Our content is small and flat; refuse absurd nesting rather than recurse without bound.
     int depth = 0, maxDepth = 0;
     bool inString = false, escaped = false;
@@ -296,14 +301,12 @@ bool SceneLoader::LoadSceneText(Engine& engine, const std::string& text, const s
 bool SceneLoader::LoadScene(Engine& engine, const std::string& name) {
     std::string path;
     if (!Paths::AssetPath("scenes", name, ".json", path)) {
-        Log::Error("scene name '" + name + "' is not a plain name");
+        Log::Error("scene name '" + Log::Quote(name) + "' is not a plain name");
         return false;
     }
     std::string text;
-    if (!ReadFile(path, text)) {
-        Log::Error(path + ": scene file not found");
+    if (!ReadContentFile(path, file_caps::kScene, "scene", text))
         return false;
-    }
     const bool ok = LoadSceneText(engine, text, path);
     if (ok)
         Log::Info("scene '" + name + "' loaded from " + path);
@@ -316,7 +319,7 @@ Object* SceneLoader::FindPrefab(World& world, const std::string& name) {
         return t;
     std::string path;
     if (!Paths::AssetPath("prefabs", name, ".json", path)) {
-        Log::Error("prefab name '" + name + "' is not a plain name");
+        Log::Error("prefab name '" + Log::Quote(name) + "' is not a plain name");
         return nullptr;
     }
     for (const std::string& loading : Loading())
@@ -325,10 +328,8 @@ Object* SceneLoader::FindPrefab(World& world, const std::string& name) {
             return nullptr;
         }
     std::string text;
-    if (!ReadFile(path, text)) {
-        Log::Error(path + ": prefab file not found");
+    if (!ReadContentFile(path, file_caps::kPrefab, "prefab", text))
         return nullptr;
-    }
     Loading().push_back(name);
     struct PopOnExit {
         ~PopOnExit() { Loading().pop_back(); }
@@ -356,7 +357,9 @@ Object* SceneLoader::FindPrefab(World& world, const std::string& name) {
         ctx.RunDeferred();
         return world.AddTemplate(std::move(root), name);
     } catch (const ContentError& e) {
-        Log::Error(path + ": " + e.what());
+        const std::string message = e.what();
+        // A parse error already starts with the file's name.
+        Log::Error(message.rfind(path + ": ", 0) == 0 ? message : path + ": " + message);
         return nullptr;
     }
 }

@@ -24,6 +24,14 @@ public:
     static void ClearErrors();
     // Info lines are quiet by default in tests and headless runs; the app switches them on.
     static void SetVerbose(bool verbose);
+
+    // Input quoted in a message: control bytes escaped (\xNN), and text over `limit` bytes cut
+    // to its start and end with the number of bytes left out between them, so a huge or binary
+    // name still gives one short, readable line.
+    static std::string Quote(std::string_view text, size_t limit = kQuoteLimit);
+    // Every line goes out through Quote with this larger limit, whatever its callers quoted.
+    static constexpr size_t kQuoteLimit = 200;
+    static constexpr size_t kLineLimit = 1000;
 };
 
 }  // namespace hh

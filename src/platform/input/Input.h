@@ -96,7 +96,8 @@ public:
     bool ReplayFinished() const;
     // Writes the input of every following frame that changes something to `path` as a script.
     bool StartRecording(const std::string& path, std::string& error);
-    void StopRecording();
+    // False when the recording could not be written whole (the reason was logged).
+    bool StopRecording();
     bool Recording() const { return _recorder != nullptr; }
 
     // --- Window events. The listener must outlive the system or be removed first.

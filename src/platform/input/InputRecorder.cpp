@@ -1,6 +1,8 @@
 #include "platform/input/InputRecorder.h"
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstdio>
 
 #include "platform/core/Log.h"
 
@@ -15,37 +17,46 @@ InputRecorder::~InputRecorder() {
 bool InputRecorder::Open(const std::string& path, const InputSystem& input, uint64_t firstFrame,
                          std::string& error) {
     _firstFrame = firstFrame;
-    _file = std::fopen(path.c_str(), "w");
-    if (!_file) {
-        error = path + ": cannot write the input recording";
+    _failed = false;
+    _path = path;
+    std::string reason;
+    if (!_file.Open(path, reason)) {
+        error = path + ": cannot write the input recording (" + reason + ")";
         return false;
     }
-    _path = path;
+    // Lines of one frame are gathered here and written together.
+    _pending.reserve(4096);
     Line("# input recorded on a %dx%d screen; positions on the 1280x720 reference canvas\n",
          int(input.ScreenSize().x), int(input.ScreenSize().y));
-    if (std::fflush(_file) != 0) {
+    if (!_file.Write(_pending)) {
         error = path + ": cannot write the input recording";
-        Close();
+        _file.Discard();
         return false;
     }
+    _pending.clear();
     return true;
 }
 
-void InputRecorder::Close() {
-    if (!_file)
-        return;
-    if (std::fclose(_file) != 0 && !_failed)
-        Log::Error(_path + ": writing the input recording failed");
-    _file = nullptr;
+bool InputRecorder::Close() {
+    if (!_file.IsOpen())
+        return !_failed;
+    std::string reason;
+    if (!_file.Commit(reason)) {
+        if (!_failed)
+            Log::Error(_path + ": writing the input recording failed (" + reason + ")");
+        _failed = true;
+    }
+    return !_failed;
 }
 
 void InputRecorder::Line(const char* format, ...) {
+    char line[256];
     va_list args;
     va_start(args, format);
-    if (std::vfprintf(_file, format, args) < 0)
-        _failed = true;
+    const int n = std::vsnprintf(line, sizeof line, format, args);
     va_end(args);
-    _wrote = true;
+    if (n > 0)
+        _pending.append(line, std::min(size_t(n), sizeof line - 1));
 }
 
 int InputRecorder::SlotFor(const Pointer& p, bool allocate) {
@@ -74,7 +85,7 @@ void InputRecorder::WritePointer(uint64_t frame, int slot, const char* phase, Ve
 }
 
 bool InputRecorder::WriteFrame(const InputSystem& input, uint64_t frame) {
-    if (!_file)
+    if (!_file.IsOpen())
         return false;
     frame -= _firstFrame;
     const unsigned long long f = frame;
@@ -139,15 +150,15 @@ bool InputRecorder::WriteFrame(const InputSystem& input, uint64_t frame) {
              kButtonNames[size_t(b)].data(), held ? "down" : "up");
     }
 
-    if (_wrote) {
-        _wrote = false;
-        if (std::fflush(_file) != 0)
+    if (!_pending.empty()) {
+        if (!_file.Write(_pending))
             _failed = true;
+        _pending.clear();
     }
     if (_failed) {
         Log::Error(_path + ": writing the input recording failed; recording stopped");
-        std::fclose(_file);
-        _file = nullptr;
+        // What was there before keeps its bytes: the partial recording is not kept.
+        _file.Discard();
         return false;
     }
     return true;

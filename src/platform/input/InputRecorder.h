@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
+#include "platform/core/OutputFile.h"
 #include "platform/input/Input.h"
 
 namespace hh {
@@ -12,8 +12,9 @@ namespace hh {
 // Writes what an input system holds, frame by frame, as an input script that replays to the
 // same state: keys, pointers (the mouse as "pointer", fingers as "touch N") and what the pads
 // and any replayed script add to the named axes and buttons. The on-screen controls are not
-// written: they follow from the pointers again on replay. Only changes are written, and the
-// file is flushed after every frame that wrote one, so a crash loses at most that frame.
+// written: they follow from the pointers again on replay. Only changes are written, each
+// frame's lines together; the file takes its name when the recording is closed whole, so a
+// failed write never leaves half a script where a file was.
 class InputRecorder {
 public:
     InputRecorder() = default;
@@ -27,7 +28,8 @@ public:
     // Writes the changes of the input system's frame `frame`; false (with the error logged) once
     // writing fails, after which nothing more is written.
     bool WriteFrame(const InputSystem& input, uint64_t frame);
-    void Close();
+    // Gives the file its name; false when the recording could not be written whole.
+    bool Close();
 
 private:
     struct Written {
@@ -39,10 +41,10 @@ private:
     void WritePointer(uint64_t frame, int slot, const char* phase, Vec2 pixels, float scale);
     int SlotFor(const Pointer& p, bool allocate);
 
-    std::FILE* _file = nullptr;
+    OutputFile _file;
+    std::string _pending;
     uint64_t _firstFrame = 0;
     std::string _path;
-    bool _wrote = false;
     bool _failed = false;
     std::array<bool, input::kKeyCount> _keys{};
     std::array<float, input::kAxisCount> _axes{};

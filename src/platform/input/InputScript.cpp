@@ -4,9 +4,9 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 
+#include "platform/core/FileRead.h"
 #include "platform/input/InputNames.h"
 
 namespace hh {
@@ -238,18 +238,13 @@ bool InputScript::Parse(std::string_view text, std::string_view sourceName, Inpu
 }
 
 bool InputScript::Load(const std::string& path, InputScript& out, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = path + ": cannot open the input script";
+    std::string text, reason;
+    if (!ReadRegularFile(path, file_caps::kInputScript, text, reason)) {
+        error = reason == "not found" ? path + ": cannot open the input script (not found)"
+                                      : path + ": cannot read the input script: " + reason;
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        error = path + ": cannot read the input script";
-        return false;
-    }
-    return Parse(text.str(), path, out, error);
+    return Parse(text, path, out, error);
 }
 
 }  // namespace hh

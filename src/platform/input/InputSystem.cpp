@@ -113,8 +113,9 @@ void InputSystem::PollInput() {
     for (const Queued& q : _queue)
         Apply(q);
     _queue.clear();
-    if (_recorder && !_recorder->WriteFrame(*this, _frame))
-        _recorder.reset();
+    // A recorder that failed stays until it is stopped, so the failure can be reported then.
+    if (_recorder)
+        _recorder->WriteFrame(*this, _frame);
     ++_frame;
 }
 
@@ -437,11 +438,12 @@ bool InputSystem::StartRecording(const std::string& path, std::string& error) {
     return true;
 }
 
-void InputSystem::StopRecording() {
+bool InputSystem::StopRecording() {
     if (!_recorder)
-        return;
-    _recorder->Close();
+        return true;
+    const bool whole = _recorder->Close();
     _recorder.reset();
+    return whole;
 }
 
 void InputSystem::AddSdlListener(SdlEventListener* listener) {

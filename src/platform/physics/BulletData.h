@@ -76,7 +76,8 @@ struct BodyData {
     bool _inWorld = false;       // registered with the physics world
     bool _rigidInWorld = false;  // `_rigid` added to the Bullet world
     bool _shapeDirty = true;
-    bool _placed = false;  // pose taken from the transform at least once
+    bool _placed = false;         // pose taken from the transform at least once
+    bool _awaitingEntry = false;  // joined, enters the Bullet world once its shape is built
 };
 
 // A collider identity that survives its destruction (reads as gone, never dangles).
@@ -111,6 +112,11 @@ struct WorldData {
     };
     std::vector<Event> _events;
     bool _attachmentsDirty = true;
+    // The top of the lowest walkable surface, for the fall safety net; found again whenever
+    // colliders come, go or move.
+    bool _walkableChanged = true;
+    bool _hasWalkable = false;
+    float _lowestWalkable = 0;
     bool _bodiesChanged = true;
     uint32_t _bodyGeneration = 0;  // bumped whenever a body joins
     double _simTime = 0;           // seconds simulated so far

@@ -1,8 +1,10 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/physics/BulletData.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/CollisionPainter.h"
@@ -168,6 +170,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     d._body = nullptr;
     d._inCompound = false;
     d._inWorld = false;
+    _data->_walkableChanged = true;
     auto& list = _data->_colliders;
     list.erase(std::remove(list.begin(), list.end(), &c), list.end());
     c._server = nullptr;
@@ -189,8 +192,18 @@ void PhysicsWorld::AddBody(PhysicsBody& b) {
         _data->_attachmentsDirty = true;
         _data->_bodiesChanged = true;
         ++_data->_bodyGeneration;
+        // It enters the Bullet world at the next sync, once its shape is built.
+        d._awaitingEntry = true;
+        return;
     }
-    // (Re)enter the Bullet world with the body's current kind and simulation flag.
+    if (d._awaitingEntry)
+        return;
+    EnterBody(b);
+}
+
+// (Re)enters the Bullet world with the body's current kind and simulation flag.
+void PhysicsWorld::EnterBody(PhysicsBody& b) {
+    BodyData& d = PhysicsAccess::Data(b);
     if (d._rigidInWorld) {
         for (RagdollController* r : _data->_ragdolls)
             r->OnBodyRemoved(b);
@@ -238,6 +251,7 @@ void PhysicsWorld::RemoveBody(PhysicsBody& b) {
         d._compound.removeChildShapeByIndex(d._compound.getNumChildShapes() - 1);
     d._children.clear();
     d._inWorld = false;
+    d._awaitingEntry = false;
     auto& list = _data->_bodies;
     list.erase(std::remove(list.begin(), list.end(), &b), list.end());
     b._server = nullptr;
@@ -286,6 +300,97 @@ void PhysicsWorld::RemoveRagdoll(RagdollController& r) {
     r._server = nullptr;
 }
 
+// ---- the fall safety net -----------------------------------------------------------------
+
+namespace {
+
+// How far below the lowest walkable surface a body counts as lost, and how far inside a
+// surface's edge it is put back.
+constexpr float kFallDepth = 30.0f;
+constexpr float kEdgeMargin = 1.0f;
+
+bool HasBodyAbove(const PhysicsBody& b, PhysicsWorld& world) {
+    for (const Object* o = b.GetObject().Parent(); o; o = o->Parent())
+        for (const auto& comp : o->Components())
+            if (auto* above = dynamic_cast<PhysicsBody*>(comp.get()))
+                if (PhysicsAccess::World(*above) == &world)
+                    return true;
+    return false;
+}
+
+}  // namespace
+
+// A body that fell far below every walkable surface has left the level through a gap or a
+// glitch. Rather than fall for ever it is put back on the nearest walkable point, with a
+// warning, since a level that lets it out is a fault of the level.
+void PhysicsWorld::RescueFallenBodies() {
+    if (_data->_walkableChanged) {
+        _data->_walkableChanged = false;
+        _data->_hasWalkable = LowestWalkable(_data->_lowestWalkable);
+    }
+    if (!_data->_hasWalkable)
+        return;
+    const float floor = _data->_lowestWalkable - kFallDepth;
+    for (PhysicsBody* b : _data->_bodies) {
+        BodyData& d = PhysicsAccess::Data(*b);
+        if (!d._rigidInWorld || !IsDynamic(*b))
+            continue;
+        const btVector3& at = d._rigid->getWorldTransform().getOrigin();
+        if (at.y() >= floor || HasBodyAbove(*b, *this))
+            continue;
+        Vec3 point;
+        if (!NearestWalkablePoint(FromBt(at), point))
+            return;
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "fell below the level at (%.1f, %.1f, %.1f); put back at (%.1f, %.1f, %.1f)",
+                      double(at.x()), double(at.y()), double(at.z()), double(point.x),
+                      double(point.y), double(point.z));
+        Log::Warning("'" + b->GetObject().Name() + "' " + line);
+        d._rigid->setLinearVelocity(btVector3(0, 0, 0));
+        d._rigid->setAngularVelocity(btVector3(0, 0, 0));
+        b->SetPosition(point);
+    }
+}
+
+bool PhysicsWorld::LowestWalkable(float& lowest) const {
+    bool found = false;
+    for (Collider* c : _data->_colliders) {
+        ColliderData& d = PhysicsAccess::Data(*c);
+        if (!c->_isWalkable || !d._objectInWorld)
+            continue;
+        btVector3 min, max;
+        d._object->getCollisionShape()->getAabb(d._object->getWorldTransform(), min, max);
+        lowest = found ? std::min(lowest, float(max.y())) : float(max.y());
+        found = true;
+    }
+    return found;
+}
+
+bool PhysicsWorld::NearestWalkablePoint(const Vec3& from, Vec3& point) const {
+    float best = -1;
+    for (Collider* c : _data->_colliders) {
+        ColliderData& d = PhysicsAccess::Data(*c);
+        if (!c->_isWalkable || !d._objectInWorld)
+            continue;
+        btVector3 min, max;
+        d._object->getCollisionShape()->getAabb(d._object->getWorldTransform(), min, max);
+        auto inside = [](float v, float lo, float hi) {
+            if (hi - lo <= 2 * kEdgeMargin)
+                return (lo + hi) / 2;
+            return std::clamp(v, lo + kEdgeMargin, hi - kEdgeMargin);
+        };
+        const Vec3 candidate(inside(from.x, min.x(), max.x()), max.y() + 0.05f,
+                             inside(from.z, min.z(), max.z()));
+        const float distance = glm::length(Vec2(candidate.x - from.x, candidate.z - from.z));
+        if (best < 0 || distance < best) {
+            best = distance;
+            point = candidate;
+        }
+    }
+    return best >= 0;
+}
+
 // ---- the step ------------------------------------------------------------------------------
 
 void PhysicsWorld::FixedStep(float dt) {
@@ -308,6 +413,7 @@ void PhysicsWorld::FixedStep(float dt) {
     }
     _data->_world.stepSimulation(dt, 0, dt);
     WriteBack();
+    RescueFallenBodies();
     for (size_t i = 0; i < _data->_vehicles.size(); ++i)
         _data->_vehicles[i]->PostStep(dt);
     for (size_t i = 0; i < _data->_ragdolls.size(); ++i)

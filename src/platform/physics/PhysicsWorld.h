@@ -88,7 +88,17 @@ private:
     void RemovePainter(CollisionPainter& p);
     void RegisterExisting();
     void Paint();
+    void EnterBody(PhysicsBody& b);
     void Sync();
+    void AttachColliders();
+    void EnterLooseCollider(Collider& c);
+    void SyncLooseColliders();
+    void RebuildCompounds();
+    void FinishCompound(PhysicsBody& b);
+    void SyncBodyPoses();
+    void RescueFallenBodies();
+    bool LowestWalkable(float& lowest) const;
+    bool NearestWalkablePoint(const Vec3& from, Vec3& point) const;
     void WriteBack();
     void ReportTriggers();
 

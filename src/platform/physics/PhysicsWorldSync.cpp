@@ -46,69 +46,82 @@ bool IsDynamic(const PhysicsBody& b) {
 // ---- synchronisation ----------------------------------------------------------------------
 
 void PhysicsWorld::Sync() {
-    btDiscreteDynamicsWorld& world = _data->_world;
-    if (_data->_attachmentsDirty) {
-        // Only a change of bodies can move colliders that did not ask to be attached again.
-        const bool everyCollider = _data->_bodiesChanged;
-        _data->_attachmentsDirty = false;
-        _data->_bodiesChanged = false;
-        for (Collider* c : _data->_colliders) {
-            ColliderData& d = PhysicsAccess::Data(*c);
-            if (!everyCollider && !d._needsAttach)
-                continue;
-            PhysicsBody* body = BodyFor(*c, *this);
-            const bool compound = body && !c->IsTrigger() && c->Kind() != Collider::ShapeKind::Mesh;
-            if (!d._needsAttach && body == d._body && compound == d._inCompound)
-                continue;
-            d._needsAttach = false;
-            if (d._inCompound && d._body)
-                PhysicsAccess::Data(*d._body)._shapeDirty = true;
-            d._body = body;
-            d._inCompound = compound;
-            if (compound) {
-                PhysicsAccess::Data(*body)._shapeDirty = true;
-                if (d._objectInWorld)
-                    world.removeCollisionObject(d._object.get());
-                d._objectInWorld = false;
-                continue;
-            }
-            // A loose collider: static solid (a zero-mass body, so wheels can stand on it) or
-            // a trigger tested after each step.
-            if (d._objectInWorld)
-                world.removeCollisionObject(d._object.get());
-            d._objectInWorld = false;
-            const bool wantRigid = !c->IsTrigger();
-            const bool haveRigid = d._object && btRigidBody::upcast(d._object.get()) != nullptr;
-            if (!d._object || wantRigid != haveRigid) {
-                if (wantRigid) {
-                    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, nullptr);
-                    d._object = std::make_unique<btRigidBody>(info);
-                } else {
-                    d._object = std::make_unique<btCollisionObject>();
-                }
-                d._object->setUserPointer(c);
-                d._object->setUserIndex(1);
-            }
-            if (c->IsTrigger())
-                d._object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                                             btCollisionObject::CF_STATIC_OBJECT);
-            else
-                d._object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
-            // A pooled projectile coming back keeps its shape: no allocation per shot.
-            if (!d._shape || d._shapeDirty || d._builtTrigger != c->IsTrigger() ||
-                c->ScaleAbs() != d._builtScale)
-                detail::BuildShape(*c, c->ScaleAbs());
-            d._object->setCollisionShape(d._shape.get());
-            d._object->setWorldTransform(ColliderPose(*c));
-            d._syncedVersion = c->GetTransform().Version();
-            int group = 0, mask = 0;
-            detail::GroupOf(c->IsTrigger(), true, false, group, mask);
-            world.addCollisionObject(d._object.get(), group, mask);
-            d._objectInWorld = true;
-        }
-    }
+    if (_data->_attachmentsDirty)
+        AttachColliders();
+    SyncLooseColliders();
+    RebuildCompounds();
+    SyncBodyPoses();
+}
 
-    // Loose colliders that moved, were rescaled or resized.
+// Gives a loose collider (a static solid, or a trigger) its own collision object in the world.
+void PhysicsWorld::EnterLooseCollider(Collider& c) {
+    ColliderData& d = PhysicsAccess::Data(c);
+    btDiscreteDynamicsWorld& world = _data->_world;
+    const bool wantRigid = !c.IsTrigger();
+    const bool haveRigid = d._object && btRigidBody::upcast(d._object.get()) != nullptr;
+    if (!d._object || wantRigid != haveRigid) {
+        // A static solid is a zero-mass body, so wheels can stand on it.
+        if (wantRigid) {
+            btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, nullptr);
+            d._object = std::make_unique<btRigidBody>(info);
+        } else {
+            d._object = std::make_unique<btCollisionObject>();
+        }
+        d._object->setUserPointer(&c);
+        d._object->setUserIndex(1);
+    }
+    if (c.IsTrigger())
+        d._object->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                                     btCollisionObject::CF_STATIC_OBJECT);
+    else
+        d._object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    // A pooled projectile coming back keeps its shape: no allocation per shot.
+    if (!d._shape || d._shapeDirty || d._builtTrigger != c.IsTrigger() ||
+        c.ScaleAbs() != d._builtScale)
+        detail::BuildShape(c, c.ScaleAbs());
+    d._object->setCollisionShape(d._shape.get());
+    d._object->setWorldTransform(ColliderPose(c));
+    d._syncedVersion = c.GetTransform().Version();
+    int group = 0, mask = 0;
+    detail::GroupOf(c.IsTrigger(), true, false, group, mask);
+    world.addCollisionObject(d._object.get(), group, mask);
+    d._objectInWorld = true;
+}
+
+// Which body each collider moves with, and whether it is part of that body's shape.
+void PhysicsWorld::AttachColliders() {
+    btDiscreteDynamicsWorld& world = _data->_world;
+    // Only a change of bodies can move colliders that did not ask to be attached again.
+    const bool everyCollider = _data->_bodiesChanged;
+    _data->_attachmentsDirty = false;
+    _data->_bodiesChanged = false;
+    _data->_walkableChanged = true;
+    for (Collider* c : _data->_colliders) {
+        ColliderData& d = PhysicsAccess::Data(*c);
+        if (!everyCollider && !d._needsAttach)
+            continue;
+        PhysicsBody* body = BodyFor(*c, *this);
+        const bool compound = body && !c->IsTrigger() && c->Kind() != Collider::ShapeKind::Mesh;
+        if (!d._needsAttach && body == d._body && compound == d._inCompound)
+            continue;
+        d._needsAttach = false;
+        if (d._inCompound && d._body)
+            PhysicsAccess::Data(*d._body)._shapeDirty = true;
+        d._body = body;
+        d._inCompound = compound;
+        if (d._objectInWorld)
+            world.removeCollisionObject(d._object.get());
+        d._objectInWorld = false;
+        if (compound)
+            PhysicsAccess::Data(*body)._shapeDirty = true;
+        else
+            EnterLooseCollider(*c);
+    }
+}
+
+// Loose colliders that moved, were rescaled or resized.
+void PhysicsWorld::SyncLooseColliders() {
+    btDiscreteDynamicsWorld& world = _data->_world;
     for (Collider* c : _data->_colliders) {
         ColliderData& d = PhysicsAccess::Data(*c);
         if (!d._objectInWorld)
@@ -116,6 +129,8 @@ void PhysicsWorld::Sync() {
         const uint32_t version = c->GetTransform().Version();
         if (!d._shapeDirty && version == d._syncedVersion)
             continue;
+        if (c->_isWalkable)
+            _data->_walkableChanged = true;
         bool rebuilt = false;
         if (d._shapeDirty && !detail::ResizeSphereInPlace(*c))
             rebuilt = true;
@@ -134,60 +149,96 @@ void PhysicsWorld::Sync() {
         }
         d._syncedVersion = version;
     }
+}
 
+// Rebuilds the compound shape of every body whose colliders changed. The colliders are gathered
+// in one pass over all of them, so a scene of many bodies costs the same per body however
+// many there are.
+void PhysicsWorld::RebuildCompounds() {
+    bool anyDirty = false;
     for (PhysicsBody* b : _data->_bodies) {
         BodyData& d = PhysicsAccess::Data(*b);
-        Transform& t = b->GetTransform();
+        const Transform& t = b->GetTransform();
         // A character grown at spawn: its shapes grow with it.
         if (t.Version() != d._syncedVersion && glm::abs(t.LossyScale()) != d._builtScale)
             d._shapeDirty = true;
-        if (d._shapeDirty) {
-            d._builtScale = glm::abs(t.LossyScale());
-            d._shapeDirty = false;
-            while (d._compound.getNumChildShapes() > 0)
-                d._compound.removeChildShapeByIndex(d._compound.getNumChildShapes() - 1);
-            d._children.clear();
-            Vec3 sum(0, 0, 0);
-            for (Collider* c : _data->_colliders) {
-                ColliderData& cd = PhysicsAccess::Data(*c);
-                if (cd._body != b || !cd._inCompound)
-                    continue;
-                const bool rescaled = !cd._shape || c->ScaleAbs() != cd._builtScale;
-                if (rescaled || (cd._shapeDirty && !detail::ResizeSphereInPlace(*c)))
-                    detail::BuildShape(*c, c->ScaleAbs());
-                d._children.push_back(c);
-                sum += c->WorldCenter();
-            }
-            const Quat rotation = t.Rotation();
-            const Quat inverse = glm::inverse(rotation);
-            d._centerOfMass = d._children.empty()
-                                  ? Vec3(0, 0, 0)
-                                  : inverse * (sum / float(d._children.size()) - t.Position());
-            const Vec3 com = t.Position() + rotation * d._centerOfMass;
-            for (Collider* c : d._children) {
-                const Quat local = inverse * c->GetTransform().Rotation();
-                const Vec3 offset = inverse * (c->WorldCenter() - com);
-                d._compound.addChildShape(ToBt(offset, local),
-                                          PhysicsAccess::Data(*c)._shape.get());
-            }
-            d._syncedVersion = ~0u;
-            if (d._rigidInWorld) {
-                // Re-entering cleans the broadphase pairs cached for the old shape.
-                const btVector3 v = d._rigid->getLinearVelocity();
-                const btVector3 w = d._rigid->getAngularVelocity();
-                AddBody(*b);
-                d._rigid->setLinearVelocity(v);
-                d._rigid->setAngularVelocity(w);
-            } else {
-                b->ApplyMassProperties();
-            }
-        }
+        if (!d._shapeDirty)
+            continue;
+        anyDirty = true;
+        d._builtScale = glm::abs(t.LossyScale());
+        while (d._compound.getNumChildShapes() > 0)
+            d._compound.removeChildShapeByIndex(d._compound.getNumChildShapes() - 1);
+        d._children.clear();
+    }
+    if (!anyDirty)
+        return;
+    for (Collider* c : _data->_colliders) {
+        ColliderData& cd = PhysicsAccess::Data(*c);
+        if (!cd._body || !cd._inCompound || !PhysicsAccess::Data(*cd._body)._shapeDirty)
+            continue;
+        const bool rescaled = !cd._shape || c->ScaleAbs() != cd._builtScale;
+        if (rescaled || (cd._shapeDirty && !detail::ResizeSphereInPlace(*c)))
+            detail::BuildShape(*c, c->ScaleAbs());
+        PhysicsAccess::Data(*cd._body)._children.push_back(c);
+    }
+    for (PhysicsBody* b : _data->_bodies)
+        if (PhysicsAccess::Data(*b)._shapeDirty)
+            FinishCompound(*b);
+}
+
+// Centres the gathered colliders on their mean and (re)enters the body with its new shape.
+void PhysicsWorld::FinishCompound(PhysicsBody& b) {
+    BodyData& d = PhysicsAccess::Data(b);
+    d._shapeDirty = false;
+    const Transform& t = b.GetTransform();
+    Vec3 sum(0, 0, 0);
+    for (Collider* c : d._children)
+        sum += c->WorldCenter();
+    const Quat rotation = t.Rotation();
+    const Quat inverse = glm::inverse(rotation);
+    d._centerOfMass = d._children.empty()
+                          ? Vec3(0, 0, 0)
+                          : inverse * (sum / float(d._children.size()) - t.Position());
+    const Vec3 com = t.Position() + rotation * d._centerOfMass;
+    for (Collider* c : d._children) {
+        const Quat local = inverse * c->GetTransform().Rotation();
+        const Vec3 offset = inverse * (c->WorldCenter() - com);
+        d._compound.addChildShape(ToBt(offset, local), PhysicsAccess::Data(*c)._shape.get());
+    }
+    d._syncedVersion = ~0u;
+    if (d._rigidInWorld) {
+        // Re-entering cleans the broadphase pairs cached for the old shape.
+        const btVector3 v = d._rigid->getLinearVelocity();
+        const btVector3 w = d._rigid->getAngularVelocity();
+        EnterBody(b);
+        d._rigid->setLinearVelocity(v);
+        d._rigid->setAngularVelocity(w);
+    } else if (d._awaitingEntry) {
+        // A body that just joined enters once, with its shape: entering it empty and again
+        // with the shape would cost a search of the whole world per body.
+        d._awaitingEntry = false;
+        // Placed before it enters: a body entering at the origin would first overlap every
+        // other body that entered there, one pair each.
+        const btTransform pose = ToBt(com, rotation);
+        d._rigid->setWorldTransform(pose);
+        d._rigid->setInterpolationWorldTransform(pose);
+        EnterBody(b);
+    } else {
+        b.ApplyMassProperties();
+    }
+}
+
+// Bodies whose object the game moved (or a kinematic body following its transform).
+void PhysicsWorld::SyncBodyPoses() {
+    btDiscreteDynamicsWorld& world = _data->_world;
+    for (PhysicsBody* b : _data->_bodies) {
+        BodyData& d = PhysicsAccess::Data(*b);
         if (!d._rigidInWorld)
             continue;
+        const Transform& t = b->GetTransform();
         const uint32_t version = t.Version();
         if (version == d._syncedVersion && d._placed)
             continue;
-        // The game moved the object (or a kinematic body follows its transform).
         const Quat q = t.Rotation();
         const btTransform pose = ToBt(t.Position() + q * d._centerOfMass, q);
         d._rigid->setWorldTransform(pose);

@@ -1,8 +1,7 @@
 #include "platform/render/RenderTypes.h"
 
-#include <fstream>
-
 #include "platform/assets/Paths.h"
+#include "platform/core/FileRead.h"
 #include "platform/core/NamedEnum.h"
 
 namespace hh {
@@ -63,15 +62,18 @@ BodyMeshRef LoadBodyMesh(const std::string& name, std::string& error) {
         error = "bad body mesh name '" + name + "'";
         return nullptr;
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "no body mesh '" + name + "' (" + path + ")";
+    std::string bytes, reason;
+    if (!ReadRegularFile(path, file_caps::kMesh, bytes, reason)) {
+        error = reason == "not found" ? "no body mesh '" + name + "' (" + path + ")"
+                                      : path + ": body mesh cannot be read: " + reason;
         return nullptr;
     }
     auto mesh = std::make_shared<BodyMesh>();
     mesh->_name = name;
     try {
-        const nlohmann::json doc = nlohmann::json::parse(in);
+        if (const size_t nul = FindNulByte(bytes); nul != std::string::npos)
+            throw ContentError("not valid JSON: a NUL byte at offset " + std::to_string(nul));
+        const nlohmann::json doc = nlohmann::json::parse(bytes);
         if (!doc.is_object() || !doc.contains("parts") || !doc["parts"].is_object())
             throw ContentError("expected {\"parts\": {\"PartName\": {...}}}");
         FieldReadContext ctx;

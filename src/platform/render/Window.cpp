@@ -5,6 +5,9 @@
 #include <stb_image_write.h>
 
 #include <cstring>
+#include <string>
+
+#include "platform/core/OutputFile.h"
 
 namespace hh {
 
@@ -156,12 +159,16 @@ bool Window::SaveCapturedFrame(const std::string& pngPath, std::string& error) c
         error = "no frame was drawn to save";
         return false;
     }
-    if (!stbi_write_png(pngPath.c_str(), _frameWidth, _frameHeight, 4, _frame.data(),
-                        _frameWidth * 4)) {
-        error = "cannot write '" + pngPath + "'";
+    std::string png;
+    auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), size_t(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, _frameWidth, _frameHeight, 4, _frame.data(),
+                                _frameWidth * 4)) {
+        error = "cannot encode the frame for '" + pngPath + "'";
         return false;
     }
-    return true;
+    return OutputFile::WriteWhole(pngPath, png, error);
 }
 
 }  // namespace hh

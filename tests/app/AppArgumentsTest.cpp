@@ -1,0 +1,144 @@
+// The command line as a player types it: unusable arguments and output files that would harm
+// the player's progress are refused with one error line and exit status 2.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/AppOptions.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of the test's own, with names inside it.
+struct Folder : hh::test::TempDir {
+    Folder() : TempDir("hh-app-args") {}
+    std::string File(const std::string& name) const { return String() + "/" + name; }
+};
+
+struct RunResult {
+    int _status = -1;
+    std::string _stderr;
+};
+
+// `{data}` in an argument stands for the run's data folder.
+RunResult RunGame(const Folder& dir, std::vector<std::string> extra) {
+    std::vector<std::string> args = {
+        "hordehunt",        "--headless", "--scene",        "Empty",    "--assets",
+        HH_TEST_ASSETS_DIR, "--data-dir", dir.File("data"), "--frames", "2"};
+    for (std::string& a : extra)
+        if (const size_t at = a.find("{data}"); at != std::string::npos)
+            a.replace(at, 6, dir.File("data"));
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<const char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(a.c_str());
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    RunResult run;
+    run._status = hh::RunApp(int(argv.size()), argv.data());
+    ::testing::internal::GetCapturedStdout();
+    run._stderr = ::testing::internal::GetCapturedStderr();
+    return run;
+}
+
+std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(AppArguments, UnusableArgumentsExitTwoWithOneLineNamingThem) {
+    const struct {
+        std::vector<std::string> _args;
+        const char* _named;
+    } cases[] = {
+        {{"--bogus"}, "unknown argument '--bogus'"},
+        {{"positon"}, "unknown argument 'positon'"},
+        {{"--report"}, "--report needs a value"},
+        {{"--data-dir", ""}, "--data-dir needs a path"},
+        {{"--report", ""}, "--report needs a path"},
+        {{"--replay", ""}, "--replay needs a path"},
+        {{"--frames", "-1"}, "--frames needs a whole number"},
+        {{"--seconds", "nan"}, "--seconds needs a number"},
+        {{"--scene", ""}, "--scene needs a name"},
+        {{"--window", "159x120"}, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "160x119"}, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "8193x720"}, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "1280x8193"}, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "1280"}, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "x720"}, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "1280x720x2"}, "--window needs WIDTHxHEIGHT"},
+        {{"--window", "-1280x720"}, "--window needs WIDTHxHEIGHT"},
+    };
+    for (const auto& c : cases) {
+        Folder dir;
+        const RunResult run = RunGame(dir, c._args);
+        const std::string what = c._args.front() + (c._args.size() > 1 ? " " + c._args[1] : "");
+        EXPECT_EQ(run._status, 2) << what;
+        EXPECT_EQ(std::count(run._stderr.begin(), run._stderr.end(), '\n'), 1) << run._stderr;
+        EXPECT_EQ(run._stderr.rfind("error: ", 0), 0u) << run._stderr;
+        EXPECT_NE(run._stderr.find(c._named), std::string::npos) << what << ": " << run._stderr;
+    }
+}
+
+TEST(AppArguments, WindowSizesAtTheBoundsAreTaken) {
+    const struct {
+        const char* _text;
+        int _width, _height;
+    } cases[] = {{"160x120", 160, 120}, {"8192x8192", 8192, 8192}, {"1080x2340", 1080, 2340}};
+    for (const auto& c : cases) {
+        const char* argv[] = {"hordehunt", "--window", c._text};
+        hh::AppOptions options;
+        std::string error;
+        ASSERT_TRUE(hh::ParseCommandLine(3, argv, options, error)) << c._text << ": " << error;
+        EXPECT_EQ(options._windowWidth, c._width) << c._text;
+        EXPECT_EQ(options._windowHeight, c._height) << c._text;
+    }
+}
+
+TEST(AppArguments, OutputsNamingTheProgressStoreAreRefusedAndTheStoreKept) {
+    Folder dir;
+    ASSERT_EQ(RunGame(dir, {})._status, 0);
+    const std::string store = dir.File("data/progress.db");
+    const std::string before = Read(store);
+    ASSERT_FALSE(before.empty());
+    const std::vector<std::string> cases[] = {
+        {"--report", "{data}/progress.db"},         {"--report", "{data}/../data/./progress.db"},
+        {"--record", "{data}/progress.db-wal"},     {"--screenshot", "{data}/progress.db-shm"},
+        {"--report", "{data}/progress.db-journal"},
+    };
+    for (const auto& c : cases) {
+        const RunResult run = RunGame(dir, c);
+        EXPECT_EQ(run._status, 2) << c[0] << " " << c[1];
+        EXPECT_EQ(std::count(run._stderr.begin(), run._stderr.end(), '\n'), 1) << run._stderr;
+        EXPECT_NE(run._stderr.find("is the progress store"), std::string::npos) << run._stderr;
+        EXPECT_EQ(Read(store), before) << c[0] << " " << c[1];
+    }
+    EXPECT_FALSE(fs::exists(dir.File("data/progress.db-journal")));
+}
+
+TEST(AppArguments, OutputsThatCannotBeWrittenWholeFailTheRun) {
+    const std::vector<std::string> cases[] = {
+        {"--report", "/dev/full"},
+        {"--record", "/dev/full"},
+        {"--report", "{data}/no/such/folder/report.json"},
+    };
+    for (const auto& c : cases) {
+        Folder dir;
+        const RunResult run = RunGame(dir, c);
+        EXPECT_EQ(run._status, 2) << c[0] << " " << c[1];
+        EXPECT_NE(run._stderr.find("cannot write"), std::string::npos) << run._stderr;
+    }
+}
+
+}  // namespace
