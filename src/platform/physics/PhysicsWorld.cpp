@@ -313,7 +313,7 @@ bool HasBodyAbove(const PhysicsBody& b, PhysicsWorld& world) {
     for (const Object* o = b.GetObject().Parent(); o; o = o->Parent())
         for (const auto& comp : o->Components())
             if (auto* above = dynamic_cast<PhysicsBody*>(comp.get()))
-                if (PhysicsAccess::World(*above) == &world)
+                if (above->GetServer() == &world)
                     return true;
     return false;
 }
