@@ -3,12 +3,15 @@
 #include "enemies/BystanderAnimatorController.h"
 #include "enemies/NormalNPCScript.h"
 #include "enemies/ZombieAnimatorController.h"
+#include "enemies/ZombieControllerScript.h"
 
 namespace hh {
 
 void RegisterEnemiesComponents() {
-    ComponentRegistry::Instance().Register<NormalNPCScript>("NormalNPCScript",
-                                                            &NormalNPCScript::DeclareFields);
+    ComponentRegistry& registry = ComponentRegistry::Instance();
+    registry.Register<NormalNPCScript>("NormalNPCScript", &NormalNPCScript::DeclareFields);
+    registry.Register<ZombieControllerScript>("ZombieControllerScript",
+                                              &ZombieControllerScript::DeclareFields);
     auto& controllers = AnimatorControllerRegistry::Instance();
     controllers.Register(std::make_unique<ZombieAnimatorController>());
     controllers.Register(std::make_unique<BystanderAnimatorController>());

@@ -1,16 +1,20 @@
 #include "game/RegisterGameComponents.h"
 
 #include "game/BonusControllerScript.h"
+#include "game/GameManagerScript.h"
 #include "game/RunnerAnimatorController.h"
 #include "game/SandboxScript.h"
 
 namespace hh {
 
 void RegisterGameComponents() {
-    ComponentRegistry::Instance().Register<SandboxScript>("SandboxScript",
-                                                          &SandboxScript::DeclareFields);
-    ComponentRegistry::Instance().Register<BonusControllerScript>(
-        "BonusControllerScript", &BonusControllerScript::DeclareFields);
+    ComponentRegistry& registry = ComponentRegistry::Instance();
+    registry.Register<SandboxScript>("SandboxScript", &SandboxScript::DeclareFields);
+    registry.Register<BonusControllerScript>("BonusControllerScript",
+                                             &BonusControllerScript::DeclareFields);
+    registry.Register<GameManagerScript>("GameManagerScript", &GameManagerScript::DeclareFields);
+    UiOperations::Register<GameManagerScript>("NextRound", &GameManagerScript::NextRound);
+    UiOperations::Register<GameManagerScript>("GrabCash", &GameManagerScript::GrabCash);
     AnimatorControllerRegistry::Instance().Register(std::make_unique<RunnerAnimatorController>());
 }
 

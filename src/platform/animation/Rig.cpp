@@ -27,6 +27,8 @@ bool RigBinding::Bind(Object& root) {
     _boneCount = 0;
     for (int i = 0; i < rig::kBoneCount; ++i) {
         Object* bone = root.FindDescendant(rig::kBoneNames[i]);
+        if (!bone)
+            bone = root.FindDescendant(rig::kJointNames[i]);
         _bones[i] = bone;
         if (!bone)
             continue;

@@ -27,4 +27,10 @@ inline constexpr std::array<std::string_view, kBoneCount> kBoneNames = {
     "Hips",       "Chest",      "Head",       "UpperArm.L", "LowerArm.L", "UpperArm.R",
     "LowerArm.R", "UpperLeg.L", "LowerLeg.L", "UpperLeg.R", "LowerLeg.R"};
 
+// The same bones as a rig exported with joint names calls them ("Hips_jnt"); either name binds.
+inline constexpr std::array<std::string_view, kBoneCount> kJointNames = {
+    "Hips_jnt",       "Chest_jnt",      "Head_jnt",       "UpperArm_jnt.L",
+    "LowerArm_jnt.L", "UpperArm_jnt.R", "LowerArm_jnt.R", "UpperLeg_jnt.L",
+    "LowerLeg_jnt.L", "UpperLeg_jnt.R", "LowerLeg_jnt.R"};
+
 }  // namespace hh::rig

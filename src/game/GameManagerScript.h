@@ -1,0 +1,178 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/Audio.h"
+#include "platform/core/Core.h"
+#include "platform/render/Render.h"
+#include "platform/ui/Ui.h"
+
+namespace hh {
+
+class PlayerControllerScript;
+class ZombieControllerScript;
+
+// Runs the game of a map scene: the loadout, the rounds and their zombies, the round-end tally,
+// the bonus drops, pause and death. One per map scene; everything else reaches it through
+// `Instance`. Its operations are spread by concern over GameManager*.cpp.
+class GameManagerScript : public Component {
+public:
+    static GameManagerScript* Instance;
+
+    std::vector<Material> _zombieMaterials;
+    std::vector<BodyMeshRef> _zombieMeshes;
+    int _spawnRadius = 25;
+    std::vector<Handle<Object>> _bonuses;
+    float _minBonusWaitTime = 10;
+    float _maxBonusWaitTime = 20;
+    std::vector<Handle<Object>> _carsTemplates;
+    std::vector<const AudioClip*> _clips;
+    std::vector<Handle<Object>> _zombies;
+    Handle<SoundSource> _audioSource;
+    Handle<Object> _canvasObject;
+    int _zombieToKillMultiplier = 2;
+    int _zombieToKillCount = 2;
+    int _currentRound = 0;
+    int _currentRoundZombiesKilled = 0;
+    int _currentLiveZombies = 0;
+    int _currentZombiesSpawned = 0;
+    int _currentBonusesSpawned = 0;
+    std::vector<Handle<Object>> _activeBonusesTemplates;
+    int _previousKilledByWeaponsCount = 0;
+    int _previousKilledByCarCount = 0;
+    std::vector<Handle<Object>> _deactivatedObjects;
+    int _killedZombiesByWeaponsCount = 0;
+    int _killedZombiesByCarCount = 0;
+    bool _isAlreadyDying = false;
+    RoutineHandle _deathRoutine;
+
+    static void DeclareFields(FieldTable<GameManagerScript>& table);
+
+    // --- Set-up (GameManagerScript.cpp) ---
+    void StartSettings();
+    Routine WaitForClassesInitialization();
+    // Hides every other shown child of the canvas, remembering which, so a panel stands alone.
+    void IsolatePanel(std::string_view panelName);
+    // Shows again what the last IsolatePanel hid.
+    void RestoreCanvas();
+
+    // --- Rounds and spawning (GameManagerRounds.cpp) ---
+    void NextRound();
+    Routine WaitForNextRound();
+    void SpawnZombies();
+    int DeactivatedZombiesCount() const;
+    // The tag of the first collider straight below `spawnPos`; empty when the ray hits nothing.
+    const std::string& GetRaycastTag(const Vec3& spawnPos) const;
+    void AddKill(bool isKilledByCar);
+    // A dead zombie is back in the pool: a round whose last living zombie died while every
+    // pooled zombie still lay dead sends its next batch now instead of stalling.
+    void OnZombieReturned();
+
+    // --- Round-end tally (GameManagerTally.cpp) ---
+    void EndOfRound();
+    Routine WaitForEndOfRound();
+    void GrabCash();
+
+    // --- Bonus drops (GameManagerBonuses.cpp) ---
+    Routine WaitForBonus();
+    // A bonus was picked up (the starting weapon too); `instanceID` is not used.
+    void RemoveBonus(int instanceID);
+    // Bonuses in the level that nobody has picked up yet, for the run report.
+    int BonusesLying() const;
+    // Kills of this game by what dealt the killing hit, indexed by the zombie's HitCause.
+    std::array<int, 5> _killsBy{};
+    template <class Cause>
+    int KillsBy(Cause cause) const {
+        return _killsBy[size_t(cause)];
+    }
+
+    // What the game is doing, for the run report and the tests.
+    enum class GameState : uint8_t { Announcing, Fighting, Tally, Paused, Dying, Offering, Over };
+    GameState State() const { return _state; }
+    static const char* StateName(GameState state);
+
+    // Whole-run zombie counts, for the run report.
+    struct ZombieCounts {
+        int _spawns = 0;
+        int _deaths = 0;
+        int _returned = 0;
+        int _peakActive = 0;
+    };
+    const ZombieCounts& Counts() const { return _counts; }
+    int RoundsEnded() const { return _roundsEnded; }
+    // Ground sampled when the pool fills, where a spawn goes when random draws keep missing.
+    const std::vector<Vec3>& FallbackSpawnPoints() const { return _fallbackSpawnPoints; }
+
+    // Spawn point draws before the sampled ground is used instead.
+    static constexpr int kMaxSpawnDraws = 32;
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    // Set-up steps.
+    void SetPanelLabels();
+    void SetLabel(std::string_view path, std::string_view key);
+    void CreateVehicle();
+    void SampleSpawnableGround();
+    void AddReportSections();
+    PlayerControllerScript* Player() const;
+    Object* CanvasChild(std::string_view path) const;
+    template <class T>
+    T* CanvasComponent(std::string_view path) const {
+        Object* o = CanvasChild(path);
+        return o ? o->GetComponent<T>() : nullptr;
+    }
+    void PlayClip(size_t index);
+
+    // Bonus steps.
+    void ListActiveBonuses();
+    void DropStartingWeapon();
+    void DropBonus();
+    int WeaponIdOf(const Object& bonusTemplate) const;
+    void StrengthenBonus(Object& bonus, int weaponId) const;
+
+    // Round steps.
+    void CollapseRoundEndPanel();
+    void ResumeVehicle();
+    int BatchSize(int freePool);
+    bool FindSpawnPoint(Vec3& point);
+    ZombieControllerScript* FreeZombie(Object*& pooled);
+    void SendZombie(const Vec3& point);
+
+    // Tally steps.
+    void PauseVehicle();
+    Routine UnfoldRoundEndPanel();
+    struct CountUpKind {
+        const char* _label;
+        const char* _icon;
+        int _total;
+        int* _previous;
+        Color _pulseColor;
+        float _pulseTime;
+        size_t _tick;
+        bool _everyFrame;
+    };
+    Routine CountUp(CountUpKind kind);
+    void PulseIcon(Object& icon, const CountUpKind& kind);
+    void ShowPayout();
+    void ShowTallyButton(std::string_view path);
+
+    Handle<Object> _playerObject;
+    Handle<Object> _pool;
+    Handle<SoundSource> _bgMusic;
+    std::vector<Vec3> _fallbackSpawnPoints;
+    ZombieCounts _counts;
+    GameState _state = GameState::Announcing;
+    int _roundsEnded = 0;
+    int _tallyCounter = 0;
+    bool _spawnGroundMissing = false;
+    bool _cashGrabbed = false;
+};
+
+}  // namespace hh

@@ -1,0 +1,104 @@
+// The round-end panel drawn on Old Farm in a real window, in the middle of its count-up. Set
+// HH_SHOT_DIR to keep the picture (tally.png) for a person to look at.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/RegisterComponents.h"
+#include "game/GameManagerScript.h"
+#include "platform/assets/Assets.h"
+#include "platform/audio/Audio.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Render.h"
+#include "platform/render/Window.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Ui.h"
+#include "player/PlayerControllerScript.h"
+
+using namespace hh;
+
+// Opening a display starts D-Bus, whose library keeps one buffer for the life of the process.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
+TEST(TallyScreenshot, ThePanelUnfoldsOverTheFrozenFarmAndCountsUp) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        GTEST_SKIP() << "screenshot test skipped: no DISPLAY (run under xvfb-run -a)";
+    WindowOptions options;
+    options._width = 640;
+    options._height = 360;
+    options._vsync = false;
+    std::string why;
+    std::unique_ptr<Window> window = Window::Create(options, why);
+    if (!window)
+        GTEST_SKIP() << "screenshot test skipped: " << why;
+
+    RegisterAllComponents();
+    Paths::SetAssetsDir(HH_TEST_ASSETS_DIR);
+    ProgressStore::Instance().OpenInMemory();
+    InputSystem input(InputSystem::Mode::Headless);
+    input.SetScreenSize(window->DrawableSize());
+    Engine engine;
+    engine.AddSystem(&input);
+    PhysicsWorld physics(engine);
+    AudioSystem audio(engine, AudioSystem::Mode::Headless);
+    engine.AddSystem(&audio);
+    Renderer renderer(window.get());
+    engine.AddSystem(&renderer);
+    UiSystem ui(engine);
+    ui.SetInput(&input);
+    ui.SetRenderer(&renderer);
+    engine.AddSystem(&ui);
+    SceneLoader::Install(engine);
+    ASSERT_TRUE(engine.LoadSceneNow("Old Farm"));
+    GameManagerScript* manager = GameManagerScript::Instance;
+    ASSERT_NE(manager, nullptr);
+    auto frame = [&](bool capture) {
+        engine.Frame(1.0 / 60);
+        window->SetCapture(capture);
+        window->Present();
+    };
+    for (int i = 0; i < 30; ++i)
+        frame(false);
+    // A first round won with 14 kills by weapons and 6 by the vehicle.
+    manager->_killedZombiesByWeaponsCount = 14;
+    manager->_killedZombiesByCarCount = 6;
+    manager->EndOfRound();
+    Object* canvas = engine.GetWorld().Find("Canvas");
+    Text* gun = canvas->Find("RoundEnd Panel/Kill Info/Gunshot Kills")->GetComponent<Text>();
+    int frames = 0;
+    while (gun->GetText() != "7" && frames++ < 60 * 8)
+        frame(false);
+    ASSERT_EQ(gun->GetText(), "7") << "the count-up reaches half way";
+    frame(true);
+
+    int width = 0, height = 0;
+    const std::vector<uint8_t>& pixels = window->CapturedFrame(width, height);
+    ASSERT_EQ(width, 640);
+    ASSERT_EQ(height, 360);
+    auto at = [&](float fx, float fy) {
+        const uint8_t* p =
+            pixels.data() +
+            (size_t(fy * float(height)) * size_t(width) + size_t(fx * float(width))) * 4;
+        return Vec3(p[0], p[1], p[2]);
+    };
+    // The panel (750 x 240 of the 1280 x 720 canvas) is dark over the farm's warm ground; its
+    // header band is the game's orange.
+    const Vec3 panel = at(0.5f, 0.64f);
+    EXPECT_LT(panel.x + panel.y + panel.z, 150) << "panel " << panel.x << " " << panel.y;
+    const Vec3 header = at(0.7f, 0.34f);
+    EXPECT_GT(header.x, 180) << "header";
+    EXPECT_GT(header.x, header.z + 80) << "header";
+    EXPECT_EQ(engine.GetTime().TimeScale(), 0);
+    if (const char* dir = std::getenv("HH_SHOT_DIR")) {
+        std::string error;
+        EXPECT_TRUE(
+            window->SaveCapturedFrame((std::filesystem::path(dir) / "tally.png").string(), error))
+            << error;
+    }
+    engine.GetWorld().Clear(false);
+}
