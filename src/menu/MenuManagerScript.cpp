@@ -154,14 +154,7 @@ void MenuManagerScript::StartBackgroundMusic() {
 }
 
 ProgressStore& MenuManagerScript::Progress() {
-    if (ProgressStore* store = GetEngine().Server<ProgressStore>())
-        return *store;
-    if (!_ownStore) {
-        Log::Error("the menu has no progress store: progress lives in memory for this run");
-        _ownStore = std::make_unique<ProgressStore>();
-        _ownStore->OpenInMemory();
-    }
-    return *_ownStore;
+    return ProgressStore::OfEngine(GetEngine(), _ownStore, "the menu");
 }
 
 void MenuManagerScript::RefreshMoneyDisplay() {

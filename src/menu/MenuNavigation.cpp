@@ -48,7 +48,7 @@ bool MenuManagerScript::CastTap(const InputSystem& input) {
     _hit = RaycastHit{};
     // A camera enabled after the menu woke (or swapped since) is picked up at the first tap.
     if (!_camera)
-        _camera = Camera::Main();
+        _camera = Camera::Main(GetEngine());
     const Camera* camera = _camera.Get();
     PhysicsWorld* physics = GetEngine().Server<PhysicsWorld>();
     if (!camera || !physics)

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunReport.h"
 
@@ -169,6 +170,18 @@ struct ProgressStore::Database {
 
 ProgressStore::ProgressStore(Engine& engine) : EngineSystem(engine, kKind) {}
 ProgressStore::ProgressStore() = default;
+
+ProgressStore& ProgressStore::OfEngine(const Engine& engine, std::unique_ptr<ProgressStore>& spare,
+                                       std::string_view user) {
+    if (ProgressStore* store = engine.Server<ProgressStore>())
+        return *store;
+    if (!spare) {
+        Log::Error(std::string(user) + " has no progress store: progress lives in memory for this run");
+        spare = std::make_unique<ProgressStore>();
+        spare->OpenInMemory();
+    }
+    return *spare;
+}
 ProgressStore::~ProgressStore() {
     RunReport::RemoveProviders(this);
 }

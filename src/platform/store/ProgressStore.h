@@ -62,6 +62,12 @@ public:
 
     static int32_t Saturate(int64_t value);
 
+    // `engine`'s store. An engine that runs none (a scene set up without the app) gets `spare`,
+    // made in memory on first use with one error line naming `user`, so play goes on and only
+    // this run's progress is kept.
+    static ProgressStore& OfEngine(const Engine& engine, std::unique_ptr<ProgressStore>& spare,
+                                   std::string_view user);
+
     bool IsPersistent() const { return !_filePath.empty(); }
     // The database file; empty while the store is in memory.
     const std::string& FilePath() const { return _filePath; }
