@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/EngineSystem.h"
 #include "platform/store/KeptWrites.h"
 
 namespace hh {
@@ -21,16 +22,18 @@ namespace hh {
 // give what the file lets them, writes are kept in memory (read back as written) and saved
 // together once the lock is free, the store says so in one line, and what is still kept when
 // the store closes is named as lost.
-class ProgressStore {
+//
+// The game's store is its engine's server (`GetEngine().Server<ProgressStore>()`): the app
+// makes it with the engine and opens it on the data folder at start-up; until then it is an
+// empty store in memory. A store made without an engine serves none (tools, the store's tests).
+class ProgressStore : public EngineSystem {
 public:
+    static constexpr ServerKind kKind = ServerKind::Store;
     static constexpr const char* kFileName = "progress.db";
 
-    // The store the game reads and writes; the app opens it on the data folder at start-up.
-    // Until then it is an empty store in memory.
-    static ProgressStore& Instance();
-
+    explicit ProgressStore(Engine& engine);
     ProgressStore();
-    ~ProgressStore();
+    ~ProgressStore() override;
     ProgressStore(const ProgressStore&) = delete;
     ProgressStore& operator=(const ProgressStore&) = delete;
 
@@ -81,6 +84,12 @@ public:
     };
 
     static int32_t Saturate(int64_t value);
+
+    // `engine`'s store. An engine that runs none (a scene set up without the app) gets `spare`,
+    // made in memory on first use with one error line naming `user`, so play goes on and only
+    // this run's progress is kept.
+    static ProgressStore& OfEngine(const Engine& engine, std::unique_ptr<ProgressStore>& spare,
+                                   std::string_view user);
 
     bool IsPersistent() const { return !_filePath.empty(); }
     // The database file; empty while the store is in memory.
