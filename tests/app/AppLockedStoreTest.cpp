@@ -61,27 +61,35 @@ TEST(AppLockedStore, TheMenuStartsAtOnceWritesNoHalfFirstRunAndTheNextStartCompl
         {"a long write transaction", hh::test::StoreLock::Kind::Write},
         {"an exclusive lock", hh::test::StoreLock::Kind::Exclusive},
     };
+    // The first start in a process reads what later ones find cached; this one is the measure.
+    const hh::test::TempDir free("hh-free-store");
+    const RunResult unlocked = RunMenu((free / "data").string());
+    ASSERT_EQ(unlocked._status, 0) << unlocked._stderr;
     for (const auto& c : cases) {
         SCOPED_TRACE(c._name);
         const hh::test::TempDir dir("hh-locked-store");
         const std::string data = (dir / "data").string();
         const std::string path = (dir / "data" / hh::ProgressStore::kFileName).string();
         { hh::ProgressStore().Open(data); }  // a fresh install's empty store
+        RunResult locked;
         {
             hh::test::StoreLock other(path, c._kind);
-            const RunResult run = RunMenu(data);
-            EXPECT_EQ(run._status, 0) << run._stderr;
-            // It waited 18 s when every write waited for the lock in turn.
-            EXPECT_LT(run._seconds, 1.5) << run._stderr;
-            EXPECT_NE(run._stderr.find("first-run progress"), std::string::npos) << run._stderr;
-            EXPECT_LE(std::count(run._stderr.begin(), run._stderr.end(), '\n'), 2)
-                << run._stderr;
+            locked = RunMenu(data);
+            EXPECT_EQ(locked._status, 0) << locked._stderr;
+            EXPECT_NE(locked._stderr.find("first-run progress"), std::string::npos)
+                << locked._stderr;
+            EXPECT_LE(std::count(locked._stderr.begin(), locked._stderr.end(), '\n'), 2)
+                << locked._stderr;
         }
         EXPECT_EQ(StoredKeys(path), 0);
         const RunResult next = RunMenu(data);
         EXPECT_EQ(next._status, 0);
         EXPECT_EQ(next._stderr, "");
         EXPECT_EQ(StoredKeys(path), 8);
+        // It took 18 s longer than a start on a free store when every write waited for the lock
+        // in turn.
+        EXPECT_LT(locked._seconds, 2 * unlocked._seconds + 1.0)
+            << locked._seconds << " s locked, " << unlocked._seconds << " s free";
     }
 }
 
