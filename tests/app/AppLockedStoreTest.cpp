@@ -23,8 +23,8 @@ struct RunResult {
 
 RunResult RunMenu(const std::string& dataDir) {
     const std::vector<std::string> args = {
-        "hordehunt", "--headless", "--scene",    "Main Menu", "--assets",
-        HH_TEST_ASSETS_DIR,        "--data-dir", dataDir,     "--frames", "2"};
+        "hordehunt",        "--headless", "--scene", "Main Menu", "--assets",
+        HH_TEST_ASSETS_DIR, "--data-dir", dataDir,   "--frames",  "2"};
     std::vector<const char*> argv;
     for (const std::string& a : args)
         argv.push_back(a.c_str());

@@ -8,10 +8,10 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
-#include <memory>
-#include <thread>
 #include <limits>
+#include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -131,9 +131,8 @@ TEST_F(ProgressKeysTest, AFirstStartOnALockedStoreWritesAllOrNoneAndTheNextStart
         {"read and write held all along",
          [&] { return std::make_shared<test::StoreLock>(path, test::StoreLock::Kind::Exclusive); }},
         // Longer than a store would wait, with short gaps a key-by-key write slips into.
-        {"taken again and again", [&] {
-             return std::make_shared<test::FlappingStoreLock>(path, 2500ms, 50ms);
-         }},
+        {"taken again and again",
+         [&] { return std::make_shared<test::FlappingStoreLock>(path, 2500ms, 50ms); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c._name);
@@ -156,7 +155,8 @@ TEST_F(ProgressKeysTest, AFirstStartOnALockedStoreWritesAllOrNoneAndTheNextStart
                 ASSERT_GE(Log::Errors().size(), 1u);
                 EXPECT_EQ(std::count_if(Log::Errors().begin(), Log::Errors().end(),
                                         [](const std::string& e) {
-                                            return e.find("first-run progress") != std::string::npos;
+                                            return e.find("first-run progress") !=
+                                                   std::string::npos;
                                         }),
                           1);
             }

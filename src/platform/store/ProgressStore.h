@@ -121,8 +121,8 @@ private:
     int _batchDepth = 0;
     bool _batchHeld = false;
     bool _batchFailed = false;
-    bool _locked = false;         // another program has the file: no more waiting for it
-    bool _lockReported = false;   // the one line about it is out
+    bool _locked = false;        // another program has the file: no more waiting for it
+    bool _lockReported = false;  // the one line about it is out
     bool _lossReported = false;
     bool _waitingToOpen = false;  // the file could not even be checked yet
 };
