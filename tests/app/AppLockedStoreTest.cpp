@@ -8,34 +8,24 @@
 #include <string>
 #include <vector>
 
-#include "app/App.h"
+#include "AppRun.h"
 #include "platform/store/Store.h"
 #include "support/StoreLock.h"
 #include "support/TempDir.h"
 
 namespace {
 
-struct RunResult {
-    int _status = -1;
-    std::string _stderr;
+struct RunResult : hh::test::CapturedRun {
     double _seconds = 0;
 };
 
 RunResult RunMenu(const std::string& dataDir) {
-    const std::vector<std::string> args = {
-        "hordehunt",        "--headless", "--scene", "Main Menu", "--assets",
-        HH_TEST_ASSETS_DIR, "--data-dir", dataDir,   "--frames",  "2"};
-    std::vector<const char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(a.c_str());
-    ::testing::internal::CaptureStderr();
-    ::testing::internal::CaptureStdout();
     RunResult run;
     const auto start = std::chrono::steady_clock::now();
-    run._status = hh::RunApp(int(argv.size()), argv.data());
+    static_cast<hh::test::CapturedRun&>(run) =
+        hh::test::RunCapturing({"hordehunt", "--headless", "--scene", "Main Menu", "--assets",
+                                HH_TEST_ASSETS_DIR, "--data-dir", dataDir, "--frames", "2"});
     run._seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ::testing::internal::GetCapturedStdout();
-    run._stderr = ::testing::internal::GetCapturedStderr();
     return run;
 }
 
