@@ -48,9 +48,8 @@ std::vector<std::string> NamesOf(const std::vector<Handle<Object>>& templates) {
 MapContent ContentOf(const char* map) {
     const test::TempDir data("hh-map-content");
     Paths::SetDataDir(data.Path().string());
-    InputSystem input(InputSystem::Mode::Headless);
     Engine engine;
-    engine.AddSystem(&input);
+    InputSystem input(engine, InputSystem::Mode::Headless);
     PhysicsWorld physics(engine);
     SceneLoader::Install(engine);
     MapContent content;
