@@ -2,38 +2,21 @@
 // clear: the player is never lost under a canopy or behind a block.
 #include <gtest/gtest.h>
 
-#include "presentation/CameraControllerScript.h"
+#include "FollowRig.h"
 #include "presentation/RoofCutawayScript.h"
 
 using namespace hh;
 
 namespace {
-struct RoofCutaway : testing::Test {
-    Engine engine;
-    Object* player = nullptr;
-    Object* vehicle = nullptr;
-    CameraControllerScript* follow = nullptr;
+struct RoofCutaway : test::FollowRig {
     RoofCutawayScript* cutaway = nullptr;
     MeshRenderer* roofMesh = nullptr;
     TextLabel3D* sign = nullptr;
 
     void SetUp() override {
-        World& world = engine.GetWorld();
-        player = world.CreateObject("Player");
-        player->SetTag("Player");
-        vehicle = world.CreateObject("Car");
-        vehicle->SetTag("Vehicle");
         // The maps' camera: 50 degrees down, looking north, snapping onto its target.
-        Object* camera = world.CreateObject("Main Camera");
-        camera->SetActive(false);
-        camera->AddComponent<Camera>()->_orthographic = true;
-        camera->GetTransform().SetRotation(Quat(glm::radians(Vec3(50, 0, 0))));
-        follow = camera->AddComponent<CameraControllerScript>();
-        follow->_target = player;
-        follow->_offset = {0, 19.15f, -16.07f};
-        follow->_smooth = 1000;
-        camera->SetActive(true);
-
+        Build({0, 19.15f, -16.07f}, 1000, Quat(glm::radians(Vec3(50, 0, 0))));
+        World& world = engine.GetWorld();
         // A 14 x 6.5 canopy roof 4.4 above the ground, centred on the origin.
         Object* roof = world.CreateObject("Roof");
         roof->SetActive(false);
@@ -45,7 +28,7 @@ struct RoofCutaway : testing::Test {
         label->SetParent(roof);
         sign = label->AddComponent<TextLabel3D>();
         cutaway = roof->AddComponent<RoofCutawayScript>();
-        cutaway->_camera = camera;
+        cutaway->_camera = cameraObject;
         cutaway->_size = {14, 0.5f, 6.5f};
         roof->SetActive(true);
     }
