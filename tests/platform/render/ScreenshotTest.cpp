@@ -314,12 +314,15 @@ TEST_F(ScreenshotTest, TheWindowPumpFeedsInputWithItsSizeAndAClosedWindowQuits) 
     InputSystem input(_engine, InputSystem::Mode::Window);
     input.SetSource(_window);
     EXPECT_EQ(input.ScreenSize(), _window->DrawableSize());
-    SDL_Event key{};
-    key.type = SDL_KEYDOWN;
-    key.key.keysym.scancode = SDL_SCANCODE_D;
+    // A pad's stick, which other windows taking the focus in a parallel run do not release.
+    SDL_Event stick{};
+    stick.type = SDL_CONTROLLERAXISMOTION;
+    stick.caxis.which = 7;
+    stick.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    stick.caxis.value = 32767;
     SDL_Event quit{};
     quit.type = SDL_QUIT;
-    ASSERT_EQ(SDL_PushEvent(&key), 1) << SDL_GetError();
+    ASSERT_EQ(SDL_PushEvent(&stick), 1) << SDL_GetError();
     ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
     _engine.Frame(1.0 / 60);
     EXPECT_FLOAT_EQ(input.GetAxisRaw("Horizontal 1"), 1);
