@@ -79,7 +79,7 @@ struct HordeFarm {
             z->SetActive(true);
             zombies.push_back(zombie);
         }
-        Frames(150);  // out of the ground and on their way
+        Frames(1200);  // out of the ground and round the player, as a horde ends up
         return zombies.size() == size_t(kHorde);
     }
     void Frames(int n) {

@@ -16,6 +16,7 @@
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
 #include "player/PlayerControllerScript.h"
+#include "support/TestWindow.h"
 
 using namespace hh;
 
@@ -25,15 +26,8 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 TEST(TallyScreenshot, ThePanelUnfoldsOverTheFrozenFarmAndCountsUp) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        GTEST_SKIP() << "screenshot test skipped: no DISPLAY (run under xvfb-run -a)";
-    WindowOptions options;
-    options._width = 640;
-    options._height = 360;
-    options._vsync = false;
     std::string why;
-    std::unique_ptr<Window> window = Window::Create(options, why);
+    Window* window = test::SharedTestWindow(640, 360, why);
     if (!window)
         GTEST_SKIP() << "screenshot test skipped: " << why;
 
@@ -47,7 +41,7 @@ TEST(TallyScreenshot, ThePanelUnfoldsOverTheFrozenFarmAndCountsUp) {
     PhysicsWorld physics(engine);
     AudioSystem audio(engine, AudioSystem::Mode::Headless);
     engine.AddSystem(&audio);
-    Renderer renderer(window.get());
+    Renderer renderer(window);
     engine.AddSystem(&renderer);
     UiSystem ui(engine);
     ui.SetInput(&input);

@@ -55,8 +55,17 @@ void Transform::SetRotation(const Quat& q) {
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
-    SetPosition(p);
-    SetRotation(q);
+    // One pass over the subtree instead of two: the physics writes every moving body so.
+    const Object* parent = _owner.Parent();
+    if (parent) {
+        const Transform& pt = parent->GetTransform();
+        _localPosition = pt.InverseTransformPoint(p);
+        _localRotation = glm::normalize(glm::inverse(pt.Rotation()) * q);
+    } else {
+        _localPosition = p;
+        _localRotation = glm::normalize(q);
+    }
+    MarkDirty();
 }
 
 void Transform::Rotate(const Vec3& localAxis, float degrees) {

@@ -78,10 +78,11 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         Collider* c = nullptr;
         if (object->getUserIndex() == 1) {
             c = static_cast<Collider*>(object->getUserPointer());
-        } else if (object->getUserIndex() == 2 && r.m_localShapeInfo) {
+        } else if (object->getUserIndex() == 2) {
             auto* body = static_cast<PhysicsBody*>(object->getUserPointer());
             const auto& children = PhysicsAccess::Data(*body)._children;
-            const int index = r.m_localShapeInfo->m_triangleIndex;
+            // A body of one collider is hit as that shape itself, without a child index.
+            const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
             if (index >= 0 && index < int(children.size()))
                 c = children[size_t(index)];
         }

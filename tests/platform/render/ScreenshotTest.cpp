@@ -5,6 +5,7 @@
 #include "platform/core/Core.h"
 #include "platform/render/Render.h"
 #include "platform/render/Window.h"
+#include "support/TestWindow.h"
 
 using namespace hh;
 
@@ -23,23 +24,7 @@ struct Rgb {
 // under xvfb-run to include them).
 class ScreenshotTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (_window || !_why.empty())
-            return;  // a repeated run keeps the window (or the reason there is none)
-        const char* display = std::getenv("DISPLAY");
-        const char* wayland = std::getenv("WAYLAND_DISPLAY");
-        if ((!display || !*display) && (!wayland || !*wayland)) {
-            _why = "no DISPLAY or WAYLAND_DISPLAY (run under xvfb-run -a)";
-            return;
-        }
-        WindowOptions options;
-        options._width = 320;
-        options._height = 240;
-        options._vsync = false;
-        // Kept for the whole run: closing it unloads the GL driver, whose own leftovers would
-        // then show under the leak checker without a module to name.
-        _window = Window::Create(options, _why).release();
-    }
+    static void SetUpTestSuite() { _window = test::SharedTestWindow(320, 240, _why); }
     void SetUp() override {
         if (!_window)
             GTEST_SKIP() << "screenshot tests skipped: " << _why;
