@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -76,6 +77,19 @@ public:
     Routine WaitForEndOfRound();
     void GrabCash();
 
+    // --- Bonus drops (GameManagerBonuses.cpp) ---
+    Routine WaitForBonus();
+    // A bonus was picked up (the starting weapon too); `instanceID` is not used.
+    void RemoveBonus(int instanceID);
+    // Bonuses in the level that nobody has picked up yet, for the run report.
+    int BonusesLying() const;
+    // Kills of this game by what dealt the killing hit, indexed by the zombie's HitCause.
+    std::array<int, 5> _killsBy{};
+    template <class Cause>
+    int KillsBy(Cause cause) const {
+        return _killsBy[size_t(cause)];
+    }
+
     // What the game is doing, for the run report and the tests.
     enum class GameState : uint8_t { Announcing, Fighting, Tally, Paused, Dying, Offering, Over };
     GameState State() const { return _state; }
@@ -115,6 +129,13 @@ private:
         return o ? o->GetComponent<T>() : nullptr;
     }
     void PlayClip(size_t index);
+
+    // Bonus steps.
+    void ListActiveBonuses();
+    void DropStartingWeapon();
+    void DropBonus();
+    int WeaponIdOf(const Object& bonusTemplate) const;
+    void StrengthenBonus(Object& bonus, int weaponId) const;
 
     // Round steps.
     void CollapseRoundEndPanel();
