@@ -58,6 +58,9 @@ struct TriggerCallback : btCollisionWorld::ContactResultCallback {
         detail::ContactPair pair{_collider->RegistryId(), o->RegistryId()};
         if (pair._b.Key() < pair._a.Key())
             std::swap(pair._a, pair._b);
+        // A touch reports each point of its manifold in a row: the pair is kept once.
+        if (!_out->empty() && _out->back() == pair)
+            return 0;
         _out->push_back(pair);
         return 0;
     }
