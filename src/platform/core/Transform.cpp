@@ -25,8 +25,13 @@ void Transform::SetLocalScale(const Vec3& s) {
 
 const Mat4& Transform::WorldMatrix() const {
     if (_dirty) {
-        Mat4 local = glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                     glm::scale(Mat4(1.0f), _localScale);
+        // Translation, rotation and scale written straight into one matrix: the same product
+        // as composing the three, without two full matrix multiplications per object.
+        Mat4 local = glm::mat4_cast(_localRotation);
+        local[0] *= _localScale.x;
+        local[1] *= _localScale.y;
+        local[2] *= _localScale.z;
+        local[3] = Vec4(_localPosition, 1);
         const Object* parent = _owner.Parent();
         _world = parent ? parent->GetTransform().WorldMatrix() * local : local;
         _dirty = false;

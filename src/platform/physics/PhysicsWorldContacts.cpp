@@ -55,9 +55,10 @@ struct TriggerCallback : btCollisionWorld::ContactResultCallback {
         PhysicsBody* a = _collider->AttachedBody();
         if (a && a == o->AttachedBody())
             return 0;
-        detail::ContactPair pair{_collider->RegistryId(), o->RegistryId()};
-        if (pair._b.Key() < pair._a.Key())
-            std::swap(pair._a, pair._b);
+        const detail::ContactPair pair{_collider->RegistryId(), o->RegistryId()};
+        // Two triggers find each other: the pair belongs to the one tested first.
+        if (o->IsTrigger() && pair._b.Key() < pair._a.Key())
+            return 0;
         // A touch reports each point of its manifold in a row: the pair is kept once.
         if (!_out->empty() && _out->back() == pair)
             return 0;
@@ -109,20 +110,30 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 }  // namespace
 
 void PhysicsWorld::ReportTriggers() {
+    // Each pair is (trigger, what it touches), the triggers taken in the order of their ids,
+    // so sorting each trigger's few touches sorts the whole list: a crowd of triggers costs a
+    // small sort per trigger instead of one sort of thousands of pairs.
+    auto& triggers = _data->_triggers;
+    triggers.clear();
+    for (Collider* c : _data->_colliders)
+        if (PhysicsAccess::Data(*c)._objectInWorld && c->IsTrigger())
+            triggers.push_back(c);
+    std::sort(triggers.begin(), triggers.end(), [](const Collider* a, const Collider* b) {
+        return a->RegistryId().Key() < b->RegistryId().Key();
+    });
     auto& current = _data->_current;
     current.clear();
     TriggerCallback callback;
     callback._out = &current;
-    for (Collider* c : _data->_colliders) {
+    for (Collider* c : triggers) {
         ColliderData& d = PhysicsAccess::Data(*c);
-        if (!d._objectInWorld || !c->IsTrigger())
-            continue;
+        const auto first = ptrdiff_t(current.size());
         callback._self = d._object.get();
         callback._collider = c;
         _data->_world.contactTest(d._object.get(), callback);
+        std::sort(current.begin() + first, current.end());
+        current.erase(std::unique(current.begin() + first, current.end()), current.end());
     }
-    std::sort(current.begin(), current.end());
-    current.erase(std::unique(current.begin(), current.end()), current.end());
 
     auto& previous = _data->_contacts;
     auto& events = _data->_events;
