@@ -33,20 +33,16 @@ TEST(TallyScreenshot, ThePanelUnfoldsOverTheFrozenFarmAndCountsUp) {
 
     RegisterAllComponents();
     Paths::SetAssetsDir(HH_TEST_ASSETS_DIR);
-    ProgressStore::Instance().OpenInMemory();
-    InputSystem input(InputSystem::Mode::Headless);
-    input.SetScreenSize(window->DrawableSize());
     Engine engine;
-    engine.AddSystem(&input);
+    ProgressStore store(engine);
+    store.OpenInMemory();
+    InputSystem input(engine, InputSystem::Mode::Headless);
+    input.SetScreenSize(window->DrawableSize());
     PhysicsWorld physics(engine);
     AudioSystem audio(engine, AudioSystem::Mode::Headless);
-    engine.AddSystem(&audio);
-    Renderer renderer(window);
-    engine.AddSystem(&renderer);
+    Renderer renderer(engine, window);
     UiSystem ui(engine);
-    ui.SetInput(&input);
     ui.SetRenderer(&renderer);
-    engine.AddSystem(&ui);
     SceneLoader::Install(engine);
     ASSERT_TRUE(engine.LoadSceneNow("Old Farm"));
     GameManagerScript* manager = GameManagerScript::Instance;
