@@ -207,16 +207,11 @@ void PhysicsBody::SetSimulated(bool simulated) {
     if (_simulated == simulated)
         return;
     _simulated = simulated;
-<<<<<<< HEAD
     // Its size may have changed while it was out; the next sync builds its shape anew then.
     if (simulated && glm::abs(GetTransform().LossyScale()) != _data->_builtScale)
         _data->_shapeDirty = true;
-    if (_physics)
-        _physics->AddBody(*this);  // takes the rigid body in or out of the world
-=======
     if (GetServer())
         GetServer()->AddBody(*this);  // takes the rigid body in or out of the world
->>>>>>> main
 }
 
 void PhysicsBody::DeclareFields(FieldTable<PhysicsBody>& table) {
