@@ -63,6 +63,10 @@ struct HordeFarm {
         player = world.Find("Player Root/Player")->GetComponent<PlayerControllerScript>();
         player->_isImmortal = true;  // the horde keeps hunting a player it cannot kill
         Frames(12);                  // the manager fills its pool
+        // The horde alone: a bonus drop copies its template, a rare event and not the work of
+        // a steady frame, so the manager's timed drops are stopped here.
+        if (GameManagerScript* manager = GameManagerScript::Instance)
+            manager->StopAllRoutines();
         Random random(99);
         for (size_t i = 0; i < pool->ChildCount(); ++i) {
             Object* z = pool->Child(i);

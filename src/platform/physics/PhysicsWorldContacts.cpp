@@ -40,7 +40,24 @@ struct TriggerCallback : btCollisionWorld::ContactResultCallback {
     Collider* _collider = nullptr;
     std::vector<detail::ContactPair>* _out = nullptr;
 
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    // What could never be reported is left out before the narrow phase: the trigger's own
+    // body and object, and a trigger that meets this one in its own test.
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const PhysicsBody* own = _collider->AttachedBody();
+        if (object->getUserIndex() == 2)
+            return !own || object->getUserPointer() != own;
+        if (object->getUserIndex() == 1) {
+            const auto* o = static_cast<const Collider*>(object->getUserPointer());
+            if (o == _collider || &o->GetObject() == &_collider->GetObject())
+                return false;
+            if (own && o->AttachedBody() == own)
+                return false;
+            if (o->IsTrigger() && o->RegistryId().Key() < _collider->RegistryId().Key())
+                return false;
+        }
+        return true;
+    }
 
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
