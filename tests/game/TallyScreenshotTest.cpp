@@ -1,5 +1,6 @@
-// The round-end panel drawn on Old Farm in a real window, in the middle of its count-up. Set
-// HH_SHOT_DIR to keep the picture (tally.png) for a person to look at.
+// The round-end panel drawn on Old Farm in a real window, in the middle of its count-up and
+// finished with its payout. Set HH_SHOT_DIR to keep the pictures (tally.png, tally-payout.png)
+// for a person to look at.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,18 +17,19 @@
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
 #include "player/PlayerControllerScript.h"
-#include "support/TestWindow.h"
 
 using namespace hh;
 
-// Opening a display starts D-Bus, whose library keeps one buffer for the life of the process.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
-}
-
 TEST(TallyScreenshot, ThePanelUnfoldsOverTheFrozenFarmAndCountsUp) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        GTEST_SKIP() << "screenshot test skipped: no DISPLAY (run under xvfb-run -a)";
+    WindowOptions options;
+    options._width = 640;
+    options._height = 360;
+    options._vsync = false;
     std::string why;
-    Window* window = test::SharedTestWindow(640, 360, why);
+    std::unique_ptr<Window> window = Window::Create(options, why);
     if (!window)
         GTEST_SKIP() << "screenshot test skipped: " << why;
 
@@ -40,7 +42,7 @@ TEST(TallyScreenshot, ThePanelUnfoldsOverTheFrozenFarmAndCountsUp) {
     input.SetScreenSize(window->DrawableSize());
     PhysicsWorld physics(engine);
     AudioSystem audio(engine, AudioSystem::Mode::Headless);
-    Renderer renderer(engine, window);
+    Renderer renderer(engine, window.get());
     UiSystem ui(engine);
     ui.SetRenderer(&renderer);
     SceneLoader::Install(engine);

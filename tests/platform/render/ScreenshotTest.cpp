@@ -1,18 +1,14 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "platform/core/Core.h"
+#include "platform/input/Input.h"
 #include "platform/render/Render.h"
 #include "platform/render/Window.h"
-#include "support/TestWindow.h"
 
 using namespace hh;
-
-// Opening a display starts D-Bus, whose library keeps one buffer for the life of the process.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
-}
 
 namespace {
 
@@ -24,7 +20,23 @@ struct Rgb {
 // under xvfb-run to include them).
 class ScreenshotTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { _window = test::SharedTestWindow(320, 240, _why); }
+    static void SetUpTestSuite() {
+        if (_window || !_why.empty())
+            return;  // a repeated run keeps the window (or the reason there is none)
+        const char* display = std::getenv("DISPLAY");
+        const char* wayland = std::getenv("WAYLAND_DISPLAY");
+        if ((!display || !*display) && (!wayland || !*wayland)) {
+            _why = "no DISPLAY or WAYLAND_DISPLAY (run under xvfb-run -a)";
+            return;
+        }
+        WindowOptions options;
+        options._width = 320;
+        options._height = 240;
+        options._vsync = false;
+        // Kept for the whole run: closing it unloads the GL driver, whose own leftovers would
+        // then show under the leak checker without a module to name.
+        _window = Window::Create(options, _why).release();
+    }
     void SetUp() override {
         if (!_window)
             GTEST_SKIP() << "screenshot tests skipped: " << _why;
@@ -291,4 +303,24 @@ TEST_F(ScreenshotTest, PointLightsReachTheMeshesInTheirRange) {
     EXPECT_GT(left.r, middle.r + 40) << "the left lamp lights the left box";
     EXPECT_GT(right.r, middle.r + 40) << "the right lamp lights the right box";
     EXPECT_NEAR(left.r, right.r, 3);
+}
+
+TEST_F(ScreenshotTest, TheWindowPumpFeedsInputWithItsSizeAndAClosedWindowQuits) {
+    InputSystem input(_engine, InputSystem::Mode::Window);
+    input.SetSource(_window);
+    EXPECT_EQ(input.ScreenSize(), _window->DrawableSize());
+    // A pad's stick, which other windows taking the focus in a parallel run do not release.
+    SDL_Event stick{};
+    stick.type = SDL_CONTROLLERAXISMOTION;
+    stick.caxis.which = 7;
+    stick.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    stick.caxis.value = 32767;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&stick), 1) << SDL_GetError();
+    ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
+    _engine.Frame(1.0 / 60);
+    EXPECT_FLOAT_EQ(input.GetAxisRaw("Horizontal 1"), 1);
+    EXPECT_TRUE(input.QuitRequested());
+    EXPECT_TRUE(_engine.QuitRequested());
 }
