@@ -27,10 +27,8 @@ TEST(TallyScreenshot, ThePanelUnfoldsOverTheFrozenFarmAndCountsUp) {
     options._width = 640;
     options._height = 360;
     options._vsync = false;
-    // Kept for the whole run (a repeated run reuses it): closing it unloads the GL driver, whose
-    // own leftovers would then show under the leak checker without a module to name.
-    static std::string why;
-    static Window* window = Window::Create(options, why).release();
+    std::string why;
+    std::unique_ptr<Window> window = Window::Create(options, why);
     if (!window)
         GTEST_SKIP() << "screenshot test skipped: " << why;
 
@@ -43,7 +41,7 @@ TEST(TallyScreenshot, ThePanelUnfoldsOverTheFrozenFarmAndCountsUp) {
     input.SetScreenSize(window->DrawableSize());
     PhysicsWorld physics(engine);
     AudioSystem audio(engine, AudioSystem::Mode::Headless);
-    Renderer renderer(engine, window);
+    Renderer renderer(engine, window.get());
     UiSystem ui(engine);
     ui.SetRenderer(&renderer);
     SceneLoader::Install(engine);
