@@ -216,6 +216,59 @@ void ProgressStore::OpenInMemory() {
     _db = std::move(db);
 }
 
+namespace {
+
+// SQLite's own check of the file; `problem` says what is broken when it is.
+int CheckIntegrity(sqlite3* db, std::string& problem) {
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check(1)", -1, &check, nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
+    rc = sqlite3_step(check);
+    std::string verdict;
+    if (rc == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(check, 0);
+        verdict = text ? reinterpret_cast<const char*>(text) : "";
+    }
+    sqlite3_finalize(check);
+    if (rc != SQLITE_ROW)
+        return rc;
+    if (verdict != "ok") {
+        // The check reports across several lines; the log keeps one line per message.
+        std::replace(verdict.begin(), verdict.end(), '\n', ' ');
+        problem = "integrity check failed: " + verdict;
+    }
+    return SQLITE_OK;
+}
+
+// A table of that name with another layout (not ours, or damaged by hand) would make
+// "create or replace" misbehave; it is treated like a broken file.
+int CheckLayout(sqlite3* db, std::string& problem) {
+    sqlite3_stmt* info = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA table_info(progress)", -1, &info, nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
+    bool keyIsPrimary = false, hasValue = false;
+    int columns = 0;
+    while ((rc = sqlite3_step(info)) == SQLITE_ROW) {
+        ++columns;
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(info, 1));
+        const std::string column = name ? name : "";
+        if (column == "key" && sqlite3_column_int(info, 5) == 1)
+            keyIsPrimary = true;
+        if (column == "value")
+            hasValue = true;
+    }
+    sqlite3_finalize(info);
+    if (rc != SQLITE_DONE)
+        return rc;
+    if (columns != 0 && (!keyIsPrimary || !hasValue || columns != 2))
+        problem = "table 'progress' has an unexpected layout";
+    return SQLITE_OK;
+}
+
+}  // namespace
+
 ProgressStore::OpenResult ProgressStore::TryOpenFile(const std::string& path, std::string& reason) {
     const bool existed = Exists(path);
     auto db = std::make_unique<Database>();
@@ -240,48 +293,14 @@ ProgressStore::OpenResult ProgressStore::TryOpenFile(const std::string& path, st
     }
 
     // The checks only read: a file that fails them is moved aside exactly as it was.
-    sqlite3_stmt* check = nullptr;
-    rc = sqlite3_prepare_v2(db->_handle, "PRAGMA quick_check(1)", -1, &check, nullptr);
+    std::string problem;
+    rc = CheckIntegrity(db->_handle, problem);
+    if (rc == SQLITE_OK && problem.empty())
+        rc = CheckLayout(db->_handle, problem);
     if (rc != SQLITE_OK)
         return fail(rc);
-    rc = sqlite3_step(check);
-    std::string verdict;
-    if (rc == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(check, 0);
-        verdict = text ? reinterpret_cast<const char*>(text) : "";
-    }
-    sqlite3_finalize(check);
-    if (rc != SQLITE_ROW)
-        return fail(rc);
-    if (verdict != "ok") {
-        // The check reports across several lines; the log keeps one line per message.
-        std::replace(verdict.begin(), verdict.end(), '\n', ' ');
-        reason = "integrity check failed: " + verdict;
-        return OpenResult::Unusable;
-    }
-
-    // A table of that name with another layout (not ours, or damaged by hand) would make
-    // "create or replace" misbehave; it is treated like a broken file.
-    sqlite3_stmt* info = nullptr;
-    rc = sqlite3_prepare_v2(db->_handle, "PRAGMA table_info(progress)", -1, &info, nullptr);
-    if (rc != SQLITE_OK)
-        return fail(rc);
-    bool keyIsPrimary = false, hasValue = false;
-    int columns = 0;
-    while ((rc = sqlite3_step(info)) == SQLITE_ROW) {
-        ++columns;
-        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(info, 1));
-        const std::string column = name ? name : "";
-        if (column == "key" && sqlite3_column_int(info, 5) == 1)
-            keyIsPrimary = true;
-        if (column == "value")
-            hasValue = true;
-    }
-    sqlite3_finalize(info);
-    if (rc != SQLITE_DONE)
-        return fail(rc);
-    if (columns != 0 && (!keyIsPrimary || !hasValue || columns != 2)) {
-        reason = "table 'progress' has an unexpected layout";
+    if (!problem.empty()) {
+        reason = problem;
         return OpenResult::Unusable;
     }
 
