@@ -108,7 +108,6 @@ public:
 
     // Kept when a scene is loaded (only meaningful on top-level objects).
     void SetSurvivesSceneLoad(bool survives) { _survivesSceneLoad = survives; }
-    bool SurvivesSceneLoad() const { return _survivesSceneLoad; }
     bool IsDestroyed() const { return _destroyed; }
     // Templates are never activated; they are the source of copies.
     bool IsTemplate() const { return _isTemplate; }

@@ -269,8 +269,6 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavGeometry& geometry,
     const rcPolyMesh& polys = *polygons._polys;
     mesh->_settings = settings;
     mesh->_polygonCount = polys.npolys;
-    mesh->_boundsMin = Vec3(polys.bmin[0], polys.bmin[1], polys.bmin[2]);
-    mesh->_boundsMax = Vec3(polys.bmax[0], polys.bmax[1], polys.bmax[2]);
     mesh->_bakeMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
             .count();

@@ -36,7 +36,6 @@ public:
     float _minSpeed = 0.5f;  // units per second of the body at the touch
 
     int PaintCount() const { return _paintCount; }
-    const CollisionPaint& LastPaint() const { return _last; }
 
     static void DeclareFields(FieldTable<CollisionPainter>& table);
 
@@ -50,7 +49,6 @@ private:
     PhysicsWorld* _physics = nullptr;
     double _nextPaintTime = 0;
     int _paintCount = 0;
-    CollisionPaint _last;
 };
 
 }  // namespace hh

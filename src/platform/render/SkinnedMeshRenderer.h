@@ -22,11 +22,9 @@ public:
 
     static void DeclareFields(FieldTable<SkinnedMeshRenderer>& t);
 
-    bool Visible() const { return _visible; }
     void SetVisible(bool visible);
     const BodyMeshRef& Mesh() const { return _mesh; }
     void SetMesh(BodyMeshRef mesh);
-    const Material& GetMaterial() const { return _material; }
     void SetMaterial(const Material& material);
     // The body parts, found on first use (inactive ones included).
     const std::vector<Handle<MeshRenderer>>& Parts();

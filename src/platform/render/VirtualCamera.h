@@ -18,9 +18,7 @@ public:
     ~VirtualCamera() override;
     static void DeclareFields(FieldTable<VirtualCamera>& t);
 
-    int Priority() const { return _priority; }
     void SetPriority(int priority);
-    uint64_t RaisedAt() const { return _raisedAt; }
 
     // The live one among the enabled virtual cameras, or null.
     static VirtualCamera* Live();

@@ -27,7 +27,6 @@ public:
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool interactable) { _interactable = interactable; }
     void AddListener(std::function<void()> listener) { _listeners.push_back(std::move(listener)); }
-    void RemoveAllListeners() { _listeners.clear(); }
 
     // What a tap or the key does; callers check that the button can be pressed.
     void Press();
