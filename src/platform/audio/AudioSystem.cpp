@@ -60,7 +60,7 @@ int AudioSystem::PlayingVoiceCount() const {
 
 float AudioSystem::TargetVolume(const Voice& v, const SoundSource& s) const {
     const float volume = std::isfinite(s._volume) ? Clamp(s._volume, 0, 1) : 0.0f;
-    return volume * v._volumeScale * _masterVolume;
+    return volume * s.Gain() * v._volumeScale * _masterVolume;
 }
 
 // When every voice is busy the oldest one-off sound gives way (a shot from a second ago

@@ -42,6 +42,11 @@ public:
     // animations, so the fade eases, carries ids and stops with its object like any other.
     TweenRef FadeVolume(float target, float duration);
 
+    // A level set by game code on top of `_volume` (an engine's load), so that fades and
+    // such changes do not overwrite each other.
+    void SetGain(float gain) { _gain = gain < 0 ? 0 : gain; }
+    float Gain() const { return _gain; }
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -50,6 +55,7 @@ protected:
 private:
     AudioSystem* System() const;
 
+    float _gain = 1;
     int _mainVoice = -1;
     uint32_t _mainSerial = 0;
 };

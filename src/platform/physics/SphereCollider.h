@@ -9,6 +9,7 @@ public:
     float _radius = 0.5f;
 
     ShapeKind Kind() const override { return ShapeKind::Sphere; }
+    float Radius() const { return _radius; }
     // Takes effect at the next physics step: growing onto another collider reports an enter.
     void SetRadius(float radius);
     bool ContainsPoint(const Vec3& worldPoint) const override;

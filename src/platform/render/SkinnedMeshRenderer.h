@@ -22,6 +22,7 @@ public:
 
     static void DeclareFields(FieldTable<SkinnedMeshRenderer>& t);
 
+    bool Visible() const { return _visible; }
     void SetVisible(bool visible);
     const BodyMeshRef& Mesh() const { return _mesh; }
     void SetMesh(BodyMeshRef mesh);

@@ -24,6 +24,7 @@ public:
 
     const std::string& Text() const { return _text; }
     void SetText(std::string text) { _text = std::move(text); }
+    uint8_t FontStyleBits() const { return uint8_t(_fontStyle); }
     void SetFontStyle(uint8_t style) { _fontStyle = style; }
 
 protected:

@@ -18,6 +18,7 @@ public:
     ~VirtualCamera() override;
     static void DeclareFields(FieldTable<VirtualCamera>& t);
 
+    int Priority() const { return _priority; }
     void SetPriority(int priority);
 
     // The live one among the enabled virtual cameras, or null.

@@ -13,7 +13,10 @@ public:
     Color _color;
     bool _raycastTarget = true;
 
+    const Color& GetColor() const { return _color; }
+    void SetColor(const Color& color) { _color = color; }
     float Alpha() const { return _color.a; }
+    void SetAlpha(float alpha) { _color.a = alpha; }
 
 protected:
     template <class T>

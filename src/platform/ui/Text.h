@@ -19,6 +19,7 @@ public:
     TextAlign _alignment = TextAlign::MiddleCenter;
     uint8_t _style = kFontNormal;  // FontStyle bits
 
+    const std::string& GetText() const { return _text; }
     void SetText(std::string text) { _text = std::move(text); }
 };
 
