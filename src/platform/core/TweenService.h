@@ -89,6 +89,7 @@ public:
 
     // Animations created from now on run on real time.
     void SetDefaultIgnoreTimeScale(bool ignore) { _defaultIgnoreTimeScale = ignore; }
+    bool DefaultIgnoreTimeScale() const { return _defaultIgnoreTimeScale; }
 
     void SetRandom(Random* random) { _random = random; }
     void Advance();
