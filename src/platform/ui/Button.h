@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
+#include "platform/ui/PointerControl.h"
 #include "platform/ui/UiOperations.h"
 
 namespace hh {
@@ -13,7 +14,7 @@ namespace hh {
 // A tap target. A press is a pointer that went down on it and is released over it, or its key;
 // either runs the operations bound in the scene file (`_onClick`), then those added in code.
 // It tints the graphic on its own object to show its state.
-class Button : public Component {
+class Button : public Component, public PointerControl {
 public:
     static void DeclareFields(FieldTable<Button>& table);
 
@@ -29,15 +30,23 @@ public:
     void AddListener(std::function<void()> listener) { _listeners.push_back(std::move(listener)); }
 
     // What a tap or the key does; callers check that the button can be pressed.
-    void Press();
+    void Press() override;
     // A pointer holds it down and is still over it.
     bool IsPressed() const { return _pressed; }
-    Color StateColor() const {
+
+    // Driven by the canvas system: a pointer that goes down on it and lets go over it presses it.
+    bool PointerDown(int64_t, const Vec2&, float) override { return _interactable; }
+    void PointerMove(const Vec2&, bool overSelf) override { _pressed = overSelf; }
+    bool PointerUp(bool overSelf) override {
+        _pressed = false;
+        return overSelf && _interactable;
+    }
+    Color StateColor() const override {
         return !_interactable ? _disabledColor : (_pressed ? _pressedColor : _normalColor);
     }
+    void LetGoAll() override { _pressed = false; }
 
 private:
-    friend class UiSystem;
     std::vector<std::function<void()>> _listeners;
     bool _pressed = false;
 };

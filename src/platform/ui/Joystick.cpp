@@ -23,7 +23,7 @@ float Joystick::RangeUnits() const {
     return std::max(1.0f, 0.5f * std::min(size.x, size.y));
 }
 
-bool Joystick::Grab(int64_t pointer, const Vec2& pixel, float canvasScale) {
+bool Joystick::PointerDown(int64_t pointer, const Vec2& pixel, float canvasScale) {
     if (_held)
         return false;
     const RectTransform* rect = GetObject().GetComponent<RectTransform>();
@@ -48,6 +48,11 @@ void Joystick::Drag(const Vec2& pixel) {
     PlaceKnob();
 }
 
+bool Joystick::PointerUp(bool) {
+    Release();
+    return false;
+}
+
 void Joystick::Release() {
     _held = false;
     _pointer = -1;
@@ -61,7 +66,7 @@ void Joystick::PlaceKnob() {
             rect->_anchoredPosition = _value * RangeUnits();
 }
 
-void Joystick::WriteAxes(InputSystem& input) const {
+void Joystick::WriteInput(InputSystem& input) const {
     input.SetControlAxis(_horizontalAxis, _value.x);
     input.SetControlAxis(_verticalAxis, _value.y);
 }

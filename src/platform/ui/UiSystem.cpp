@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Mask.h"
+#include "platform/ui/PointerControl.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteShapes.h"
 #include "platform/ui/Text.h"
@@ -45,11 +46,10 @@ UiSystem::UiSystem(Engine& engine) : _engine(engine), _previous(gCurrent) {
     _items.reserve(256);
     _hits.reserve(256);
     _buttons.reserve(64);
-    _sticks.reserve(4);
-    _holds.reserve(8);
+    _controls.reserve(64);
     _clicked.reserve(8);
-    _wroteLastFrame.reserve(16);
-    _wroteThisFrame.reserve(16);
+    _wroteLastFrame.reserve(64);
+    _wroteThisFrame.reserve(64);
     // What the canvas showed in the last frame, for checking a headless run.
     RunReport::AddProvider(this, "canvas", [this] {
         // Laid out afresh: the last frame's destroys may have freed what its layout listed.
@@ -91,8 +91,7 @@ void UiSystem::Layout() {
     _items.clear();
     _hits.clear();
     _buttons.clear();
-    _sticks.clear();
-    _holds.clear();
+    _controls.clear();
     _canvases.clear();
     for (Canvas* canvas : Canvas::Enabled()) {
         if (&canvas->GetEngine() != &_engine || !canvas->IsActiveAndEnabled())
@@ -115,7 +114,7 @@ void UiSystem::Layout() {
 
 void UiSystem::LayoutCanvas(Canvas& canvas) {
     canvas.SetScreen(ScreenSize());
-    Visit root{{0, 0}, canvas.Size(), ClipRect{}, 1.0f, true, true, nullptr};
+    Visit root{{0, 0}, canvas.Size(), ClipRect{}, 1.0f, true, true, nullptr, nullptr};
     Object& object = canvas.GetObject();
     // A group on the canvas object itself fades or locks the whole canvas.
     if (const auto* group = object.GetComponent<CanvasGroup>(); group && group->Enabled()) {
@@ -132,83 +131,74 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
         VisitObject(*child, canvas, root);
 }
 
-void UiSystem::VisitObject(Object& object, Canvas& canvas, const Visit& parent) {
-    if (!object.ActiveInHierarchy())
-        return;
-    RectTransform* rect = nullptr;
-    Graphic* graphic = nullptr;
-    bool isText = false;
-    Mask* mask = nullptr;
-    CanvasGroup* group = nullptr;
-    Component* handler = nullptr;
-    Button* button = nullptr;
-    HoldButton* hold = nullptr;
+UiSystem::Parts UiSystem::FindParts(const Object& object) {
+    Parts parts;
     for (const auto& c : object.Components()) {
         Component* component = c.get();
         if (!component->Enabled())
             continue;
         if (auto* r = dynamic_cast<RectTransform*>(component)) {
-            rect = r;
+            parts._rect = r;
         } else if (auto* g = dynamic_cast<Graphic*>(component)) {
-            if (!graphic) {
-                graphic = g;
-                isText = dynamic_cast<Text*>(g) != nullptr;
+            if (!parts._graphic) {
+                parts._graphic = g;
+                parts._isText = dynamic_cast<Text*>(g) != nullptr;
             }
         } else if (auto* m = dynamic_cast<Mask*>(component)) {
-            mask = m;
+            parts._mask = m;
         } else if (auto* cg = dynamic_cast<CanvasGroup*>(component)) {
-            group = cg;
-        } else if (auto* b = dynamic_cast<Button*>(component)) {
-            button = b;
-            handler = b;
-        } else if (auto* s = dynamic_cast<Joystick*>(component)) {
-            _sticks.push_back(s);
-            handler = s;
-        } else if (auto* h = dynamic_cast<HoldButton*>(component)) {
-            hold = h;
-            handler = h;
+            parts._group = cg;
+        } else if (auto* control = dynamic_cast<PointerControl*>(component)) {
+            parts._handler = component;
+            parts._control = control;
+            // A button is also pressed by its key.
+            parts._button = dynamic_cast<Button*>(component);
         }
     }
+    return parts;
+}
+
+void UiSystem::VisitObject(Object& object, Canvas& canvas, const Visit& parent) {
+    if (!object.ActiveInHierarchy())
+        return;
+    const Parts parts = FindParts(object);
 
     Visit here = parent;
-    if (rect) {
-        rect->Layout(parent._min, parent._max);
-        here._min = rect->RectMin();
-        here._max = rect->RectMax();
+    if (parts._rect) {
+        parts._rect->Layout(parent._min, parent._max);
+        here._min = parts._rect->RectMin();
+        here._max = parts._rect->RectMax();
     }
     // Canvas units have y up; window pixels have y down.
     const Vec2 topLeft = canvas.ToScreen({here._min.x, here._max.y});
     const Vec2 bottomRight = canvas.ToScreen({here._max.x, here._min.y});
-    if (rect)
-        rect->SetScreenRect(topLeft, bottomRight);
-    if (group) {
-        here._alpha *= group->_alpha;
-        here._interactable = here._interactable && group->_interactable;
-        here._blocks = here._blocks && group->_blocksRaycasts;
+    if (parts._rect)
+        parts._rect->SetScreenRect(topLeft, bottomRight);
+    if (parts._group) {
+        here._alpha *= parts._group->_alpha;
+        here._interactable = here._interactable && parts._group->_interactable;
+        here._blocks = here._blocks && parts._group->_blocksRaycasts;
     }
-    if (handler)
-        here._handler = handler;
-    if (button)
-        _buttons.push_back(button);
-    if (hold)
-        _holds.push_back(hold);
-
     Color tint{1, 1, 1, 1};
-    if (button)
-        tint = button->StateColor();
-    if (hold)
-        tint = hold->StateColor();
-    if (graphic) {
-        if (!mask || mask->_showMaskGraphic)
-            _items.push_back({graphic, isText, topLeft, bottomRight, here._clip, tint, here._alpha,
-                              canvas.Scale()});
+    if (parts._control) {
+        here._handler = parts._handler;
+        here._control = parts._control;
+        _controls.push_back({Handle<Component>(parts._handler), parts._control});
+        tint = parts._control->StateColor();
     }
+    if (parts._button)
+        _buttons.push_back(parts._button);
+
+    const Graphic* graphic = parts._graphic;
+    if (graphic && (!parts._mask || parts._mask->_showMaskGraphic))
+        _items.push_back({parts._graphic, parts._isText, topLeft, bottomRight, here._clip, tint,
+                          here._alpha, canvas.Scale()});
     // A control's own rect always takes taps, even with no picture of its own.
-    const bool takesTaps = (graphic && graphic->_raycastTarget) || handler != nullptr;
+    const bool takesTaps = (graphic && graphic->_raycastTarget) || parts._control != nullptr;
     if (here._blocks && takesTaps)
-        _hits.push_back({&object, topLeft, bottomRight, here._clip, here._handler,
+        _hits.push_back({&object, topLeft, bottomRight, here._clip, here._handler, here._control,
                          here._interactable, canvas.Scale()});
-    if (mask)
+    if (parts._mask)
         here._clip = Intersect(here._clip, topLeft, bottomRight);
 
     for (const auto& child : object.Children())
@@ -285,50 +275,31 @@ UiSystem::Capture* UiSystem::FindCapture(int64_t pointer) {
 
 void UiSystem::Begin(Capture& capture, const Pointer& pointer) {
     const Hit* hit = TopHit(pointer._position);
-    capture._handler = nullptr;
-    if (!hit || !hit->_handler || !hit->_interactable)
+    capture._handler = {};
+    if (!hit || !hit->_control || !hit->_interactable)
         return;
-    Component* handler = hit->_handler;
-    if (auto* button = dynamic_cast<Button*>(handler)) {
-        if (!button->Interactable())
-            return;
-        capture._handler = button;
-    } else if (auto* stick = dynamic_cast<Joystick*>(handler)) {
-        // A second finger on a stick that is already held does nothing.
-        if (stick->Grab(pointer._id, pointer._position, hit->_scale))
-            capture._handler = stick;
-    } else if (auto* hold = dynamic_cast<HoldButton*>(handler)) {
-        hold->Grab();
-        capture._handler = hold;
-    }
+    if (hit->_control->PointerDown(pointer._id, pointer._position, hit->_scale))
+        capture._handler = {Handle<Component>(hit->_handler), hit->_control};
 }
 
 void UiSystem::Release(Capture& capture, bool click, const Vec2& pixel) {
-    Component* handler = capture._handler.Get();
-    capture._handler = nullptr;
-    if (!handler)
+    const ControlRef held = capture._handler;
+    capture._handler = {};
+    PointerControl* control = held.Get();
+    if (!control)
         return;
-    if (auto* button = dynamic_cast<Button*>(handler)) {
-        const Hit* hit = click ? TopHit(pixel) : nullptr;
-        if (hit && hit->_handler == button && hit->_interactable && button->Interactable())
-            _clicked.push_back(button);
-    } else if (auto* stick = dynamic_cast<Joystick*>(handler)) {
-        stick->Release();
-    } else if (auto* hold = dynamic_cast<HoldButton*>(handler)) {
-        hold->Release();
-    }
+    const Hit* hit = click ? TopHit(pixel) : nullptr;
+    const bool overSelf = hit && hit->_control == control && hit->_interactable;
+    if (control->PointerUp(overSelf))
+        _clicked.push_back(held);
 }
 
-void UiSystem::PollInput() {
-    Layout();
-    InputSystem* input = _input ? _input : InputSystem::Current();
-    const std::vector<Pointer>* pointers = input ? &input->Pointers() : nullptr;
-
-    // Captures whose pointer ended last frame are done now.
+// Captures whose pointer ended last frame are done now; one whose pointer vanished without
+// ending (a lost touch) lets go without a press.
+void UiSystem::ForgetEndedCaptures(const std::vector<Pointer>* pointers) {
     for (Capture& c : _captures)
         if (c._used && c._ending)
             c = Capture{};
-    // A pointer that vanished without ending (a lost touch) lets go without a press.
     for (Capture& c : _captures) {
         if (!c._used)
             continue;
@@ -341,60 +312,71 @@ void UiSystem::PollInput() {
             c = Capture{};
         }
     }
-    for (Button* b : _buttons)
-        b->_pressed = false;
+}
 
-    if (pointers) {
-        for (const Pointer& p : *pointers) {
-            Capture* capture = FindCapture(p._id);
-            if (!capture && p._began && TopHit(p._position)) {
-                for (Capture& c : _captures) {
-                    if (c._used)
-                        continue;
-                    c._used = true;
-                    c._pointer = p._id;
-                    Begin(c, p);
-                    capture = &c;
-                    break;
-                }
-            }
-            if (!capture)
-                continue;  // this pointer belongs to the world
-            Component* handler = capture->_handler.Get();
-            if (handler && !handler->IsActiveAndEnabled()) {
-                Release(*capture, false, {});
-                handler = nullptr;
-            }
-            if (auto* stick = dynamic_cast<Joystick*>(handler))
-                stick->Drag(p._position);
-            if (auto* button = dynamic_cast<Button*>(handler)) {
-                const Hit* hit = TopHit(p._position);
-                button->_pressed = !p._ended && hit && hit->_handler == button;
-            }
-            if (p._ended) {
-                Release(*capture, true, p._position);
-                capture->_ending = true;
-            }
-        }
-    }
-
-    if (input) {
-        for (Button* b : _buttons) {
-            if (b->_key.empty() || !b->Interactable() || !input->KeyPressed(b->_key))
+void UiSystem::RoutePointer(const Pointer& p) {
+    Capture* capture = FindCapture(p._id);
+    if (!capture && p._began && TopHit(p._position)) {
+        for (Capture& c : _captures) {
+            if (c._used)
                 continue;
-            bool reachable = true;  // a non-interactable group above it disables its key too
-            for (const Hit& h : _hits)
-                if (h._handler == b)
-                    reachable = h._interactable;
-            if (reachable)
-                _clicked.push_back(b);
+            c._used = true;
+            c._pointer = p._id;
+            Begin(c, p);
+            capture = &c;
+            break;
         }
     }
+    if (!capture)
+        return;  // this pointer belongs to the world
+    Component* handler = capture->_handler._component.Get();
+    if (handler && !handler->IsActiveAndEnabled()) {
+        Release(*capture, false, {});
+        handler = nullptr;
+    }
+    if (handler) {
+        const Hit* hit = TopHit(p._position);
+        const bool overSelf = !p._ended && hit && hit->_handler == handler;
+        capture->_handler._control->PointerMove(p._position, overSelf);
+    }
+    if (p._ended) {
+        Release(*capture, true, p._position);
+        capture->_ending = true;
+    }
+}
+
+void UiSystem::QueueKeyPresses(const InputSystem& input) {
+    for (Button* b : _buttons) {
+        if (b->_key.empty() || !b->Interactable() || !input.KeyPressed(b->_key))
+            continue;
+        bool reachable = true;  // a non-interactable group above it disables its key too
+        for (const Hit& h : _hits)
+            if (h._handler == b)
+                reachable = h._interactable;
+        if (reachable)
+            _clicked.push_back({Handle<Component>(b), b});
+    }
+}
+
+void UiSystem::PollInput() {
+    Layout();
+    InputSystem* input = _input ? _input : InputSystem::Current();
+    const std::vector<Pointer>* pointers = input ? &input->Pointers() : nullptr;
+
+    ForgetEndedCaptures(pointers);
+    // A button shows as held down only while a pointer over it says so this frame.
+    for (Button* b : _buttons)
+        b->LetGoAll();
+    if (pointers)
+        for (const Pointer& p : *pointers)
+            RoutePointer(p);
+    if (input)
+        QueueKeyPresses(*input);
     // Presses run after routing, since an operation may show, hide or destroy canvas parts.
     for (size_t i = 0; i < _clicked.size(); ++i)
-        if (Button* b = _clicked[i].Get()) {
+        if (PointerControl* control = _clicked[i].Get()) {
             ++_presses;
-            b->Press();
+            control->Press();
         }
     _clicked.clear();
 
@@ -404,32 +386,22 @@ void UiSystem::PollInput() {
 
 void UiSystem::WriteControls(InputSystem& input) {
     _wroteThisFrame.clear();
-    for (Joystick* s : _sticks) {
-        if (!s->IsActiveAndEnabled())
+    for (const ControlRef& ref : _controls) {
+        PointerControl* control = ref.Get();
+        if (!control || !ref._component.Get()->IsActiveAndEnabled())
             continue;
-        s->WriteAxes(input);
-        _wroteThisFrame.push_back(Handle<Component>(s));
-    }
-    for (HoldButton* h : _holds) {
-        if (!h->IsActiveAndEnabled())
-            continue;
-        h->WriteButton(input);
-        _wroteThisFrame.push_back(Handle<Component>(h));
+        control->WriteInput(input);
+        _wroteThisFrame.push_back(ref);
     }
     // A control hidden since last frame (the sticks while driving) is centred or released now
     // rather than left to time out.
-    for (const Handle<Component>& last : _wroteLastFrame) {
-        Component* c = last.Get();
-        if (!c || std::find(_wroteThisFrame.begin(), _wroteThisFrame.end(), last) !=
-                      _wroteThisFrame.end())
+    for (const ControlRef& last : _wroteLastFrame) {
+        PointerControl* control = last.Get();
+        if (!control || std::find(_wroteThisFrame.begin(), _wroteThisFrame.end(), last) !=
+                            _wroteThisFrame.end())
             continue;
-        if (auto* s = dynamic_cast<Joystick*>(c)) {
-            s->Release();
-            s->WriteAxes(input);
-        } else if (auto* h = dynamic_cast<HoldButton*>(c)) {
-            h->ReleaseAll();
-            h->WriteButton(input);
-        }
+        control->LetGoAll();
+        control->WriteInput(input);
     }
     std::swap(_wroteLastFrame, _wroteThisFrame);
 }
@@ -442,8 +414,7 @@ void UiSystem::OnSceneUnloaded() {
     _items.clear();
     _hits.clear();
     _buttons.clear();
-    _sticks.clear();
-    _holds.clear();
+    _controls.clear();
     _canvases.clear();
 }
 

@@ -17,11 +17,13 @@ class Object;
 class Component;
 class Canvas;
 class Graphic;
+class RectTransform;
+class Mask;
+class CanvasGroup;
 class Image;
 class Text;
 class Button;
-class Joystick;
-class HoldButton;
+class PointerControl;
 class InputSystem;
 struct Pointer;
 
@@ -93,14 +95,33 @@ private:
         Vec2 _min{0, 0}, _max{0, 0};
         ClipRect _clip;
         Component* _handler = nullptr;  // a button, stick or hold button on it or above it
+        PointerControl* _control = nullptr;  // the same, as the control it is
         bool _interactable = true;
         float _scale = 1;
+    };
+    // A control that may be destroyed before it is used: the handle says whether it still is.
+    struct ControlRef {
+        Handle<Component> _component;
+        PointerControl* _control = nullptr;
+        PointerControl* Get() const { return _component.Get() ? _control : nullptr; }
+        bool operator==(const ControlRef& other) const { return _component == other._component; }
     };
     struct Capture {
         bool _used = false;
         bool _ending = false;
         int64_t _pointer = 0;
-        Handle<Component> _handler;
+        ControlRef _handler;
+    };
+    // What one object carries that the canvas cares about.
+    struct Parts {
+        RectTransform* _rect = nullptr;
+        Graphic* _graphic = nullptr;
+        bool _isText = false;
+        Mask* _mask = nullptr;
+        CanvasGroup* _group = nullptr;
+        Component* _handler = nullptr;
+        PointerControl* _control = nullptr;
+        Button* _button = nullptr;
     };
     struct Visit {
         Vec2 _min, _max;  // canvas units
@@ -109,10 +130,15 @@ private:
         bool _interactable;
         bool _blocks;
         Component* _handler;
+        PointerControl* _control;
     };
 
     void LayoutCanvas(Canvas& canvas);
     void VisitObject(Object& object, Canvas& canvas, const Visit& parent);
+    static Parts FindParts(const Object& object);
+    void ForgetEndedCaptures(const std::vector<Pointer>* pointers);
+    void RoutePointer(const Pointer& pointer);
+    void QueueKeyPresses(const InputSystem& input);
     const Hit* TopHit(const Vec2& pixel) const;
     Capture* FindCapture(int64_t pointer);
     void Begin(Capture& capture, const Pointer& pointer);
@@ -131,11 +157,10 @@ private:
     std::vector<Item> _items;
     std::vector<Hit> _hits;
     std::vector<Button*> _buttons;
-    std::vector<Joystick*> _sticks;
-    std::vector<HoldButton*> _holds;
-    // The sticks and hold buttons that wrote last frame: one hidden since lets go at once.
-    std::vector<Handle<Component>> _wroteLastFrame, _wroteThisFrame;
-    std::vector<Handle<Button>> _clicked;
+    std::vector<ControlRef> _controls;  // every control laid out, in hierarchy order
+    // The controls shown last frame: one hidden since lets go at once.
+    std::vector<ControlRef> _wroteLastFrame, _wroteThisFrame;
+    std::vector<ControlRef> _clicked;
     std::array<Capture, 16> _captures{};
     std::array<uint32_t, 4> _textures{};  // by SpriteShape; 0: not made yet
     bool _texturesMade = false;
