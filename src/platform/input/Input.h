@@ -157,6 +157,9 @@ private:
     void StopSdl();
     void PumpSdl();
     void TranslateSdlEvent(const SDL_Event& event);
+    void TranslateSdlWindowEvent(const SDL_Event& event);
+    void TranslateSdlPointerEvent(const SDL_Event& event);
+    void TranslateSdlPadEvent(const SDL_Event& event);
     Pad* PadFor(int32_t instanceId, bool create);
     void OpenGamepad(int deviceIndex);
     void RefreshPadKeys();

@@ -124,21 +124,8 @@ void InputSystem::TranslateSdlEvent(const SDL_Event& event) {
                 Engine::Current().RequestQuit();
             return;
         case SDL_APP_WILLENTERBACKGROUND:
-            // A phone switching apps sends no releases for the fingers that were down.
-            q._kind = Queued::Kind::ReleaseAll;
-            Push(q);
-            return;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                q._kind = Queued::Kind::ReleaseAll;
-                Push(q);
-            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                if (SDL_Window* window = SDL_GetWindowFromID(event.window.windowID)) {
-                    int w = 0, h = 0;
-                    SDL_GetWindowSizeInPixels(window, &w, &h);
-                    SetScreenSize(Vec2(float(w), float(h)));
-                }
-            }
+            TranslateSdlWindowEvent(event);
             return;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -153,74 +140,110 @@ void InputSystem::TranslateSdlEvent(const SDL_Event& event) {
             return;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            // Touches already come as fingers; SDL's mouse copies of them would count twice.
-            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
-                return;
-            q._kind = Queued::Kind::Pointer;
-            q._id = 0;
-            q._phase = event.type == SDL_MOUSEBUTTONDOWN ? 0 : 2;
-            q._position =
-                MouseToPixels(event.button.windowID, event.button.x, event.button.y, _screen);
-            Push(q);
-            return;
         case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID)
-                return;
-            q._kind = Queued::Kind::Pointer;
-            q._id = 0;
-            q._phase = 1;
-            q._position =
-                MouseToPixels(event.motion.windowID, event.motion.x, event.motion.y, _screen);
-            Push(q);
-            return;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
-            // And the other way round: fingers SDL makes up from the mouse.
-            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID)
-                return;
-            q._kind = Queued::Kind::Pointer;
-            q._id = int64_t(event.tfinger.fingerId) + 1;
-            q._phase = event.type == SDL_FINGERDOWN ? 0 : (event.type == SDL_FINGERMOTION ? 1 : 2);
-            q._position = Vec2(event.tfinger.x * _screen.x, event.tfinger.y * _screen.y);
-            Push(q);
+            TranslateSdlPointerEvent(event);
             return;
         case SDL_CONTROLLERDEVICEADDED:
-            OpenGamepad(event.cdevice.which);
-            return;
         case SDL_CONTROLLERDEVICEREMOVED:
-            if (Pad* pad = PadFor(event.cdevice.which, false)) {
-                if (pad->_controller)
-                    SDL_GameControllerClose(static_cast<SDL_GameController*>(pad->_controller));
-                pad->_controller = nullptr;
-                pad->_instanceId = -1;
-                q._kind = Queued::Kind::PadGone;
-                q._source = uint8_t(pad - _pads.data());
-                Push(q);
-            }
-            return;
         case SDL_CONTROLLERAXISMOTION:
-            if (Pad* pad = PadFor(event.caxis.which, true)) {
-                q._kind = Queued::Kind::PadAxis;
-                q._source = uint8_t(pad - _pads.data());
-                q._index = event.caxis.axis;
-                q._value = PadAxisValue(event.caxis.value);
-                Push(q);
-            }
-            return;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            if (Pad* pad = PadFor(event.cbutton.which, true)) {
-                q._kind = Queued::Kind::PadButton;
-                q._source = uint8_t(pad - _pads.data());
-                q._index = event.cbutton.button;
-                q._down = event.type == SDL_CONTROLLERBUTTONDOWN;
-                Push(q);
-            }
+            TranslateSdlPadEvent(event);
             return;
         default:
             return;
     }
+}
+
+void InputSystem::TranslateSdlWindowEvent(const SDL_Event& event) {
+    Queued q;
+    if (event.type == SDL_APP_WILLENTERBACKGROUND) {
+        // A phone switching apps sends no releases for the fingers that were down.
+        q._kind = Queued::Kind::ReleaseAll;
+        Push(q);
+    } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        q._kind = Queued::Kind::ReleaseAll;
+        Push(q);
+    } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        if (SDL_Window* window = SDL_GetWindowFromID(event.window.windowID)) {
+            int w = 0, h = 0;
+            SDL_GetWindowSizeInPixels(window, &w, &h);
+            SetScreenSize(Vec2(float(w), float(h)));
+        }
+    }
+}
+
+void InputSystem::TranslateSdlPointerEvent(const SDL_Event& event) {
+    Queued q;
+    q._kind = Queued::Kind::Pointer;
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches already come as fingers; SDL's mouse copies of them would count twice.
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+                return;
+            q._id = 0;
+            q._phase = event.type == SDL_MOUSEBUTTONDOWN ? 0 : 2;
+            q._position =
+                MouseToPixels(event.button.windowID, event.button.x, event.button.y, _screen);
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID)
+                return;
+            q._id = 0;
+            q._phase = 1;
+            q._position =
+                MouseToPixels(event.motion.windowID, event.motion.x, event.motion.y, _screen);
+            break;
+        default:
+            // And the other way round: fingers SDL makes up from the mouse.
+            if (event.tfinger.touchId == SDL_MOUSE_TOUCHID)
+                return;
+            q._id = int64_t(event.tfinger.fingerId) + 1;
+            q._phase = event.type == SDL_FINGERDOWN ? 0 : (event.type == SDL_FINGERMOTION ? 1 : 2);
+            q._position = Vec2(event.tfinger.x * _screen.x, event.tfinger.y * _screen.y);
+            break;
+    }
+    Push(q);
+}
+
+void InputSystem::TranslateSdlPadEvent(const SDL_Event& event) {
+    if (event.type == SDL_CONTROLLERDEVICEADDED) {
+        OpenGamepad(event.cdevice.which);
+        return;
+    }
+    Queued q;
+    if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
+        Pad* pad = PadFor(event.cdevice.which, false);
+        if (!pad)
+            return;
+        if (pad->_controller)
+            SDL_GameControllerClose(static_cast<SDL_GameController*>(pad->_controller));
+        pad->_controller = nullptr;
+        pad->_instanceId = -1;
+        q._kind = Queued::Kind::PadGone;
+        q._source = uint8_t(pad - _pads.data());
+    } else if (event.type == SDL_CONTROLLERAXISMOTION) {
+        Pad* pad = PadFor(event.caxis.which, true);
+        if (!pad)
+            return;
+        q._kind = Queued::Kind::PadAxis;
+        q._source = uint8_t(pad - _pads.data());
+        q._index = event.caxis.axis;
+        q._value = PadAxisValue(event.caxis.value);
+    } else {
+        Pad* pad = PadFor(event.cbutton.which, true);
+        if (!pad)
+            return;
+        q._kind = Queued::Kind::PadButton;
+        q._source = uint8_t(pad - _pads.data());
+        q._index = event.cbutton.button;
+        q._down = event.type == SDL_CONTROLLERBUTTONDOWN;
+    }
+    Push(q);
 }
 
 }  // namespace hh
