@@ -1,5 +1,6 @@
 #include "platform/ui/Button.h"
 
+#include "platform/input/Input.h"
 #include "platform/ui/UiFields.h"
 
 namespace hh {
@@ -11,6 +12,10 @@ void Button::DeclareFields(FieldTable<Button>& table) {
         .Field("_disabledColor", &Button::_disabledColor)
         .Field("_onClick", &Button::_onClick)
         .Field("_key", &Button::_key);
+}
+
+bool Button::PressedByKey(const InputSystem& input) const {
+    return !_key.empty() && _interactable && input.KeyPressed(_key);
 }
 
 void Button::Press() {

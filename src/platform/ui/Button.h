@@ -14,7 +14,7 @@ namespace hh {
 // A tap target. A press is a pointer that went down on it and is released over it, or its key;
 // either runs the operations bound in the scene file (`_onClick`), then those added in code.
 // It tints the graphic on its own object to show its state.
-class Button : public Component, public PointerControl {
+class Button : public PointerControl {
 public:
     static void DeclareFields(FieldTable<Button>& table);
 
@@ -45,6 +45,7 @@ public:
         return !_interactable ? _disabledColor : (_pressed ? _pressedColor : _normalColor);
     }
     void LetGoAll() override { _pressed = false; }
+    bool PressedByKey(const InputSystem& input) const override;
 
 private:
     std::vector<std::function<void()>> _listeners;

@@ -12,7 +12,7 @@ namespace hh {
 class InputSystem;
 
 // An on-screen button that holds a named input button ("Fire1") while a pointer rests on it.
-class HoldButton : public Component, public PointerControl {
+class HoldButton : public PointerControl {
 public:
     static void DeclareFields(FieldTable<HoldButton>& table);
 

@@ -17,7 +17,7 @@ class InputSystem;
 // from the centre, over the knob's travel, is written to two named axes (-1..1, y up) every
 // frame the stick is active. Each stick follows only the pointer that grabbed it, so two
 // fingers drive two sticks at once.
-class Joystick : public Component, public PointerControl {
+class Joystick : public PointerControl {
 public:
     static void DeclareFields(FieldTable<Joystick>& table);
 

@@ -2,19 +2,18 @@
 
 #include <cstdint>
 
+#include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
 namespace hh {
 
 class InputSystem;
 
-// A control a finger or the mouse works: buttons, sticks and hold buttons. The canvas system
+// A component a finger or the mouse works: buttons, sticks and hold buttons. The canvas system
 // hands it a pointer that goes down on it, moves it while the pointer stays down and lets it
 // go, without knowing which kind of control it is.
-class PointerControl {
+class PointerControl : public Component {
 public:
-    virtual ~PointerControl() = default;
-
     // A pointer went down on the control at `pixel` (window pixels); false when the control
     // does not take it (a button that cannot be pressed, a stick another finger holds).
     virtual bool PointerDown(int64_t pointer, const Vec2& pixel, float canvasScale) = 0;
@@ -24,6 +23,8 @@ public:
     // system calls Press once every pointer is routed.
     virtual bool PointerUp(bool overSelf) = 0;
     virtual void Press() {}
+    // Whether its key went down this frame (a button's shortcut), which presses it too.
+    virtual bool PressedByKey(const InputSystem& input) const { return false; }
     // How the control tints the graphic on its object.
     virtual Color StateColor() const = 0;
 

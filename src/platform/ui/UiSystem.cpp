@@ -45,7 +45,6 @@ UiSystem::UiSystem(Engine& engine) : _engine(engine), _previous(gCurrent) {
     _canvases.reserve(8);
     _items.reserve(256);
     _hits.reserve(256);
-    _buttons.reserve(64);
     _controls.reserve(64);
     _clicked.reserve(8);
     _wroteLastFrame.reserve(64);
@@ -90,7 +89,6 @@ Vec2 UiSystem::ScreenSize() const {
 void UiSystem::Layout() {
     _items.clear();
     _hits.clear();
-    _buttons.clear();
     _controls.clear();
     _canvases.clear();
     for (Canvas* canvas : Canvas::Enabled()) {
@@ -114,7 +112,7 @@ void UiSystem::Layout() {
 
 void UiSystem::LayoutCanvas(Canvas& canvas) {
     canvas.SetScreen(ScreenSize());
-    Visit root{{0, 0}, canvas.Size(), ClipRect{}, 1.0f, true, true, nullptr, nullptr};
+    Visit root{{0, 0}, canvas.Size(), ClipRect{}, 1.0f, true, true, nullptr};
     Object& object = canvas.GetObject();
     // A group on the canvas object itself fades or locks the whole canvas.
     if (const auto* group = object.GetComponent<CanvasGroup>(); group && group->Enabled()) {
@@ -133,26 +131,25 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
 
 UiSystem::Parts UiSystem::FindParts(const Object& object) {
     Parts parts;
+    // Cheapest first: a failed cast walks the component's bases, and a picture or a text has
+    // more of them than a rect.
     for (const auto& c : object.Components()) {
         Component* component = c.get();
         if (!component->Enabled())
             continue;
-        if (auto* r = dynamic_cast<RectTransform*>(component)) {
-            parts._rect = r;
-        } else if (auto* g = dynamic_cast<Graphic*>(component)) {
+        if (auto* g = dynamic_cast<Graphic*>(component)) {
             if (!parts._graphic) {
                 parts._graphic = g;
                 parts._isText = dynamic_cast<Text*>(g) != nullptr;
             }
+        } else if (auto* r = dynamic_cast<RectTransform*>(component)) {
+            parts._rect = r;
+        } else if (auto* control = dynamic_cast<PointerControl*>(component)) {
+            parts._handler = control;
         } else if (auto* m = dynamic_cast<Mask*>(component)) {
             parts._mask = m;
         } else if (auto* cg = dynamic_cast<CanvasGroup*>(component)) {
             parts._group = cg;
-        } else if (auto* control = dynamic_cast<PointerControl*>(component)) {
-            parts._handler = component;
-            parts._control = control;
-            // A button is also pressed by its key.
-            parts._button = dynamic_cast<Button*>(component);
         }
     }
     return parts;
@@ -180,23 +177,20 @@ void UiSystem::VisitObject(Object& object, Canvas& canvas, const Visit& parent) 
         here._blocks = here._blocks && parts._group->_blocksRaycasts;
     }
     Color tint{1, 1, 1, 1};
-    if (parts._control) {
+    if (parts._handler) {
         here._handler = parts._handler;
-        here._control = parts._control;
-        _controls.push_back({Handle<Component>(parts._handler), parts._control});
-        tint = parts._control->StateColor();
+        _controls.push_back(parts._handler);
+        tint = parts._handler->StateColor();
     }
-    if (parts._button)
-        _buttons.push_back(parts._button);
 
     const Graphic* graphic = parts._graphic;
     if (graphic && (!parts._mask || parts._mask->_showMaskGraphic))
         _items.push_back({parts._graphic, parts._isText, topLeft, bottomRight, here._clip, tint,
                           here._alpha, canvas.Scale()});
     // A control's own rect always takes taps, even with no picture of its own.
-    const bool takesTaps = (graphic && graphic->_raycastTarget) || parts._control != nullptr;
+    const bool takesTaps = (graphic && graphic->_raycastTarget) || parts._handler != nullptr;
     if (here._blocks && takesTaps)
-        _hits.push_back({&object, topLeft, bottomRight, here._clip, here._handler, here._control,
+        _hits.push_back({&object, topLeft, bottomRight, here._clip, here._handler,
                          here._interactable, canvas.Scale()});
     if (parts._mask)
         here._clip = Intersect(here._clip, topLeft, bottomRight);
@@ -275,23 +269,22 @@ UiSystem::Capture* UiSystem::FindCapture(int64_t pointer) {
 
 void UiSystem::Begin(Capture& capture, const Pointer& pointer) {
     const Hit* hit = TopHit(pointer._position);
-    capture._handler = {};
-    if (!hit || !hit->_control || !hit->_interactable)
+    capture._handler = nullptr;
+    if (!hit || !hit->_handler || !hit->_interactable)
         return;
-    if (hit->_control->PointerDown(pointer._id, pointer._position, hit->_scale))
-        capture._handler = {Handle<Component>(hit->_handler), hit->_control};
+    if (hit->_handler->PointerDown(pointer._id, pointer._position, hit->_scale))
+        capture._handler = hit->_handler;
 }
 
 void UiSystem::Release(Capture& capture, bool click, const Vec2& pixel) {
-    const ControlRef held = capture._handler;
-    capture._handler = {};
-    PointerControl* control = held.Get();
+    PointerControl* control = capture._handler.Get();
+    capture._handler = nullptr;
     if (!control)
         return;
     const Hit* hit = click ? TopHit(pixel) : nullptr;
-    const bool overSelf = hit && hit->_control == control && hit->_interactable;
+    const bool overSelf = hit && hit->_handler == control && hit->_interactable;
     if (control->PointerUp(overSelf))
-        _clicked.push_back(held);
+        _clicked.push_back(control);
 }
 
 // Captures whose pointer ended last frame are done now; one whose pointer vanished without
@@ -329,15 +322,14 @@ void UiSystem::RoutePointer(const Pointer& p) {
     }
     if (!capture)
         return;  // this pointer belongs to the world
-    Component* handler = capture->_handler._component.Get();
+    PointerControl* handler = capture->_handler.Get();
     if (handler && !handler->IsActiveAndEnabled()) {
         Release(*capture, false, {});
         handler = nullptr;
     }
     if (handler) {
         const Hit* hit = TopHit(p._position);
-        const bool overSelf = !p._ended && hit && hit->_handler == handler;
-        capture->_handler._control->PointerMove(p._position, overSelf);
+        handler->PointerMove(p._position, !p._ended && hit && hit->_handler == handler);
     }
     if (p._ended) {
         Release(*capture, true, p._position);
@@ -346,15 +338,15 @@ void UiSystem::RoutePointer(const Pointer& p) {
 }
 
 void UiSystem::QueueKeyPresses(const InputSystem& input) {
-    for (Button* b : _buttons) {
-        if (b->_key.empty() || !b->Interactable() || !input.KeyPressed(b->_key))
+    for (PointerControl* control : _controls) {
+        if (!control->PressedByKey(input))
             continue;
         bool reachable = true;  // a non-interactable group above it disables its key too
         for (const Hit& h : _hits)
-            if (h._handler == b)
+            if (h._handler == control)
                 reachable = h._interactable;
         if (reachable)
-            _clicked.push_back({Handle<Component>(b), b});
+            _clicked.push_back(control);
     }
 }
 
@@ -364,9 +356,6 @@ void UiSystem::PollInput() {
     const std::vector<Pointer>* pointers = input ? &input->Pointers() : nullptr;
 
     ForgetEndedCaptures(pointers);
-    // A button shows as held down only while a pointer over it says so this frame.
-    for (Button* b : _buttons)
-        b->LetGoAll();
     if (pointers)
         for (const Pointer& p : *pointers)
             RoutePointer(p);
@@ -386,16 +375,15 @@ void UiSystem::PollInput() {
 
 void UiSystem::WriteControls(InputSystem& input) {
     _wroteThisFrame.clear();
-    for (const ControlRef& ref : _controls) {
-        PointerControl* control = ref.Get();
-        if (!control || !ref._component.Get()->IsActiveAndEnabled())
+    for (PointerControl* control : _controls) {
+        if (!control->IsActiveAndEnabled())
             continue;
         control->WriteInput(input);
-        _wroteThisFrame.push_back(ref);
+        _wroteThisFrame.push_back(control);
     }
     // A control hidden since last frame (the sticks while driving) is centred or released now
     // rather than left to time out.
-    for (const ControlRef& last : _wroteLastFrame) {
+    for (const Handle<PointerControl>& last : _wroteLastFrame) {
         PointerControl* control = last.Get();
         if (!control || std::find(_wroteThisFrame.begin(), _wroteThisFrame.end(), last) !=
                             _wroteThisFrame.end())
@@ -407,13 +395,16 @@ void UiSystem::WriteControls(InputSystem& input) {
 }
 
 void UiSystem::OnSceneUnloaded() {
-    // The components the captures point at are gone; their handles read as empty.
-    for (Capture& c : _captures)
+    // The controls the captures hold are mostly gone (their handles read as empty); one on a
+    // canvas that outlives the scene lets go rather than staying held.
+    for (Capture& c : _captures) {
+        if (c._used)
+            Release(c, false, {});
         c = Capture{};
+    }
     _wroteLastFrame.clear();
     _items.clear();
     _hits.clear();
-    _buttons.clear();
     _controls.clear();
     _canvases.clear();
 }

@@ -94,23 +94,15 @@ private:
         Object* _object = nullptr;
         Vec2 _min{0, 0}, _max{0, 0};
         ClipRect _clip;
-        Component* _handler = nullptr;  // a button, stick or hold button on it or above it
-        PointerControl* _control = nullptr;  // the same, as the control it is
+        PointerControl* _handler = nullptr;  // a button, stick or hold button on it or above it
         bool _interactable = true;
         float _scale = 1;
-    };
-    // A control that may be destroyed before it is used: the handle says whether it still is.
-    struct ControlRef {
-        Handle<Component> _component;
-        PointerControl* _control = nullptr;
-        PointerControl* Get() const { return _component.Get() ? _control : nullptr; }
-        bool operator==(const ControlRef& other) const { return _component == other._component; }
     };
     struct Capture {
         bool _used = false;
         bool _ending = false;
         int64_t _pointer = 0;
-        ControlRef _handler;
+        Handle<PointerControl> _handler;
     };
     // What one object carries that the canvas cares about.
     struct Parts {
@@ -119,9 +111,7 @@ private:
         bool _isText = false;
         Mask* _mask = nullptr;
         CanvasGroup* _group = nullptr;
-        Component* _handler = nullptr;
-        PointerControl* _control = nullptr;
-        Button* _button = nullptr;
+        PointerControl* _handler = nullptr;
     };
     struct Visit {
         Vec2 _min, _max;  // canvas units
@@ -129,8 +119,7 @@ private:
         float _alpha;
         bool _interactable;
         bool _blocks;
-        Component* _handler;
-        PointerControl* _control;
+        PointerControl* _handler;
     };
 
     void LayoutCanvas(Canvas& canvas);
@@ -156,11 +145,10 @@ private:
     std::vector<Canvas*> _canvases;
     std::vector<Item> _items;
     std::vector<Hit> _hits;
-    std::vector<Button*> _buttons;
-    std::vector<ControlRef> _controls;  // every control laid out, in hierarchy order
+    std::vector<PointerControl*> _controls;  // every control laid out, in hierarchy order
     // The controls shown last frame: one hidden since lets go at once.
-    std::vector<ControlRef> _wroteLastFrame, _wroteThisFrame;
-    std::vector<ControlRef> _clicked;
+    std::vector<Handle<PointerControl>> _wroteLastFrame, _wroteThisFrame;
+    std::vector<Handle<PointerControl>> _clicked;
     std::array<Capture, 16> _captures{};
     std::array<uint32_t, 4> _textures{};  // by SpriteShape; 0: not made yet
     bool _texturesMade = false;

@@ -143,3 +143,66 @@ TEST(UiHoldButton, HoldsItsNamedButtonWhileAFingerRestsOnIt) {
         EXPECT_EQ(rig._input.GetButton("Fire2"), s._fire2) << s._what;
     }
 }
+
+namespace {
+// A kind of control the canvas system was not written for: it keeps what it is told.
+struct Dial : PointerControl {
+    int _downs = 0, _presses = 0, _letGo = 0;
+    bool _over = false, _held = false;
+    bool PointerDown(int64_t, const Vec2&, float) override {
+        ++_downs;
+        return _held = true;
+    }
+    void PointerMove(const Vec2&, bool overSelf) override { _over = overSelf; }
+    bool PointerUp(bool overSelf) override {
+        _held = false;
+        return overSelf;
+    }
+    Color StateColor() const override { return {1, 1, 1, 1}; }
+    void Press() override { ++_presses; }
+    void WriteInput(InputSystem& input) const override { input.SetControlButton("Fire2", _held); }
+    void LetGoAll() override {
+        ++_letGo;
+        _held = false;
+    }
+};
+}  // namespace
+
+TEST(UiPointerControl, AControlOfAnyKindIsRoutedLikeTheBuiltInOnes) {
+    UiRig rig;
+    World& w = rig.GetWorld();
+    Object* canvas = rig.MakeCanvas();
+    Object* o = AddRect(w, canvas, "Dial", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200, 200}});
+    Dial* dial = o->AddComponent<Dial>();
+    rig.Frame();
+    const Vec2 centre = o->GetComponent<RectTransform>()->ScreenCenter();
+    const Vec2 off = centre + Vec2(400, 0);
+
+    rig.Down(1, centre);
+    rig.Frame();
+    EXPECT_EQ(dial->_downs, 1);
+    EXPECT_TRUE(dial->_over);
+    EXPECT_TRUE(rig._input.GetButton("Fire2"));
+    rig.Move(1, off);
+    rig.Frame();
+    EXPECT_FALSE(dial->_over);
+    rig.Move(1, centre);
+    rig.Up(1);
+    rig.Frame();
+    EXPECT_EQ(dial->_presses, 1) << "let go over itself";
+    EXPECT_FALSE(rig._input.GetButton("Fire2"));
+
+    rig.Down(1, centre);
+    rig.Move(1, off);
+    rig.Up(1);
+    rig.Frame();
+    EXPECT_EQ(dial->_presses, 1) << "let go elsewhere";
+
+    rig.Down(1, centre);
+    rig.Frame();
+    o->SetActive(false);
+    rig.Frame();
+    EXPECT_EQ(dial->_letGo, 1) << "hidden while held";
+    EXPECT_FALSE(rig._input.GetButton("Fire2"));
+    EXPECT_FALSE(rig._ui.PointerCapturedByUi(2)) << "the finger went back to the world";
+}
