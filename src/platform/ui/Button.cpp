@@ -14,8 +14,9 @@ void Button::DeclareFields(FieldTable<Button>& table) {
         .Field("_key", &Button::_key);
 }
 
-bool Button::PressedByKey(const InputSystem& input) const {
-    return !_key.empty() && _interactable && input.KeyPressed(_key);
+void Button::FollowPointer(const Pointer& pointer, bool over) {
+    // Shown pressed while the pointer that went down on it rests over it.
+    _pressed = !pointer._ended && over;
 }
 
 void Button::Press() {

@@ -14,7 +14,7 @@ namespace hh {
 // A tap target. A press is a pointer that went down on it and is released over it, or its key;
 // either runs the operations bound in the scene file (`_onClick`), then those added in code.
 // It tints the graphic on its own object to show its state.
-class Button : public PointerControl {
+class Button : public Component, public PointerControl {
 public:
     static void DeclareFields(FieldTable<Button>& table);
 
@@ -28,26 +28,23 @@ public:
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool interactable) { _interactable = interactable; }
     void AddListener(std::function<void()> listener) { _listeners.push_back(std::move(listener)); }
+    void RemoveAllListeners() { _listeners.clear(); }
 
     // What a tap or the key does; callers check that the button can be pressed.
     void Press() override;
     // A pointer holds it down and is still over it.
     bool IsPressed() const { return _pressed; }
-
-    // Driven by the canvas system: a pointer that goes down on it and lets go over it presses it.
-    bool PointerDown(int64_t, const Vec2&, float) override { return _interactable; }
-    void PointerMove(const Vec2&, bool overSelf) override { _pressed = overSelf; }
-    bool PointerUp(bool overSelf) override {
-        _pressed = false;
-        return overSelf && _interactable;
-    }
     Color StateColor() const override {
         return !_interactable ? _disabledColor : (_pressed ? _pressedColor : _normalColor);
     }
-    void LetGoAll() override { _pressed = false; }
-    bool PressedByKey(const InputSystem& input) const override;
+
+    Component& ControlComponent() override { return *this; }
+    bool TakePointer(const Pointer& pointer, float canvasScale) override { return _interactable; }
+    void FollowPointer(const Pointer& pointer, bool over) override;
+    bool LetGoOfPointer() override { return _interactable; }
 
 private:
+    friend struct UiSystemData;
     std::vector<std::function<void()>> _listeners;
     bool _pressed = false;
 };

@@ -11,7 +11,7 @@ void HoldButton::DeclareFields(FieldTable<HoldButton>& table) {
         .Field("_pressedColor", &HoldButton::_pressedColor);
 }
 
-void HoldButton::WriteInput(InputSystem& input) const {
+void HoldButton::WriteButton(InputSystem& input) const {
     input.SetControlButton(_buttonName, IsHeld());
 }
 

@@ -12,7 +12,7 @@ namespace hh {
 class InputSystem;
 
 // An on-screen button that holds a named input button ("Fire1") while a pointer rests on it.
-class HoldButton : public PointerControl {
+class HoldButton : public Component, public PointerControl {
 public:
     static void DeclareFields(FieldTable<HoldButton>& table);
 
@@ -21,22 +21,30 @@ public:
     Color _pressedColor{0.75f, 0.75f, 0.75f, 1};
 
     bool IsHeld() const { return _holders > 0; }
-
-    // Driven by the canvas system: every pointer on it holds it.
-    bool PointerDown(int64_t, const Vec2&, float) override {
-        ++_holders;
-        return true;
-    }
-    void PointerMove(const Vec2&, bool) override {}
-    bool PointerUp(bool) override {
+    void Grab() { ++_holders; }
+    void Release() {
         if (_holders > 0)
             --_holders;
+    }
+    void ReleaseAll() { _holders = 0; }
+    void WriteButton(InputSystem& input) const;
+    Color StateColor() const override { return IsHeld() ? _pressedColor : _normalColor; }
+
+    Component& ControlComponent() override { return *this; }
+    bool TakePointer(const Pointer& pointer, float canvasScale) override {
+        Grab();
+        return true;
+    }
+    bool LetGoOfPointer() override {
+        Release();
         return false;
     }
-    Color StateColor() const override { return IsHeld() ? _pressedColor : _normalColor; }
-    // Its input button, every frame it is shown.
-    void WriteInput(InputSystem& input) const override;
-    void LetGoAll() override { _holders = 0; }
+    bool WritesInput() const override { return true; }
+    void WriteInput(InputSystem& input) override { WriteButton(input); }
+    void Rest(InputSystem& input) override {
+        ReleaseAll();
+        WriteButton(input);
+    }
 
 protected:
     void OnDisable() override;

@@ -23,7 +23,7 @@ float Joystick::RangeUnits() const {
     return std::max(1.0f, 0.5f * std::min(size.x, size.y));
 }
 
-bool Joystick::PointerDown(int64_t pointer, const Vec2& pixel, float canvasScale) {
+bool Joystick::Grab(int64_t pointer, const Vec2& pixel, float canvasScale) {
     if (_held)
         return false;
     const RectTransform* rect = GetObject().GetComponent<RectTransform>();
@@ -48,11 +48,6 @@ void Joystick::Drag(const Vec2& pixel) {
     PlaceKnob();
 }
 
-bool Joystick::PointerUp(bool) {
-    Release();
-    return false;
-}
-
 void Joystick::Release() {
     _held = false;
     _pointer = -1;
@@ -66,9 +61,28 @@ void Joystick::PlaceKnob() {
             rect->_anchoredPosition = _value * RangeUnits();
 }
 
-void Joystick::WriteInput(InputSystem& input) const {
+void Joystick::WriteAxes(InputSystem& input) const {
     input.SetControlAxis(_horizontalAxis, _value.x);
     input.SetControlAxis(_verticalAxis, _value.y);
+}
+
+bool Joystick::TakePointer(const Pointer& pointer, float canvasScale) {
+    // A second finger on a stick that is already held does nothing.
+    return Grab(pointer._id, pointer._position, canvasScale);
+}
+
+void Joystick::FollowPointer(const Pointer& pointer, bool over) {
+    Drag(pointer._position);
+}
+
+bool Joystick::LetGoOfPointer() {
+    Release();
+    return false;
+}
+
+void Joystick::Rest(InputSystem& input) {
+    Release();
+    WriteAxes(input);
 }
 
 void Joystick::OnDisable() {

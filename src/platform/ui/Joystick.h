@@ -17,7 +17,7 @@ class InputSystem;
 // from the centre, over the knob's travel, is written to two named axes (-1..1, y up) every
 // frame the stick is active. Each stick follows only the pointer that grabbed it, so two
 // fingers drive two sticks at once.
-class Joystick : public PointerControl {
+class Joystick : public Component, public PointerControl {
 public:
     static void DeclareFields(FieldTable<Joystick>& table);
 
@@ -30,21 +30,24 @@ public:
     bool IsHeld() const { return _held; }
     int64_t PointerId() const { return _pointer; }
 
-    // Driven by the canvas system. A second pointer does not take a stick already held.
-    bool PointerDown(int64_t pointer, const Vec2& pixel, float canvasScale) override;
-    void PointerMove(const Vec2& pixel, bool overSelf) override { Drag(pixel); }
-    bool PointerUp(bool overSelf) override;
-    Color StateColor() const override { return {1, 1, 1, 1}; }
-    // The two axes, every frame the stick is shown.
-    void WriteInput(InputSystem& input) const override;
-    void LetGoAll() override { Release(); }
+    // Driven by the canvas system. Grab fails while another pointer holds the stick.
+    bool Grab(int64_t pointer, const Vec2& pixel, float canvasScale);
+    void Drag(const Vec2& pixel);
+    void Release();
+    void WriteAxes(InputSystem& input) const;
+
+    Component& ControlComponent() override { return *this; }
+    bool TakePointer(const Pointer& pointer, float canvasScale) override;
+    void FollowPointer(const Pointer& pointer, bool over) override;
+    bool LetGoOfPointer() override;
+    bool WritesInput() const override { return true; }
+    void WriteInput(InputSystem& input) override { WriteAxes(input); }
+    void Rest(InputSystem& input) override;
 
 protected:
     void OnDisable() override;
 
 private:
-    void Drag(const Vec2& pixel);
-    void Release();
     float RangeUnits() const;
     void PlaceKnob();
 

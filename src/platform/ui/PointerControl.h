@@ -1,37 +1,42 @@
 #pragma once
 
-#include <cstdint>
-
-#include "platform/core/Component.h"
 #include "platform/core/Math.h"
 
 namespace hh {
 
+class Component;
 class InputSystem;
+struct Pointer;
 
-// A component a finger or the mouse works: buttons, sticks and hold buttons. The canvas system
-// hands it a pointer that goes down on it, moves it while the pointer stays down and lets it
-// go, without knowing which kind of control it is.
-class PointerControl : public Component {
+// A canvas element that takes pointers: a button, an on-screen stick, a hold button. The
+// canvas finds the one on top where a pointer goes down and lets it answer for as long as that
+// pointer is held; controls that hold a value write it to input every frame they are shown.
+class PointerControl {
 public:
-    // A pointer went down on the control at `pixel` (window pixels); false when the control
-    // does not take it (a button that cannot be pressed, a stick another finger holds).
-    virtual bool PointerDown(int64_t pointer, const Vec2& pixel, float canvasScale) = 0;
-    // Every frame the pointer stays down; `overSelf` when this control is the one on top there.
-    virtual void PointerMove(const Vec2& pixel, bool overSelf) = 0;
-    // The pointer let go, over this control or not. True when that presses it: the canvas
-    // system calls Press once every pointer is routed.
-    virtual bool PointerUp(bool overSelf) = 0;
-    virtual void Press() {}
-    // Whether its key went down this frame (a button's shortcut), which presses it too.
-    virtual bool PressedByKey(const InputSystem& input) const { return false; }
-    // How the control tints the graphic on its object.
-    virtual Color StateColor() const = 0;
+    virtual ~PointerControl() = default;
 
-    // What the control writes to input every frame it is shown (a stick's axes).
-    virtual void WriteInput(InputSystem& input) const {}
-    // Hidden or disabled: every pointer on it lets go at once.
-    virtual void LetGoAll() = 0;
+    // The component this control is: the canvas keeps a handle to it, so a control destroyed
+    // while held is simply let go of.
+    virtual Component& ControlComponent() = 0;
+    // A pointer went down on it; false when the control does not take it (the canvas keeps the
+    // pointer from the world all the same).
+    virtual bool TakePointer(const Pointer& pointer, float canvasScale) = 0;
+    // The pointer it took moved or ended this frame; `over` says whether it is over the
+    // control still.
+    virtual void FollowPointer(const Pointer& pointer, bool over) {}
+    // The pointer it took let go, was lost, or the control went away. True when a release over
+    // the control presses it.
+    virtual bool LetGoOfPointer() = 0;
+    // What a release over it (or its key) does.
+    virtual void Press() {}
+    // The tint of the control's own picture for its state.
+    virtual Color StateColor() const { return {1, 1, 1, 1}; }
+
+    // Controls that hold a value (sticks, hold buttons) write it each frame they are shown and
+    // rest (centred, released) once when they are hidden.
+    virtual bool WritesInput() const { return false; }
+    virtual void WriteInput(InputSystem& input) {}
+    virtual void Rest(InputSystem& input) {}
 };
 
 }  // namespace hh

@@ -18,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteShapes.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystemData.h"
 
 namespace hh {
 
@@ -38,23 +39,29 @@ Color Multiply(const Color& a, const Color& b) {
 }
 }  // namespace
 
-UiSystem::UiSystem(Engine& engine) : EngineSystem(engine, kKind), _engine(engine) {
+UiSystemData::UiSystemData(Engine& engine) : _engine(engine) {
     _canvases.reserve(8);
     _items.reserve(256);
     _hits.reserve(256);
-    _controls.reserve(64);
+    _buttons.reserve(64);
+    _writers.reserve(12);
     _clicked.reserve(8);
-    _wroteLastFrame.reserve(64);
-    _wroteThisFrame.reserve(64);
+    _wroteLastFrame.reserve(16);
+    _wroteThisFrame.reserve(16);
+}
+
+UiSystem::UiSystem(Engine& engine)
+    : EngineSystem(engine, kKind), _data(std::make_unique<UiSystemData>(engine)) {
     // What the canvas showed in the last frame, for checking a headless run.
     RunReport::AddProvider(this, "canvas", [this] {
         // Laid out afresh: the last frame's destroys may have freed what its layout listed.
-        Layout();
+        UiSystemData& d = *_data;
+        d.Layout();
         std::vector<ButtonView> buttons;
-        VisibleButtons(buttons);
-        return nlohmann::json{{"canvases", _canvases.size()}, {"elements", _items.size()},
-                              {"quads", _quadsDrawn},         {"texts", _textsDrawn},
-                              {"presses", _presses},          {"buttons", ButtonsJson(buttons)}};
+        d.VisibleButtons(buttons);
+        return nlohmann::json{{"canvases", d._canvases.size()}, {"elements", d._items.size()},
+                              {"quads", d._quadsDrawn},         {"texts", d._textsDrawn},
+                              {"presses", d._presses},          {"buttons", ButtonsJson(buttons)}};
     });
 }
 
@@ -63,24 +70,53 @@ UiSystem::~UiSystem() {
 }
 
 void UiSystem::SetRenderer(Renderer2D* renderer) {
-    if (renderer == _renderer)
+    if (renderer == _data->_renderer)
         return;
-    _renderer = renderer;
-    _texturesMade = false;  // texture ids belong to one renderer
-    _textures = {};
+    _data->_renderer = renderer;
+    _data->_texturesMade = false;  // texture ids belong to one renderer
+    _data->_textures = {};
 }
 
+void UiSystem::PollInput() {
+    _data->PollInput();
+}
+void UiSystem::Render() {
+    _data->Render();
+}
+void UiSystem::OnSceneUnloaded() {
+    _data->Clear();
+}
+void UiSystem::Layout() {
+    _data->Layout();
+}
 Vec2 UiSystem::ScreenSize() const {
+    return _data->ScreenSize();
+}
+void UiSystem::VisibleButtons(std::vector<ButtonView>& out) const {
+    _data->VisibleButtons(out);
+}
+size_t UiSystem::QuadsDrawn() const {
+    return _data->_quadsDrawn;
+}
+size_t UiSystem::TextsDrawn() const {
+    return _data->_textsDrawn;
+}
+uint64_t UiSystem::Presses() const {
+    return _data->_presses;
+}
+
+Vec2 UiSystemData::ScreenSize() const {
     const InputSystem* input = _engine.Server<InputSystem>();
     return input ? input->ScreenSize() : Vec2(1280, 720);
 }
 
 // --- Layout ------------------------------------------------------------------------------
 
-void UiSystem::Layout() {
+void UiSystemData::Layout() {
     _items.clear();
     _hits.clear();
-    _controls.clear();
+    _buttons.clear();
+    _writers.clear();
     _canvases.clear();
     for (Canvas* canvas : _engine.Enabled<Canvas>()) {
         if (&canvas->GetEngine() != &_engine || !canvas->IsActiveAndEnabled())
@@ -101,7 +137,7 @@ void UiSystem::Layout() {
         LayoutCanvas(*canvas);
 }
 
-void UiSystem::LayoutCanvas(Canvas& canvas) {
+void UiSystemData::LayoutCanvas(Canvas& canvas) {
     canvas.SetScreen(ScreenSize());
     Visit root{{0, 0}, canvas.Size(), ClipRect{}, 1.0f, true, true, nullptr};
     Object& object = canvas.GetObject();
@@ -120,83 +156,85 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
         VisitObject(*child, canvas, root);
 }
 
-UiSystem::Parts UiSystem::FindParts(const Object& object) {
-    Parts parts;
-    // Cheapest first: a failed cast walks the component's bases, and a picture or a text has
-    // more of them than a rect.
+void UiSystemData::VisitObject(Object& object, Canvas& canvas, const Visit& parent) {
+    if (!object.ActiveInHierarchy())
+        return;
+    RectTransform* rect = nullptr;
+    Graphic* graphic = nullptr;
+    bool isText = false;
+    Mask* mask = nullptr;
+    CanvasGroup* group = nullptr;
+    PointerControl* handler = nullptr;
     for (const auto& c : object.Components()) {
         Component* component = c.get();
         if (!component->Enabled())
             continue;
-        if (auto* g = dynamic_cast<Graphic*>(component)) {
-            if (!parts._graphic) {
-                parts._graphic = g;
-                parts._isText = dynamic_cast<Text*>(g) != nullptr;
+        if (auto* r = dynamic_cast<RectTransform*>(component)) {
+            rect = r;
+        } else if (auto* g = dynamic_cast<Graphic*>(component)) {
+            if (!graphic) {
+                graphic = g;
+                isText = dynamic_cast<Text*>(g) != nullptr;
             }
-        } else if (auto* r = dynamic_cast<RectTransform*>(component)) {
-            parts._rect = r;
-        } else if (auto* control = dynamic_cast<PointerControl*>(component)) {
-            parts._handler = control;
         } else if (auto* m = dynamic_cast<Mask*>(component)) {
-            parts._mask = m;
+            mask = m;
         } else if (auto* cg = dynamic_cast<CanvasGroup*>(component)) {
-            parts._group = cg;
+            group = cg;
+        } else if (auto* control = dynamic_cast<PointerControl*>(component)) {
+            handler = control;
+            if (control->WritesInput())
+                _writers.push_back(control);
+            // Buttons also answer their keys and are listed for scripts.
+            if (auto* button = dynamic_cast<Button*>(component))
+                _buttons.push_back(button);
         }
     }
-    return parts;
-}
-
-void UiSystem::VisitObject(Object& object, Canvas& canvas, const Visit& parent) {
-    if (!object.ActiveInHierarchy())
-        return;
-    const Parts parts = FindParts(object);
 
     Visit here = parent;
-    if (parts._rect) {
-        parts._rect->Layout(parent._min, parent._max);
-        here._min = parts._rect->RectMin();
-        here._max = parts._rect->RectMax();
+    if (rect) {
+        rect->Layout(parent._min, parent._max);
+        here._min = rect->RectMin();
+        here._max = rect->RectMax();
     }
     // Canvas units have y up; window pixels have y down.
     const Vec2 topLeft = canvas.ToScreen({here._min.x, here._max.y});
     const Vec2 bottomRight = canvas.ToScreen({here._max.x, here._min.y});
-    if (parts._rect)
-        parts._rect->SetScreenRect(topLeft, bottomRight);
-    if (parts._group) {
-        here._alpha *= parts._group->_alpha;
-        here._interactable = here._interactable && parts._group->_interactable;
-        here._blocks = here._blocks && parts._group->_blocksRaycasts;
+    if (rect)
+        rect->SetScreenRect(topLeft, bottomRight);
+    if (group) {
+        here._alpha *= group->_alpha;
+        here._interactable = here._interactable && group->_interactable;
+        here._blocks = here._blocks && group->_blocksRaycasts;
     }
-    Color tint{1, 1, 1, 1};
-    if (parts._handler) {
-        here._handler = parts._handler;
-        _controls.push_back(parts._handler);
-        tint = parts._handler->StateColor();
+    if (handler)
+        here._handler = handler;
+    const Color tint = handler ? handler->StateColor() : Color{1, 1, 1, 1};
+    if (graphic) {
+        if (!mask || mask->_showMaskGraphic)
+            _items.push_back({graphic, isText, topLeft, bottomRight, here._clip, tint, here._alpha,
+                              canvas.Scale()});
     }
-
-    const Graphic* graphic = parts._graphic;
-    if (graphic && (!parts._mask || parts._mask->_showMaskGraphic))
-        _items.push_back({parts._graphic, parts._isText, topLeft, bottomRight, here._clip, tint,
-                          here._alpha, canvas.Scale()});
     // A control's own rect always takes taps, even with no picture of its own.
-    const bool takesTaps = (graphic && graphic->_raycastTarget) || parts._handler != nullptr;
+    const bool takesTaps = (graphic && graphic->_raycastTarget) || handler != nullptr;
     if (here._blocks && takesTaps)
         _hits.push_back({&object, topLeft, bottomRight, here._clip, here._handler,
                          here._interactable, canvas.Scale()});
-    if (parts._mask)
+    if (mask)
         here._clip = Intersect(here._clip, topLeft, bottomRight);
 
     for (const auto& child : object.Children())
         VisitObject(*child, canvas, here);
 }
 
-void UiSystem::VisibleButtons(std::vector<ButtonView>& out) const {
+void UiSystemData::VisibleButtons(std::vector<UiSystem::ButtonView>& out) const {
     const Vec2 screen = ScreenSize();
     const float toReference = screen.y > 0 ? 720.0f / screen.y : 1.0f;
     for (const Hit& hit : _hits) {
-        auto* button = dynamic_cast<Button*>(hit._handler);
         // A button's own rect, not a label or picture inside it.
-        if (!button || &button->GetObject() != hit._object)
+        Button* button = nullptr;
+        if (hit._handler && &hit._handler->ControlComponent().GetObject() == hit._object)
+            button = dynamic_cast<Button*>(&hit._handler->ControlComponent());
+        if (!button)
             continue;
         const Vec2 min = glm::max(hit._min, Vec2(0, 0));
         const Vec2 max = glm::min(hit._max, screen);
@@ -204,19 +242,19 @@ void UiSystem::VisibleButtons(std::vector<ButtonView>& out) const {
             continue;  // off screen
         const Vec2 centre = (hit._min + hit._max) * 0.5f;
         const Hit* top = TopHit(centre);
-        ButtonView view;
+        UiSystem::ButtonView view;
         view._button = button;
         view._min = hit._min * toReference;
         view._max = hit._max * toReference;
         view._pressable = hit._interactable && button->Interactable() && top &&
-                          top->_handler == button && top->_interactable;
+                          top->_handler == hit._handler && top->_interactable;
         out.push_back(view);
     }
 }
 
-nlohmann::json UiSystem::ButtonsJson(const std::vector<ButtonView>& buttons) {
+nlohmann::json UiSystem::ButtonsJson(const std::vector<UiSystem::ButtonView>& buttons) {
     nlohmann::json list = nlohmann::json::array();
-    for (const ButtonView& view : buttons) {
+    for (const UiSystem::ButtonView& view : buttons) {
         const Object& object = view._button->GetObject();
         const Vec2 size = view._max - view._min;
         list.push_back({{"name", object.Name()},
@@ -229,7 +267,7 @@ nlohmann::json UiSystem::ButtonsJson(const std::vector<ButtonView>& buttons) {
 
 // --- Pointers ----------------------------------------------------------------------------
 
-const UiSystem::Hit* UiSystem::TopHit(const Vec2& pixel) const {
+const UiSystemData::Hit* UiSystemData::TopHit(const Vec2& pixel) const {
     for (size_t i = _hits.size(); i-- > 0;) {
         const Hit& h = _hits[i];
         if (pixel.x >= h._min.x && pixel.x <= h._max.x && pixel.y >= h._min.y &&
@@ -240,50 +278,73 @@ const UiSystem::Hit* UiSystem::TopHit(const Vec2& pixel) const {
 }
 
 Object* UiSystem::HitTest(const Vec2& pixel) const {
-    const Hit* hit = TopHit(pixel);
+    const UiSystemData::Hit* hit = _data->TopHit(pixel);
     return hit ? hit->_object : nullptr;
 }
 
 bool UiSystem::PointerCapturedByUi(int64_t pointerId) const {
-    for (const Capture& c : _captures)
+    for (const UiSystemData::Capture& c : _data->_captures)
         if (c._used && c._pointer == pointerId)
             return true;
     return false;
 }
 
-UiSystem::Capture* UiSystem::FindCapture(int64_t pointer) {
+UiSystemData::Capture* UiSystemData::FindCapture(int64_t pointer) {
     for (Capture& c : _captures)
         if (c._used && c._pointer == pointer)
             return &c;
     return nullptr;
 }
 
-void UiSystem::Begin(Capture& capture, const Pointer& pointer) {
+void UiSystemData::Begin(Capture& capture, const Pointer& pointer) {
     const Hit* hit = TopHit(pointer._position);
-    capture._handler = nullptr;
+    capture._handler = {};
     if (!hit || !hit->_handler || !hit->_interactable)
         return;
-    if (hit->_handler->PointerDown(pointer._id, pointer._position, hit->_scale))
-        capture._handler = hit->_handler;
+    PointerControl* control = hit->_handler;
+    if (control->TakePointer(pointer, hit->_scale))
+        capture._handler = {Handle<Component>(&control->ControlComponent()), control};
 }
 
-void UiSystem::Release(Capture& capture, bool click, const Vec2& pixel) {
-    PointerControl* control = capture._handler.Get();
-    capture._handler = nullptr;
-    if (!control)
+void UiSystemData::Release(Capture& capture, bool click, const Vec2& pixel) {
+    const ControlRef held = capture._handler;
+    capture._handler = {};
+    PointerControl* control = held.Get();
+    if (!control || !control->LetGoOfPointer() || !click)
         return;
-    const Hit* hit = click ? TopHit(pixel) : nullptr;
-    const bool overSelf = hit && hit->_handler == control && hit->_interactable;
-    if (control->PointerUp(overSelf))
-        _clicked.push_back(control);
+    const Hit* hit = TopHit(pixel);
+    if (hit && hit->_handler == control && hit->_interactable)
+        _clicked.push_back(held);
 }
 
-// Captures whose pointer ended last frame are done now; one whose pointer vanished without
-// ending (a lost touch) lets go without a press.
-void UiSystem::ForgetEndedCaptures(const std::vector<Pointer>* pointers) {
+void UiSystemData::PollInput() {
+    Layout();
+    InputSystem* input = _engine.Server<InputSystem>();
+    const std::vector<Pointer>* pointers = input ? &input->Pointers() : nullptr;
+    ReleaseLostCaptures(pointers);
+    for (Button* b : _buttons)
+        b->_pressed = false;
+    if (pointers)
+        RoutePointers(*pointers);
+    if (input)
+        PressKeyedButtons(*input);
+    // Presses run after routing, since an operation may show, hide or destroy canvas parts.
+    for (size_t i = 0; i < _clicked.size(); ++i)
+        if (PointerControl* control = _clicked[i].Get()) {
+            ++_presses;
+            control->Press();
+        }
+    _clicked.clear();
+    if (input)
+        WriteControls(*input);
+}
+
+void UiSystemData::ReleaseLostCaptures(const std::vector<Pointer>* pointers) {
+    // Captures whose pointer ended last frame are done now.
     for (Capture& c : _captures)
         if (c._used && c._ending)
             c = Capture{};
+    // A pointer that vanished without ending (a lost touch) lets go without a press.
     for (Capture& c : _captures) {
         if (!c._used)
             continue;
@@ -298,111 +359,87 @@ void UiSystem::ForgetEndedCaptures(const std::vector<Pointer>* pointers) {
     }
 }
 
-void UiSystem::RoutePointer(const Pointer& p) {
-    Capture* capture = FindCapture(p._id);
-    if (!capture && p._began && TopHit(p._position)) {
-        for (Capture& c : _captures) {
-            if (c._used)
-                continue;
-            c._used = true;
-            c._pointer = p._id;
-            Begin(c, p);
-            capture = &c;
-            break;
+void UiSystemData::RoutePointers(const std::vector<Pointer>& pointers) {
+    for (const Pointer& p : pointers) {
+        Capture* capture = FindCapture(p._id);
+        if (!capture && p._began && TopHit(p._position)) {
+            for (Capture& c : _captures) {
+                if (c._used)
+                    continue;
+                c._used = true;
+                c._pointer = p._id;
+                Begin(c, p);
+                capture = &c;
+                break;
+            }
         }
-    }
-    if (!capture)
-        return;  // this pointer belongs to the world
-    PointerControl* handler = capture->_handler.Get();
-    if (handler && !handler->IsActiveAndEnabled()) {
-        Release(*capture, false, {});
-        handler = nullptr;
-    }
-    if (handler) {
-        const Hit* hit = TopHit(p._position);
-        handler->PointerMove(p._position, !p._ended && hit && hit->_handler == handler);
-    }
-    if (p._ended) {
-        Release(*capture, true, p._position);
-        capture->_ending = true;
+        if (!capture)
+            continue;  // this pointer belongs to the world
+        PointerControl* control = capture->_handler.Get();
+        if (control && !control->ControlComponent().IsActiveAndEnabled()) {
+            Release(*capture, false, {});
+            control = nullptr;
+        }
+        if (control) {
+            const Hit* hit = TopHit(p._position);
+            control->FollowPointer(p, hit && hit->_handler == control);
+        }
+        if (p._ended) {
+            Release(*capture, true, p._position);
+            capture->_ending = true;
+        }
     }
 }
 
-void UiSystem::QueueKeyPresses(const InputSystem& input) {
-    for (PointerControl* control : _controls) {
-        if (!control->PressedByKey(input))
+void UiSystemData::PressKeyedButtons(const InputSystem& input) {
+    for (Button* b : _buttons) {
+        if (b->_key.empty() || !b->Interactable() || !input.KeyPressed(b->_key))
             continue;
         bool reachable = true;  // a non-interactable group above it disables its key too
         for (const Hit& h : _hits)
-            if (h._handler == control)
+            if (h._handler == b)
                 reachable = h._interactable;
         if (reachable)
-            _clicked.push_back(control);
+            _clicked.push_back({Handle<Component>(b), b});
     }
 }
 
-void UiSystem::PollInput() {
-    Layout();
-    InputSystem* input = _engine.Server<InputSystem>();
-    const std::vector<Pointer>* pointers = input ? &input->Pointers() : nullptr;
-
-    ForgetEndedCaptures(pointers);
-    if (pointers)
-        for (const Pointer& p : *pointers)
-            RoutePointer(p);
-    if (input)
-        QueueKeyPresses(*input);
-    // Presses run after routing, since an operation may show, hide or destroy canvas parts.
-    for (size_t i = 0; i < _clicked.size(); ++i)
-        if (PointerControl* control = _clicked[i].Get()) {
-            ++_presses;
-            control->Press();
-        }
-    _clicked.clear();
-
-    if (input)
-        WriteControls(*input);
-}
-
-void UiSystem::WriteControls(InputSystem& input) {
+void UiSystemData::WriteControls(InputSystem& input) {
     _wroteThisFrame.clear();
-    for (PointerControl* control : _controls) {
-        if (!control->IsActiveAndEnabled())
+    for (PointerControl* control : _writers) {
+        Component& component = control->ControlComponent();
+        if (!component.IsActiveAndEnabled())
             continue;
         control->WriteInput(input);
-        _wroteThisFrame.push_back(control);
+        _wroteThisFrame.push_back({Handle<Component>(&component), control});
     }
     // A control hidden since last frame (the sticks while driving) is centred or released now
     // rather than left to time out.
-    for (const Handle<PointerControl>& last : _wroteLastFrame) {
+    for (const ControlRef& last : _wroteLastFrame) {
         PointerControl* control = last.Get();
         if (!control || std::find(_wroteThisFrame.begin(), _wroteThisFrame.end(), last) !=
                             _wroteThisFrame.end())
             continue;
-        control->LetGoAll();
-        control->WriteInput(input);
+        control->Rest(input);
     }
     std::swap(_wroteLastFrame, _wroteThisFrame);
 }
 
-void UiSystem::OnSceneUnloaded() {
-    // The controls the captures hold are mostly gone (their handles read as empty); one on a
-    // canvas that outlives the scene lets go rather than staying held.
-    for (Capture& c : _captures) {
-        if (c._used)
-            Release(c, false, {});
+void UiSystemData::Clear() {
+    // The components the captures point at are gone; their handles read as empty.
+    for (Capture& c : _captures)
         c = Capture{};
-    }
     _wroteLastFrame.clear();
     _items.clear();
     _hits.clear();
-    _controls.clear();
+    _buttons.clear();
+    _writers.clear();
     _canvases.clear();
 }
 
 // --- Drawing -----------------------------------------------------------------------------
 
-void UiSystem::EnsureTextures() {
+void UiSystemData::EnsureTextures() {
     if (_texturesMade || !_renderer)
         return;
     _texturesMade = true;
@@ -416,7 +453,7 @@ void UiSystem::EnsureTextures() {
     _textures[size_t(SpriteShape::RoundedRect)] = _textures[size_t(SpriteShape::Circle)];
 }
 
-void UiSystem::Render() {
+void UiSystemData::Render() {
     Layout();
     _quadsDrawn = _textsDrawn = 0;
     if (!_renderer)
@@ -430,7 +467,7 @@ void UiSystem::Render() {
     }
 }
 
-void UiSystem::DrawImage(const Item& item, const Image& image) {
+void UiSystemData::DrawImage(const Item& item, const Image& image) {
     Quad2D q;
     q._min = item._min;
     q._max = item._max;
@@ -487,7 +524,7 @@ void UiSystem::DrawImage(const Item& item, const Image& image) {
     ++_quadsDrawn;
 }
 
-void UiSystem::DrawText(const Item& item, const Text& text) {
+void UiSystemData::DrawText(const Item& item, const Text& text) {
     if (text._text.empty())
         return;
     Text2D t;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestKit.h"
+#include "platform/ui/PointerControl.h"
 
 using namespace hh;
 using namespace hh::test;
@@ -146,24 +147,26 @@ TEST(UiHoldButton, HoldsItsNamedButtonWhileAFingerRestsOnIt) {
 
 namespace {
 // A kind of control the canvas system was not written for: it keeps what it is told.
-struct Dial : PointerControl {
-    int _downs = 0, _presses = 0, _letGo = 0;
+struct Dial : Component, PointerControl {
+    int _takes = 0, _presses = 0, _rests = 0;
     bool _over = false, _held = false;
-    bool PointerDown(int64_t, const Vec2&, float) override {
-        ++_downs;
+    Component& ControlComponent() override { return *this; }
+    bool TakePointer(const Pointer&, float) override {
+        ++_takes;
         return _held = true;
     }
-    void PointerMove(const Vec2&, bool overSelf) override { _over = overSelf; }
-    bool PointerUp(bool overSelf) override {
+    void FollowPointer(const Pointer&, bool over) override { _over = over; }
+    bool LetGoOfPointer() override {
         _held = false;
-        return overSelf;
+        return true;
     }
-    Color StateColor() const override { return {1, 1, 1, 1}; }
     void Press() override { ++_presses; }
-    void WriteInput(InputSystem& input) const override { input.SetControlButton("Fire2", _held); }
-    void LetGoAll() override {
-        ++_letGo;
+    bool WritesInput() const override { return true; }
+    void WriteInput(InputSystem& input) override { input.SetControlButton("Fire2", _held); }
+    void Rest(InputSystem& input) override {
+        ++_rests;
         _held = false;
+        input.SetControlButton("Fire2", false);
     }
 };
 }  // namespace
@@ -180,7 +183,7 @@ TEST(UiPointerControl, AControlOfAnyKindIsRoutedLikeTheBuiltInOnes) {
 
     rig.Down(1, centre);
     rig.Frame();
-    EXPECT_EQ(dial->_downs, 1);
+    EXPECT_EQ(dial->_takes, 1);
     EXPECT_TRUE(dial->_over);
     EXPECT_TRUE(rig._input.GetButton("Fire2"));
     rig.Move(1, off);
@@ -202,7 +205,7 @@ TEST(UiPointerControl, AControlOfAnyKindIsRoutedLikeTheBuiltInOnes) {
     rig.Frame();
     o->SetActive(false);
     rig.Frame();
-    EXPECT_EQ(dial->_letGo, 1) << "hidden while held";
+    EXPECT_EQ(dial->_rests, 1) << "hidden while held";
     EXPECT_FALSE(rig._input.GetButton("Fire2"));
     EXPECT_FALSE(rig._ui.PointerCapturedByUi(2)) << "the finger went back to the world";
 }
