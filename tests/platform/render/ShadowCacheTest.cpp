@@ -27,10 +27,10 @@ struct Yard {
         _camera = world.CreateObject("Main Camera");
         _camera->SetTag("MainCamera");
         _camera->GetTransform().SetPosition({0, 10, -10});
-        _camera->GetTransform().SetEulerAngles({45, 0, 0});
+        _camera->GetTransform().SetRotation(math::FromEuler({45, 0, 0}));
         _camera->AddComponent<Camera>();
         _sun = world.CreateObject("Sun");
-        _sun->GetTransform().SetEulerAngles({50, 30, 0});
+        _sun->GetTransform().SetRotation(math::FromEuler({50, 30, 0}));
         _sun->AddComponent<Light>()->_type = LightType::Directional;
         _shed = Mesh("Shed", {2, 0, 2}, true);
         _zombie = Mesh("Zombie", {-2, 0, 1}, true);
@@ -46,7 +46,7 @@ struct Yard {
     uint64_t Play(int frames) {
         for (int i = 0; i < frames; ++i, ++_frame) {
             _zombie->GetTransform().Translate({0, 0, 0.05f});
-            _pickup->GetTransform().SetEulerAngles({0, float(_frame) * 5, 0});
+            _pickup->GetTransform().SetRotation(math::FromEuler({0, float(_frame) * 5, 0}));
             _engine.Frame(1.0 / 60);
         }
         return _renderer.StillShadowDraws();
@@ -97,7 +97,7 @@ TEST(ShadowCacheTest, TheKeptMapIsDrawnAgainWhenWhatItShowsChanges) {
          1, 1},
         {"the sun turns",
          [](Yard& y) {
-             y._sun->GetTransform().SetEulerAngles({60, 30, 0});
+             y._sun->GetTransform().SetRotation(math::FromEuler({60, 30, 0}));
          },
          1, 1},
         {"a mesh that casts no shadow moves",
