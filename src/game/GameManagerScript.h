@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ads/Ads.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Core.h"
 #include "platform/render/Render.h"
@@ -76,6 +77,18 @@ public:
     Routine WaitForEndOfRound();
     void GrabCash();
 
+    // --- Pause, death and the advert continue (GameManagerDeath.cpp) ---
+    void SwitchPause();
+    void ExitGame();
+    // The player died: starts the death panel, once per death.
+    void EndGame();
+    Routine DeathProcedure();
+    void ShowAds();
+    void HandleShowResult(AdResult result);
+    void Replay();
+    static constexpr const char* kRewardedPlacement = "rewardedVideo";
+    static constexpr float kOfferSeconds = 3.5f;
+
     // What the game is doing, for the run report and the tests.
     enum class GameState : uint8_t { Announcing, Fighting, Tally, Paused, Dying, Offering, Over };
     GameState State() const { return _state; }
@@ -98,6 +111,7 @@ public:
 
 protected:
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -123,6 +137,13 @@ private:
     bool FindSpawnPoint(Vec3& point);
     ZombieControllerScript* FreeZombie(Object*& pooled);
     void SendZombie(const Vec3& point);
+
+    // Death steps.
+    void BeginOffer();
+    void ShowDeathExits();
+    void HideOffer(bool fade);
+    void GrowAdsPanel();
+    void OnRevived();
 
     // Tally steps.
     void PauseVehicle();
@@ -152,6 +173,8 @@ private:
     int _tallyCounter = 0;
     bool _spawnGroundMissing = false;
     bool _cashGrabbed = false;
+    GameState _stateBeforePause = GameState::Fighting;
+    bool _deathInProgress = false;  // from EndGame until a revive: one death procedure a death
 };
 
 }  // namespace hh

@@ -107,6 +107,9 @@ public:
     // effect shows from the next PollInput. Tests push synthetic events through here.
     void HandleSdlEvent(const SDL_Event& event);
     bool QuitRequested() const { return _quitRequested; }
+    // The window lost the keyboard focus this frame (another app came to the front): what was
+    // held is let go, and a game in play pauses.
+    bool FocusLost() const { return _focusLost; }
 
 private:
     friend class InputRecorder;
@@ -123,7 +126,8 @@ private:
             PadGone,
             Axis,
             Button,
-            ReleaseAll
+            ReleaseAll,
+            FocusLost
         };
         Kind _kind = Kind::Key;
         uint8_t _source = 0;  // key source, or pad slot
@@ -177,6 +181,7 @@ private:
     uint64_t _frame = 0;
     Vec2 _screen{1280, 720};
     bool _quitRequested = false;
+    bool _focusLost = false;
     bool _drivingKeys = false;
 
     std::vector<Queued> _queue;

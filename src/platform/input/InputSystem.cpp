@@ -104,6 +104,7 @@ void InputSystem::BeginFrame() {
         _hasPrimary = false;
     _primaryDown = _primaryUp = false;
     _keyPressed.fill(false);
+    _focusLost = false;
 }
 
 void InputSystem::PollInput() {
@@ -163,6 +164,10 @@ void InputSystem::Apply(const Queued& q) {
             break;
         case Queued::Kind::ReleaseAll:
             ReleaseAll();
+            break;
+        case Queued::Kind::FocusLost:
+            ReleaseAll();
+            _focusLost = true;
             break;
     }
 }

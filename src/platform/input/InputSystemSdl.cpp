@@ -130,7 +130,7 @@ void InputSystem::TranslateSdlEvent(const SDL_Event& event) {
             return;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                q._kind = Queued::Kind::ReleaseAll;
+                q._kind = Queued::Kind::FocusLost;
                 Push(q);
             } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 if (SDL_Window* window = SDL_GetWindowFromID(event.window.windowID)) {

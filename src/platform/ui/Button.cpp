@@ -1,5 +1,7 @@
 #include "platform/ui/Button.h"
 
+#include "platform/input/Input.h"
+
 #include "platform/ui/UiFields.h"
 
 namespace hh {
@@ -10,7 +12,8 @@ void Button::DeclareFields(FieldTable<Button>& table) {
         .Field("_pressedColor", &Button::_pressedColor)
         .Field("_disabledColor", &Button::_disabledColor)
         .Field("_onClick", &Button::_onClick)
-        .Field("_key", &Button::_key);
+        .Field("_key", &Button::_key)
+        .Field("_altKey", &Button::_altKey);
 }
 
 void Button::Press() {
@@ -20,6 +23,15 @@ void Button::Press() {
     const size_t count = _listeners.size();
     for (size_t i = 0; i < count && i < _listeners.size(); ++i)
         _listeners[i]();
+}
+
+}  // namespace hh
+
+namespace hh {
+
+bool Button::KeyPressed(const InputSystem& input) const {
+    return (!_key.empty() && input.KeyPressed(_key)) ||
+           (!_altKey.empty() && input.KeyPressed(_altKey));
 }
 
 }  // namespace hh

@@ -380,7 +380,7 @@ void UiSystem::PollInput() {
 
     if (input) {
         for (Button* b : _buttons) {
-            if (b->_key.empty() || !b->Interactable() || !input->KeyPressed(b->_key))
+            if (!b->Interactable() || !b->KeyPressed(*input))
                 continue;
             bool reachable = true;  // a non-interactable group above it disables its key too
             for (const Hit& h : _hits)
