@@ -100,6 +100,7 @@ void ZombieControllerScript::OnEnable() {
         return;
     _isAttacking = false;
     _isHittedByCar = false;
+    _hitCause = HitCause::Object;
     if (PhysicsBody* rb = _rb.Get())
         rb->SetKinematic(false);
     if (const PlayerControllerScript* player = _playerControllerScript.Get())
@@ -156,8 +157,11 @@ void ZombieControllerScript::Death() {
             ragdoll->SetState(RagdollState::Frozen);
     }
     _speed = 0;
-    if (GameManagerScript* manager = GameManagerScript::Instance)
+    _killedBy = _hitCause;
+    if (GameManagerScript* manager = GameManagerScript::Instance) {
+        ++manager->_killsBy[size_t(_killedBy)];
         manager->AddKill(_isHittedByCar);
+    }
     SetCollidersEnabled(false);
     const bool thrown = glm::length(_missleForce) > 0 || _isExplosion;
     if (thrown && visible)

@@ -49,6 +49,13 @@ public:
     bool _isAttacking = false;
     bool _isHittedByCar = false;
 
+    // --- What hurt it: each caller of TakeDamage names itself first, so the killing hit's
+    // cause is known when the zombie dies (the report counts kills by it).
+    enum class HitCause : uint8_t { Melee, Bullet, Rocket, Vehicle, Object };
+    static constexpr int kHitCauseCount = 5;
+    HitCause _hitCause = HitCause::Object;
+    HitCause _killedBy = HitCause::Object;
+
     static void DeclareFields(FieldTable<ZombieControllerScript>& table);
 
     // --- Life (ZombieControllerScript.cpp) ---

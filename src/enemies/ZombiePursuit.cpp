@@ -125,6 +125,7 @@ void ZombieControllerScript::OnTriggerEnter(Collider& other) {
     if (vehicle && vehicle->Speed() > kRunOverSpeed) {
         RunOver(*vehicle, vehicle->Speed());
     } else if (body && glm::length(body->Velocity()) > kHurtingSpeed) {
+        _hitCause = HitCause::Object;
         TakeDamage(kDamagePerSpeed * glm::length(body->Velocity()), Vec3(0), false, 0, Vec3(0));
     } else {
         _isAttacking = true;
@@ -150,6 +151,7 @@ void ZombieControllerScript::RunOver(VehicleController& vehicle, float speed) {
         PlaySound(root ? root->Find("CarHitSound") : nullptr);
     }
     _isHittedByCar = true;
+    _hitCause = HitCause::Vehicle;
     TakeDamage(_health, Vec3(0), false, 0, Vec3(0));
 }
 

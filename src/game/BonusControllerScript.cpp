@@ -1,5 +1,6 @@
 #include "game/BonusControllerScript.h"
 
+#include "game/GameManagerScript.h"
 #include "player/PlayerControllerScript.h"
 
 namespace hh {
@@ -34,6 +35,8 @@ void BonusControllerScript::OnTriggerEnter(Collider& other) {
     if (!player || !GiveTo(*player))
         return;
     _isTaken = true;
+    if (GameManagerScript* manager = GameManagerScript::Instance)
+        manager->RemoveBonus(int(GetObject().RegistryId()._index));
     GetWorld().Destroy(&GetObject(), kRemoveDelay);
 }
 

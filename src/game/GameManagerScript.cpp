@@ -65,6 +65,7 @@ void GameManagerScript::Awake() {
     StartSettings();
     StartRoutine(WaitForClassesInitialization());
     NextRound();
+    StartRoutine(WaitForBonus());
 }
 
 void GameManagerScript::OnDestroy() {
@@ -96,6 +97,8 @@ void GameManagerScript::StartSettings() {
     GetEngine().Tweens().SetDefaultIgnoreTimeScale(true);
     SetPanelLabels();
     CreateVehicle();
+    ListActiveBonuses();
+    DropStartingWeapon();
 }
 
 void GameManagerScript::SetPanelLabels() {
@@ -224,6 +227,13 @@ void GameManagerScript::AddReportSections() {
                               {"liveZombies", _currentLiveZombies},
                               {"killsByWeapons", _killedZombiesByWeaponsCount},
                               {"killsByCar", _killedZombiesByCarCount},
+                              {"bonusesLying", BonusesLying()},
+                              {"killsBy",
+                               {{"melee", KillsBy(ZombieControllerScript::HitCause::Melee)},
+                                {"bullet", KillsBy(ZombieControllerScript::HitCause::Bullet)},
+                                {"rocket", KillsBy(ZombieControllerScript::HitCause::Rocket)},
+                                {"vehicle", KillsBy(ZombieControllerScript::HitCause::Vehicle)},
+                                {"object", KillsBy(ZombieControllerScript::HitCause::Object)}}},
                               {"roundsEnded", _roundsEnded},
                               {"state", StateName(_state)},
                               {"timeScale", GetEngine().GetTime().TimeScale()}};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -77,6 +78,19 @@ public:
     Routine WaitForEndOfRound();
     void GrabCash();
 
+    // --- Bonus drops (GameManagerBonuses.cpp) ---
+    Routine WaitForBonus();
+    // A bonus was picked up (the starting weapon too); `instanceID` is not used.
+    void RemoveBonus(int instanceID);
+    // Bonuses in the level that nobody has picked up yet, for the run report.
+    int BonusesLying() const;
+    // Kills of this game by what dealt the killing hit, indexed by the zombie's HitCause.
+    std::array<int, 5> _killsBy{};
+    template <class Cause>
+    int KillsBy(Cause cause) const {
+        return _killsBy[size_t(cause)];
+    }
+
     // --- Pause, death and the advert continue (GameManagerDeath.cpp) ---
     void SwitchPause();
     void ExitGame();
@@ -130,6 +144,13 @@ private:
     }
     void PlayClip(size_t index);
 
+    // Bonus steps.
+    void ListActiveBonuses();
+    void DropStartingWeapon();
+    void DropBonus();
+    int WeaponIdOf(const Object& bonusTemplate) const;
+    void StrengthenBonus(Object& bonus, int weaponId) const;
+
     // Round steps.
     void CollapseRoundEndPanel();
     void ResumeVehicle();
@@ -141,9 +162,12 @@ private:
     // Death steps.
     void BeginOffer();
     void ShowDeathExits();
+    void HideDeathExits();
     void HideOffer(bool fade);
     void GrowAdsPanel();
     void OnRevived();
+    // What the death panel shows, for the run report: whether it is up, its offer, its exits.
+    nlohmann::json DeathPanelReport() const;
 
     // Tally steps.
     void PauseVehicle();

@@ -46,6 +46,9 @@ void MenuManagerScript::NavigationStep() {
 
 bool MenuManagerScript::CastTap(const InputSystem& input) {
     _hit = RaycastHit{};
+    // A camera enabled after the menu woke (or swapped since) is picked up at the first tap.
+    if (!_camera)
+        _camera = Camera::Main();
     const Camera* camera = _camera.Get();
     PhysicsWorld* physics = PhysicsWorld::Find(GetEngine());
     if (!camera || !physics)

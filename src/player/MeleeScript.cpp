@@ -1,5 +1,6 @@
 #include "player/MeleeScript.h"
 
+#include "enemies/ZombieControllerScript.h"
 #include "platform/render/Render.h"
 #include "player/CameraShake.h"
 #include "player/PlayerControllerScript.h"
@@ -49,6 +50,11 @@ void MeleeScript::StrikeZombie(Collider& zombie) {
             effect->Play();
     }
     ShakeCamera(_cameraShakeStrenght);
+    if (ZombieControllerScript* z =
+            zombie.GetObject().GetComponentInParent<ZombieControllerScript>()) {
+        z->_hitCause = ZombieControllerScript::HitCause::Melee;
+        z->TakeDamage(_meleeDamage, Forward() * _meleeForce, false, 0, Vec3(0));
+    }
 }
 
 void MeleeScript::StrikeObject(PhysicsBody& body) {

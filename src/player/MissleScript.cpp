@@ -1,5 +1,6 @@
 #include "player/MissleScript.h"
 
+#include "enemies/ZombieControllerScript.h"
 #include "platform/render/Render.h"
 
 namespace hh {
@@ -21,6 +22,20 @@ void MissleScript::Awake() {
     _sphere = GetObject().GetComponent<SphereCollider>();
 }
 
+void MissleScript::OnEnable() {
+    _blastedCount = 0;  // a new flight
+}
+
+bool MissleScript::FirstBlastOn(const ZombieControllerScript& zombie) {
+    const HandleRegistry::Id id = zombie.RegistryId();
+    for (size_t i = 0; i < _blastedCount; ++i)
+        if (_blasted[i] == id)
+            return false;
+    if (_blastedCount < kMaxBlasted)
+        _blasted[_blastedCount++] = id;
+    return true;
+}
+
 float MissleScript::Radius() const {
     const SphereCollider* sphere = _sphere.Get();
     return sphere ? sphere->Radius() : kRocketRadius;
@@ -36,14 +51,22 @@ bool MissleScript::IsExploding() const {
 }
 
 void MissleScript::OnTriggerEnter(Collider& other) {
-    if (other.Tag() == _ignoreTag || other.GetObject().Name() == "Bullet")
+    if (other.GetObject().Name() == "Bullet")
         return;
+    // What the ignored carry is ignored too: the player's own melee weapon, swung while its
+    // last shots are still in the air, must not stop them.
+    for (const Object* o = &other.GetObject(); o; o = o->Parent())
+        if (o->Tag() == _ignoreTag)
+            return;
     const bool zombie = other.GetObject().CompareTag("Zombie");
     const bool rocket = IsRocket();
     const Transform& self = GetTransform();
     if (zombie && rocket) {
+        HurtZombie(other, ZombieControllerScript::HitCause::Rocket, Vec3(0), true, self.Position());
         RocketStep(&other);
     } else if (zombie) {
+        HurtZombie(other, ZombieControllerScript::HitCause::Bullet,
+                   NormalizedOrZero(self.Forward()) * _missleForce, false, Vec3(0));
         PlaceEffect("BloodHit");
         Finish();
     } else if (rocket) {
@@ -59,12 +82,31 @@ void MissleScript::OnTriggerEnter(Collider& other) {
     }
 }
 
+void MissleScript::HurtZombie(Collider& other, ZombieControllerScript::HitCause cause,
+                              const Vec3& missleForce, bool isExplosion,
+                              const Vec3& explosionPosition) {
+    ZombieControllerScript* zombie =
+        other.GetObject().GetComponentInParent<ZombieControllerScript>();
+    if (!zombie)
+        return;  // tagged but no zombie: nothing to hurt
+    if (isExplosion && !FirstBlastOn(*zombie))
+        return;
+    zombie->_hitCause = cause;
+    zombie->TakeDamage(_missleDamage, missleForce, isExplosion, isExplosion ? _missleForce : 0,
+                       explosionPosition);
+}
+
 void MissleScript::RocketStep(Collider* zombie) {
     if (Radius() == kRocketRadius && !_isAllowToDisable) {
         // Ready: the blast. The rocket keeps flying, its sphere catching all that is near.
         PlaceEffect("Explosion");
         if (zombie) {
             PlaceEffect("BloodExplosion");
+            // The blast tears the body apart: only the blood is left to see.
+            if (ZombieControllerScript* z =
+                    zombie->GetObject().GetComponentInParent<ZombieControllerScript>())
+                if (SkinnedMeshRenderer* body = z->_bodyRenderer.Get())
+                    body->SetVisible(false);
         }
         if (ParticleEffect* trail = GetObject().GetComponent<ParticleEffect>())
             trail->Stop();
@@ -88,6 +130,7 @@ void MissleScript::Finish() {
     if (IsRocket()) {
         SetRadius(kRocketRadius);
         _isAllowToDisable = false;
+        _blastedCount = 0;
     }
     GetObject().SetActive(false);
 }

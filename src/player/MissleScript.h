@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <string>
 
+#include "enemies/ZombieControllerScript.h"
 #include "platform/core/Core.h"
 #include "platform/physics/Physics.h"
 
@@ -35,6 +37,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override;
 
 private:
     // What a rocket does after dealing a contact's damage or push.
@@ -42,8 +45,18 @@ private:
     void Finish();
     // Moves the slot's hit effect `name` to this projectile and shows it.
     Object* PlaceEffect(const char* name);
+    // Hurts the zombie of a zombie-tagged collider through its own damage step, naming the
+    // projectile as the cause; a collider without a zombie is not hurt.
+    void HurtZombie(Collider& other, ZombieControllerScript::HitCause cause,
+                    const Vec3& missleForce, bool isExplosion, const Vec3& explosionPosition);
     void SetRadius(float radius);
     Handle<SphereCollider> _sphere;
+    // The zombies this rocket has hurt since its launch: a blast catches each of a zombie's
+    // colliders, and it hurts each zombie once.
+    static constexpr size_t kMaxBlasted = 24;
+    std::array<HandleRegistry::Id, kMaxBlasted> _blasted{};
+    size_t _blastedCount = 0;
+    bool FirstBlastOn(const ZombieControllerScript& zombie);
 };
 
 }  // namespace hh

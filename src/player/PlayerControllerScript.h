@@ -73,7 +73,7 @@ public:
     void RotateCharacter();
     int WeaponId() const;
 
-    // --- Health (PlayerHealth.cpp)
+    // --- Health (PlayerHealth.cpp) ---
     // A blow: blood, a camera shake and the health gauge; ignored while dead or immortal.
     void TakeDamage(float damage);
     // A health bonus heals, never past the maximum.

@@ -100,6 +100,10 @@ void PlayerControllerScript::ChangeWeapon(bool isAmmoEnded, int weaponID, float 
         if (aimSolver)
             aimSolver->SetEnabled(false);
         _aimPoint = nullptr;
+        // A weapon that comes out in mid-swing (the stick held since before it arrived) swings
+        // at once: the hit volume follows the swing, not what the last weapon left behind.
+        if (Collider* volume = MeleeHitVolume())
+            volume->SetEnabled(_isMeleeAttackEnabled);
         return;
     }
     _maxAimAngle = _maxAngle;

@@ -1,7 +1,11 @@
 // Old Farm as a new player meets it: walk right into the parked pickup, drive off, get out.
 #include <cmath>
+#include <initializer_list>
+#include <set>
+#include <utility>
 
 #include "AppRun.h"
+#include "platform/store/Store.h"
 
 namespace {
 // Walk right into the vehicle, get in, hold the throttle for three seconds.
@@ -59,4 +63,74 @@ TEST(DrivingRun, WalkInDriveOffAndGetOutBesideTheVehicle) {
         HorizontalDistance(out.at("player").at("position"), out.at("vehicle").at("position")), 3,
         0.5)
         << "put down 3 units beside the vehicle";
+}
+
+namespace {
+// A headless Old Farm run on a progress store that holds `keys` beforehand.
+nlohmann::json RunWithStore(std::initializer_list<std::pair<const char*, int>> keys) {
+    const hh::test::TempDir data("hh-store");
+    {
+        hh::ProgressStore store;
+        EXPECT_TRUE(store.Open(data.String()));
+        for (const auto& [key, value] : keys)
+            store.Write(key, value);
+    }
+    return hh::test::RunHeadless("Old Farm", {"--frames", "30", "--data-dir", data.String()});
+}
+}  // namespace
+
+TEST(DrivingRun, SpeedAndFuelLevelsScaleTheChosenVehicle) {
+    const nlohmann::json base = RunWithStore({{"Car_0_Speed", 0}, {"Car_0_Fuel", 0}});
+    const nlohmann::json upgraded = RunWithStore({{"Car_0_Speed", 5}, {"Car_0_Fuel", 2}});
+    const auto& a = base.at("vehicle");
+    const auto& b = upgraded.at("vehicle");
+    EXPECT_EQ(a.at("id"), 0);
+    EXPECT_NEAR(b.at("enginePower").get<double>() / a.at("enginePower").get<double>(), 3.0, 1e-6);
+    EXPECT_NEAR(b.at("fuelCapacity").get<double>() / a.at("fuelCapacity").get<double>(), 1.8, 1e-6);
+    EXPECT_NEAR(b.at("fuel").get<double>() / a.at("fuel").get<double>(), 1.8, 1e-6)
+        << "a parked vehicle burns nothing: the starting fuel scales too";
+}
+
+TEST(DrivingRun, TheGarageChoiceIsTheVehicleOnTheFarm) {
+    std::set<double> powers;
+    for (int id = 0; id < 4; ++id) {
+        SCOPED_TRACE(id);
+        const nlohmann::json r = RunWithStore({{"UsedCarID", id}});
+        EXPECT_TRUE(r.at("errors").empty()) << r.at("errors").dump();
+        EXPECT_EQ(r.at("vehicle").at("id"), id);
+        const auto& at = r.at("vehicle").at("position");
+        EXPECT_NEAR(at[0].get<double>(), 5.5, 0.5) << "parked on the player's right";
+        EXPECT_NEAR(at[2].get<double>(), 0, 0.5);
+        powers.insert(r.at("vehicle").at("enginePower").get<double>());
+    }
+    EXPECT_EQ(powers.size(), 4u) << "four different vehicles";
+}
+
+TEST(DrivingRun, CirclingThroughTheHordeEndsTheRoundOnCarKillsAndPaysSpares) {
+    // Get in, wait for round 1's zombies to climb out, then circle through them.
+    const std::string circling = std::string(
+        "0 key D down\n"
+        "50 key D up\n"
+        "60 key E down\n"
+        "61 key E up\n"
+        "480 key W down\n"
+        "480 key A down\n");
+    const nlohmann::json tally =
+        hh::test::RunHeadless("Old Farm", {"--frames", "2400", "--seed", "1"}, circling);
+    EXPECT_TRUE(tally.at("errors").empty()) << tally.at("errors").dump();
+    const auto& game = tally.at("game");
+    ASSERT_EQ(game.at("state"), "tally") << game.dump();
+    EXPECT_EQ(game.at("killsByWeapons"), 0);
+    EXPECT_EQ(game.at("killsByCar"), game.at("quota")) << "every kill of the round by the car";
+    EXPECT_EQ(game.at("killsByCar"), 4);
+
+    // To Menu banks the round: 5 money a kill and a spare for every four car kills.
+    const nlohmann::json banked =
+        hh::test::RunHeadless("Old Farm", {"--frames", "2900", "--seed", "1"},
+                              circling +
+                                  "2400 key W up\n2400 key A up\n2700 pointer down 490 566\n"
+                                  "2702 pointer up 490 566\n");
+    ASSERT_EQ(banked.at("scene"), "Main Menu");
+    EXPECT_EQ(banked.at("menu").at("spares"), 1);
+    EXPECT_EQ(banked.at("menu").at("money"), 20);
 }

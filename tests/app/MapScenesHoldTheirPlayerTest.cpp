@@ -20,6 +20,8 @@ struct MapScene {
 
 const MapScene kMapScenes[] = {
     {"Old Farm", 33 * std::sqrt(2.0f)},
+    {"Gas Station", 31 * std::sqrt(2.0f)},
+    {"Night City", 31 * std::sqrt(2.0f)},
 };
 
 TEST(MapScenes, RunningInAnyDirectionStaysOnTheMap) {

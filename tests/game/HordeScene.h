@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/RegisterComponents.h"
 #include "enemies/ZombieControllerScript.h"
@@ -28,6 +30,11 @@ struct HordeSceneOptions {
     // A patch of "Spawnable" ground at this point (a level whose disc is mostly other ground).
     bool _spawnablePatch = false;
     Vec3 _patchCentre{8, 0, 0};
+    // The drops: the shipped bonuses in the armoury's order, and the bounds of the wait.
+    bool _bonuses = true;
+    float _minBonusWait = 10, _maxBonusWait = 20;
+    // Progress written before the map starts (the loadout it reads).
+    std::vector<std::pair<std::string, int>> _store;
 };
 
 inline nlohmann::json HordeSceneText(const HordeSceneOptions& o) {
@@ -50,6 +57,12 @@ inline nlohmann::json HordeSceneText(const HordeSceneOptions& o) {
                            {"fields", {{"_animationZombieType", i % 2}}}}}}});
     json skins = {{{"color", "#8fa37a"}, {"palette", {"#5b6e8c", "#4a4038"}}},
                   {{"color", "#b9b59a"}, {"palette", {"#7a2f2a", "#3b3f52"}}}};
+    json bonuses = json::array();
+    if (o._bonuses)
+        for (const char* b :
+             {"BonusBat", "BonusPistol", "BonusMachete", "BonusRifle", "BonusShotgun", "BonusAxe",
+              "BonusRocketLauncher", "BonusHealth", "BonusFuel"})
+            bonuses.push_back({{"prefab", b}});
     json manager = {
         {"name", "Game Manager"},
         {"components",
@@ -59,7 +72,10 @@ inline nlohmann::json HordeSceneText(const HordeSceneOptions& o) {
            {"_zombieMeshes", {"ZombieWalker", "ZombieHulk"}},
            {"_spawnRadius", o._spawnRadius},
            {"_carsTemplates", {{{"prefab", "CarPickup"}}}},
-           {"_clips", {"round_start", "tally_tick_gun", "tally_tick_car", "cash_out"}}}}},
+           {"_clips", {"round_start", "tally_tick_gun", "tally_tick_car", "cash_out"}},
+           {"_bonuses", bonuses},
+           {"_minBonusWaitTime", o._minBonusWait},
+           {"_maxBonusWaitTime", o._maxBonusWait}}}},
         {"children",
          {{{"name", "ZombiesPool"}, {"children", pool}},
           {{"name", "BG Music"},
@@ -118,6 +134,8 @@ struct HordeTest : testing::Test {
         RegisterAllComponents();
         Paths::SetAssetsDir(HH_TEST_ASSETS_DIR);
         ProgressStore::Instance().OpenInMemory();
+        for (const auto& [key, value] : options._store)
+            ProgressStore::Instance().Write(key, value);
         engine.AddSystem(&input);
         engine.AddSystem(&audio);
         ui.SetInput(&input);

@@ -34,6 +34,7 @@ public:
     void CopyFields(const Component& source, Component& target, const FieldCopyContext& c) const;
 
     void AddField(FieldInfo field) { _fields.push_back(std::move(field)); }
+    FieldInfo& LastField() { return _fields.back(); }
 
 private:
     std::string _name;
@@ -64,6 +65,19 @@ public:
         _type.AddField(std::move(info));
         return *this;
     }
+    // A field where a negative value has no meaning (a size, a radius, a mass): refused on load.
+    template <class V>
+    FieldTable& NonNegativeField(std::string name, V T::*member) {
+        Field(name, member);
+        FieldInfo& info = _type.LastField();
+        info._read = [read = std::move(info._read), member, name](
+                         Component& c, const nlohmann::json& j, FieldReadContext& ctx) {
+            read(c, j, ctx);
+            if (!detail::IsNonNegative(static_cast<T&>(c).*member))
+                throw ContentError("field '" + name + "': must not be negative, got " + j.dump());
+        };
+        return *this;
+    }
 
 private:
     ComponentType& _type;
@@ -77,7 +91,8 @@ public:
     template <class T>
     ComponentType& Register(std::string name, void (*declare)(FieldTable<T>&) = nullptr) {
         auto it = _byType.find(std::type_index(typeid(T)));
-        if (it != _byType.end()) return *it->second;
+        if (it != _byType.end())
+            return *it->second;
         auto type = std::make_unique<ComponentType>(name, [] { return std::make_unique<T>(); });
         ComponentType& ref = *type;
         if (declare) {

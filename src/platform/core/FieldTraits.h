@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -55,12 +57,35 @@ struct FieldTraits<V, std::enable_if_t<std::is_enum_v<V>>> {
     static void Copy(const V& s, V& d, const FieldCopyContext&) { d = s; }
 };
 
+namespace detail {
+// A number that is an infinity once it is a float (1e308) would reach the game as one.
+inline float FiniteFloat(const nlohmann::json& j) {
+    const double value = j.get<double>();
+    if (!std::isfinite(value) || std::fabs(value) > double(std::numeric_limits<float>::max()))
+        throw ContentError("number out of range: " + j.dump());
+    return float(value);
+}
+inline bool IsNonNegative(float v) {
+    return v >= 0;
+}
+inline bool IsNonNegative(const Vec2& v) {
+    return v.x >= 0 && v.y >= 0;
+}
+inline bool IsNonNegative(const Vec3& v) {
+    return v.x >= 0 && v.y >= 0 && v.z >= 0;
+}
+template <class V, class = std::enable_if_t<std::is_integral_v<V>>>
+bool IsNonNegative(V v) {
+    return v >= 0;
+}
+}  // namespace detail
+
 template <>
 struct FieldTraits<float> {
     static void Read(const nlohmann::json& j, float& v, FieldReadContext&) {
         if (!j.is_number())
             detail::FieldTypeError("a number", j);
-        v = j.get<float>();
+        v = detail::FiniteFloat(j);
     }
     static void Copy(const float& s, float& d, const FieldCopyContext&) { d = s; }
 };
@@ -83,7 +108,7 @@ void ReadFloats(const nlohmann::json& j, float* out, const char* expected) {
     for (int i = 0; i < N; ++i) {
         if (!j[i].is_number())
             FieldTypeError(expected, j);
-        out[i] = j[i].get<float>();
+        out[i] = FiniteFloat(j[i]);
     }
 }
 }  // namespace detail

@@ -6,7 +6,7 @@ namespace hh {
 
 void NavMeshBox::DeclareFields(FieldTable<NavMeshBox>& table) {
     table.Field("_center", &NavMeshBox::_center)
-        .Field("_size", &NavMeshBox::_size)
+        .NonNegativeField("_size", &NavMeshBox::_size)
         .Field("_walkable", &NavMeshBox::_walkable);
 }
 

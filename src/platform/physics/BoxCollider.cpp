@@ -19,7 +19,7 @@ void BoxCollider::AppendTriangles(std::vector<Vec3>& vertices, std::vector<int>&
 
 void BoxCollider::DeclareFields(FieldTable<BoxCollider>& table) {
     DeclareColliderFields(table);
-    table.Field("_size", &BoxCollider::_size);
+    table.NonNegativeField("_size", &BoxCollider::_size);
 }
 
 }  // namespace hh

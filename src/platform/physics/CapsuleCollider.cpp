@@ -28,7 +28,8 @@ void CapsuleCollider::AppendTriangles(std::vector<Vec3>& vertices,
 
 void CapsuleCollider::DeclareFields(FieldTable<CapsuleCollider>& table) {
     DeclareColliderFields(table);
-    table.Field("_radius", &CapsuleCollider::_radius).Field("_height", &CapsuleCollider::_height);
+    table.NonNegativeField("_radius", &CapsuleCollider::_radius)
+        .NonNegativeField("_height", &CapsuleCollider::_height);
 }
 
 }  // namespace hh

@@ -49,7 +49,7 @@ void MeshCollider::AppendTriangles(std::vector<Vec3>& vertices, std::vector<int>
 void MeshCollider::DeclareFields(FieldTable<MeshCollider>& table) {
     DeclareColliderFields(table);
     table.Field("_primitive", &MeshCollider::_primitive)
-        .Field("_size", &MeshCollider::_size)
+        .NonNegativeField("_size", &MeshCollider::_size)
         .Field("_vertices", &MeshCollider::_vertices)
         .Field("_indices", &MeshCollider::_indices);
 }

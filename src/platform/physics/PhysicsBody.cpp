@@ -230,7 +230,7 @@ void PhysicsBody::SetSimulated(bool simulated) {
 }
 
 void PhysicsBody::DeclareFields(FieldTable<PhysicsBody>& table) {
-    table.Field("_mass", &PhysicsBody::_mass)
+    table.NonNegativeField("_mass", &PhysicsBody::_mass)
         .Field("_isKinematic", &PhysicsBody::_isKinematic)
         .Field("_useGravity", &PhysicsBody::_useGravity)
         .Field("_drag", &PhysicsBody::_drag)

@@ -32,7 +32,7 @@ void SphereCollider::AppendTriangles(std::vector<Vec3>& vertices, std::vector<in
 
 void SphereCollider::DeclareFields(FieldTable<SphereCollider>& table) {
     DeclareColliderFields(table);
-    table.Field("_radius", &SphereCollider::_radius);
+    table.NonNegativeField("_radius", &SphereCollider::_radius);
 }
 
 }  // namespace hh

@@ -6,7 +6,7 @@ namespace hh {
 
 void MeshRenderer::DeclareFields(FieldTable<MeshRenderer>& t) {
     t.Field("_mesh", &MeshRenderer::_mesh)
-        .Field("_size", &MeshRenderer::_size)
+        .NonNegativeField("_size", &MeshRenderer::_size)
         .Field("_material", &MeshRenderer::_material)
         .Field("_castShadows", &MeshRenderer::_castShadows)
         .Field("_skinSlot", &MeshRenderer::_skinSlot);

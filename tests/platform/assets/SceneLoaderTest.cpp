@@ -8,6 +8,7 @@ using namespace hh;
 namespace {
 struct Probe : Component {
     float _speed = 0;
+    Vec3 _size{1, 1, 1};
     Handle<Object> _target;
     Handle<Object> _self;
     Handle<Object> _template;
@@ -21,6 +22,7 @@ protected:
     void SetUp() override {
         ComponentRegistry::Instance().Register<Probe>("Probe", [](FieldTable<Probe>& t) {
             t.Field("_speed", &Probe::_speed)
+                .NonNegativeField("_size", &Probe::_size)
                 .Field("_target", &Probe::_target)
                 .Field("_self", &Probe::_self)
                 .Field("_template", &Probe::_template)
@@ -88,6 +90,16 @@ TEST_F(SceneLoaderTest, ContentErrorsNameFileAndObjectAndLoadNothing) {
          "A: Probe: field '_target': no object at path 'Missing/Thing'"},
         {"{\"objects\": [{\"prefab\": \"Loop\"}]}", "contains itself"},
         {"{\"objects\": [{\"prefab\": \"../scenes/Yard\"}]}", "is not a plain name"},
+        {"{\"objects\": [{\"name\": \"A\", \"positon\": [0, 0, 0]}]}",
+         "A: unknown entry member \"positon\""},
+        {"{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"Probe\", \"_speed\": "
+         "1e308}]}]}",
+         "A: Probe: field '_speed': number out of range: 1e+308"},
+        {"{\"objects\": [{\"name\": \"A\", \"position\": [0, -1e39, 0]}]}",
+         "A: number out of range"},
+        {"{\"objects\": [{\"name\": \"A\", \"children\": [{\"name\": \"B\", \"components\": "
+         "[{\"type\": \"Probe\", \"_size\": [1, -0.5, 1]}]}]}]}",
+         "A/B: Probe: field '_size': must not be negative"},
         {"{\"objects\": [", "not valid JSON"},
         {"[1, 2]", "\"objects\" array"},
         {std::string(100000, '['), "nested more than"},

@@ -41,6 +41,35 @@ TEST(PhysicsSceneFileTest, LoadsADrivableCarAndARagdoll) {
 }
 
 // Enumerations are written by name; a number or an unknown name is an error naming the object.
+// Sizes, radii and masses below zero mean nothing: the scene is refused, naming the field.
+TEST(PhysicsSceneFileTest, NegativeSizesRadiiAndMassesAreContentErrors) {
+    RegisterPhysicsComponents();
+    const struct {
+        const char* _component;
+        const char* _field;
+    } cases[] = {
+        {R"({"type": "BoxCollider", "_size": [1, 1, -1]})", "BoxCollider: field '_size'"},
+        {R"({"type": "SphereCollider", "_radius": -0.5})", "SphereCollider: field '_radius'"},
+        {R"({"type": "CapsuleCollider", "_height": -2})", "CapsuleCollider: field '_height'"},
+        {R"({"type": "MeshCollider", "_size": [-4, 0, 4]})", "MeshCollider: field '_size'"},
+        {R"({"type": "PhysicsBody", "_mass": -70})", "PhysicsBody: field '_mass'"},
+    };
+    for (const auto& c : cases) {
+        PhysicsScene s;
+        Log::ClearErrors();
+        const std::string text = std::string(R"({"objects": [{"name": "Crate", "components": [)") +
+                                 c._component + "]}]}";
+        EXPECT_FALSE(SceneLoader::LoadSceneText(s._engine, text, "crate.json")) << c._component;
+        ASSERT_EQ(Log::Errors().size(), 1u) << c._component;
+        EXPECT_NE(Log::Errors()[0].find(std::string("crate.json: Crate: ") + c._field),
+                  std::string::npos)
+            << Log::Errors()[0];
+        EXPECT_NE(Log::Errors()[0].find("must not be negative"), std::string::npos)
+            << Log::Errors()[0];
+        EXPECT_TRUE(s.GetWorld().Roots().empty());
+    }
+}
+
 TEST(PhysicsSceneFileTest, EnumerationsAreReadByName) {
     RegisterPhysicsComponents();
     struct Case {

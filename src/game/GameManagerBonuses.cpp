@@ -1,0 +1,111 @@
+// Bonus drops: which bonuses may drop in this game, the starting weapon at the player's feet,
+// the drops at random moments on "Spawnable" ground and the count of those lying about.
+#include "enemies/ZombieControllerScript.h"
+#include "game/BonusControllerScript.h"
+#include "game/GameManagerScript.h"
+#include "menu/ProgressKeys.h"
+#include "platform/store/Store.h"
+#include "player/MeleeScript.h"
+#include "player/PlayerControllerScript.h"
+
+namespace hh {
+
+namespace {
+// Each upgrade level adds this share of the authored value.
+constexpr float kLevelGain = 0.4f;
+// Drops continue while at most this many counted drops lie about.
+constexpr int kMaxBonusesCounted = 4;
+// The last two bonuses (health, fuel) are always eligible: they are not weapons.
+constexpr size_t kAlwaysEligible = 2;
+static_assert(ZombieControllerScript::kHitCauseCount ==
+              std::tuple_size_v<decltype(GameManagerScript::_killsBy)>);
+}  // namespace
+
+void GameManagerScript::ListActiveBonuses() {
+    ProgressStore& store = ProgressStore::Instance();
+    const size_t n = _bonuses.size();
+    _activeBonusesTemplates.clear();
+    for (size_t i = 0; i < n; ++i)
+        if (i + kAlwaysEligible >= n || store.Read(ProgressKeys::WeaponPurchased(int32_t(i))) == 1)
+            _activeBonusesTemplates.push_back(_bonuses[i]);
+}
+
+void GameManagerScript::DropStartingWeapon() {
+    const int32_t weapon = ProgressStore::Instance().Read(ProgressKeys::kUsedWeaponID);
+    const Object* source =
+        weapon >= 0 && size_t(weapon) < _bonuses.size() ? _bonuses[size_t(weapon)].Get() : nullptr;
+    const Object* player = _playerObject.Get();
+    if (!source || !player) {
+        Log::Error(GetObject().Path() + ": no bonus template for the starting weapon id " +
+                   std::to_string(weapon));
+        return;
+    }
+    Object* copy =
+        GetWorld().Instantiate(*source, player->GetTransform().Position(), Quat(1, 0, 0, 0));
+    if (MeleeScript* melee = copy->GetComponentInChildren<MeleeScript>()) {
+        const int32_t level = ProgressStore::Instance().Read(ProgressKeys::WeaponDamage(weapon));
+        melee->_meleeDamage += melee->_meleeDamage * (float(level) * kLevelGain);
+    }
+}
+
+Routine GameManagerScript::WaitForBonus() {
+    Random& random = GetEngine().GetRandom();
+    for (;;) {
+        co_await WaitForSeconds{random.Range(_minBonusWaitTime, _maxBonusWaitTime)};
+        if (_currentBonusesSpawned <= kMaxBonusesCounted)
+            DropBonus();
+        co_await WaitForNextFrame{};
+    }
+}
+
+void GameManagerScript::DropBonus() {
+    Vec3 point;
+    if (_activeBonusesTemplates.empty() || !FindSpawnPoint(point))
+        return;
+    Random& random = GetEngine().GetRandom();
+    const size_t drawn = size_t(random.Range(0, int(_activeBonusesTemplates.size())));
+    const Object* source = _activeBonusesTemplates[drawn].Get();
+    // A melee weapon is only ever the starting weapon: drawing one drops nothing this time.
+    if (!source || source->CompareTag("Melee"))
+        return;
+    Object* copy = GetWorld().Instantiate(*source, Vec3(point.x, 0, point.z), Quat(1, 0, 0, 0));
+    StrengthenBonus(*copy, WeaponIdOf(*source));
+    ++_currentBonusesSpawned;
+}
+
+int GameManagerScript::WeaponIdOf(const Object& bonusTemplate) const {
+    for (size_t i = 0; i < _bonuses.size(); ++i)
+        if (_bonuses[i].Get() == &bonusTemplate)
+            return int(i);
+    return -1;
+}
+
+void GameManagerScript::StrengthenBonus(Object& bonus, int weaponId) const {
+    BonusControllerScript* content = bonus.GetComponent<BonusControllerScript>();
+    if (!content || weaponId < 0)
+        return;
+    // A dropped weapon takes its own upgrades: the starting melee weapon's levels would leave
+    // every firearm as bought.
+    ProgressStore& store = ProgressStore::Instance();
+    const int32_t damage = store.Read(ProgressKeys::WeaponDamage(weaponId));
+    const int32_t ammo = store.Read(ProgressKeys::WeaponAmmo(weaponId));
+    content->_bulletsDamage += content->_bulletsDamage * (float(damage) * kLevelGain);
+    content->_ammoCount += content->_ammoCount * int(float(ammo) * kLevelGain);
+}
+
+void GameManagerScript::RemoveBonus(int instanceID) {
+    // Which bonus went does not matter, only how many lie about; the starting weapon was never
+    // counted, so the count stands one below the drops lying about from then on.
+    --_currentBonusesSpawned;
+}
+
+int GameManagerScript::BonusesLying() const {
+    std::vector<BonusControllerScript*> bonuses;
+    GetWorld().FindComponents(bonuses);
+    int lying = 0;
+    for (const BonusControllerScript* b : bonuses)
+        lying += b->IsTaken() ? 0 : 1;
+    return lying;
+}
+
+}  // namespace hh
