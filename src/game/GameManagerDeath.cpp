@@ -142,7 +142,27 @@ void GameManagerScript::ShowDeathExits() {
     }
 }
 
+void GameManagerScript::HideDeathExits() {
+    for (const char* path : {"Ads Panel/Replay Button", "Ads Panel/To Menu Button"}) {
+        Object* button = CanvasChild(path);
+        if (!button)
+            continue;
+        button->SetActive(false);
+        Object* label = button->Find("Text");
+        Graphic* parts[] = {button->GetComponent<Image>(),
+                            label ? label->GetComponent<Text>() : nullptr};
+        for (Graphic* part : parts)
+            if (part) {
+                GetEngine().Tweens().Kill(*part);
+                part->SetAlpha(0);
+            }
+    }
+}
+
 void GameManagerScript::ShowAds() {
+    // The continue is bought during the offer only: one a game.
+    if (_state != GameState::Offering)
+        return;
     AdsService* ads = GetEngine().FindSystem<AdsService>();
     if (!ads || !ads->IsReady(kRewardedPlacement))
         return;
@@ -158,7 +178,9 @@ void GameManagerScript::HandleShowResult(AdResult result) {
         case AdResult::Skipped:
             return;
         case AdResult::Finished:
-            OnRevived();
+            // Watched to the end, even after the offer ran out, it still buys the continue.
+            if (_deathInProgress)
+                OnRevived();
             return;
     }
 }
@@ -169,6 +191,7 @@ void GameManagerScript::OnRevived() {
     if (Object* panel = CanvasChild("Ads Panel"))
         panel->SetActive(false);
     StopRoutine(_deathRoutine);
+    HideDeathExits();  // a later death shows them again after its own second
     GetEngine().GetTime().SetTimeScale(1);
     RestoreCanvas();
     _deathInProgress = false;
@@ -177,6 +200,15 @@ void GameManagerScript::OnRevived() {
     // round would otherwise wait for a kill that can never come.
     if (_zombieToKillCount > 0 && _currentRoundZombiesKilled >= _zombieToKillCount)
         EndOfRound();
+}
+
+nlohmann::json GameManagerScript::DeathPanelReport() const {
+    const Object* panel = CanvasChild("Ads Panel");
+    const Text* offer = CanvasComponent<Text>("Ads Panel/Header/Ads Text");
+    const Object* replay = CanvasChild("Ads Panel/Replay Button");
+    return {{"shown", panel && panel->ActiveInHierarchy()},
+            {"offer", offer ? offer->GetText() : std::string()},
+            {"exits", replay && replay->ActiveInHierarchy()}};
 }
 
 }  // namespace hh

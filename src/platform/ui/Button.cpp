@@ -1,7 +1,6 @@
 #include "platform/ui/Button.h"
 
 #include "platform/input/Input.h"
-
 #include "platform/ui/UiFields.h"
 
 namespace hh {
@@ -24,10 +23,6 @@ void Button::Press() {
     for (size_t i = 0; i < count && i < _listeners.size(); ++i)
         _listeners[i]();
 }
-
-}  // namespace hh
-
-namespace hh {
 
 bool Button::KeyPressed(const InputSystem& input) const {
     return (!_key.empty() && input.KeyPressed(_key)) ||

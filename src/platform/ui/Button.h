@@ -24,7 +24,7 @@ public:
     Color _pressedColor{0.75f, 0.75f, 0.75f, 1};
     Color _disabledColor{0.6f, 0.6f, 0.6f, 0.6f};
     std::vector<UiCall> _onClick;
-    std::string _key;  // a key that presses it too ("E"); empty for none
+    std::string _key;     // a key that presses it too ("E"); empty for none
     std::string _altKey;  // a second such key (Resume answers Escape and Return alike)
 
     bool Interactable() const { return _interactable; }

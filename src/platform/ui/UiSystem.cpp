@@ -227,14 +227,11 @@ void UiSystem::VisibleButtons(std::vector<ButtonView>& out) const {
         const Vec2 max = glm::min(hit._max, screen);
         if (max.x <= min.x || max.y <= min.y)
             continue;  // off screen
-        const Vec2 centre = (hit._min + hit._max) * 0.5f;
-        const Hit* top = TopHit(centre);
         ButtonView view;
         view._button = button;
         view._min = hit._min * toReference;
         view._max = hit._max * toReference;
-        view._pressable = hit._interactable && button->Interactable() && top &&
-                          top->_handler == button && top->_interactable;
+        view._pressable = TapReaches(hit, *button);
         out.push_back(view);
     }
 }
@@ -253,6 +250,12 @@ nlohmann::json UiSystem::ButtonsJson(const std::vector<ButtonView>& buttons) {
 }
 
 // --- Pointers ----------------------------------------------------------------------------
+
+bool UiSystem::TapReaches(const Hit& hit, const Button& button) const {
+    const Hit* top = TopHit((hit._min + hit._max) * 0.5f);
+    return hit._interactable && button.Interactable() && top && top->_handler == &button &&
+           top->_interactable;
+}
 
 const UiSystem::Hit* UiSystem::TopHit(const Vec2& pixel) const {
     for (size_t i = _hits.size(); i-- > 0;) {
@@ -382,12 +385,13 @@ void UiSystem::PollInput() {
         for (Button* b : _buttons) {
             if (!b->Interactable() || !b->KeyPressed(*input))
                 continue;
-            bool reachable = true;  // a non-interactable group above it disables its key too
+            // A key presses what a tap at the button's centre would: not a button under a
+            // panel or an advert, nor one in a locked group.
             for (const Hit& h : _hits)
-                if (h._handler == b)
-                    reachable = h._interactable;
-            if (reachable)
-                _clicked.push_back(b);
+                if (h._object == &b->GetObject() && TapReaches(h, *b)) {
+                    _clicked.push_back(b);
+                    break;
+                }
         }
     }
     // Presses run after routing, since an operation may show, hide or destroy canvas parts.
