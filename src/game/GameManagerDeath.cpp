@@ -18,7 +18,7 @@ const Vec2 kAdsPanelOverSize{550, 330};
 
 void GameManagerScript::Update() {
     // A phone game stops when the phone rings: losing the window's focus pauses it.
-    const InputSystem* input = GetEngine().FindSystem<InputSystem>();
+    const InputSystem* input = GetEngine().Server<InputSystem>();
     if (input && input->FocusLost()) {
         const Object* pauseButton = CanvasChild("Pause Section/Pause Button");
         if (pauseButton && pauseButton->ActiveInHierarchy())
@@ -163,7 +163,7 @@ void GameManagerScript::ShowAds() {
     // The continue is bought during the offer only: one a game.
     if (_state != GameState::Offering)
         return;
-    AdsService* ads = GetEngine().FindSystem<AdsService>();
+    AdsService* ads = GetEngine().Server<AdsService>();
     if (!ads || !ads->IsReady(kRewardedPlacement))
         return;
     ads->Show(kRewardedPlacement, *this, [this](AdResult result) { HandleShowResult(result); });

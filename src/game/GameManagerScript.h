@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 namespace hh {
 
 class PlayerControllerScript;
+class ProgressStore;
 class ZombieControllerScript;
 
 // Runs the game of a map scene: the loadout, the rounds and their zombies, the round-end tally,
@@ -23,6 +25,8 @@ class ZombieControllerScript;
 class GameManagerScript : public Component {
 public:
     static GameManagerScript* Instance;
+    GameManagerScript();
+    ~GameManagerScript() override;
 
     std::vector<Material> _zombieMaterials;
     std::vector<BodyMeshRef> _zombieMeshes;
@@ -143,6 +147,8 @@ private:
         return o ? o->GetComponent<T>() : nullptr;
     }
     void PlayClip(size_t index);
+    // The engine's progress store (one in memory, with an error line, when it runs none).
+    ProgressStore& Progress() const;
 
     // Bonus steps.
     void ListActiveBonuses();
@@ -199,6 +205,7 @@ private:
     bool _cashGrabbed = false;
     GameState _stateBeforePause = GameState::Fighting;
     bool _deathInProgress = false;  // from EndGame until a revive: one death procedure a death
+    mutable std::unique_ptr<ProgressStore> _ownStore;
 };
 
 }  // namespace hh

@@ -1,7 +1,5 @@
 // The player's health and death, the pause window, and the death panel with its continue bought
 // by a rewarded advert: blows and healing, the offer's countdown, each advert result, the exits.
-#include <SDL.h>
-
 #include <memory>
 #include <set>
 #include <string>
@@ -34,10 +32,8 @@ struct Death : HordeTest {
     // table and this advert provider. Called again, it starts a fresh game.
     void Start(std::unique_ptr<AdProvider> provider =
                    std::make_unique<FixedAnswerAdProvider>(std::nullopt)) {
-        if (ads)
-            engine.RemoveSystem(ads.get());
+        ads.reset();  // one advert server an engine
         ads = std::make_unique<AdsService>(engine, std::move(provider));
-        engine.AddSystem(ads.get());
         if (!loaded) {
             loaded = true;
             Load();
@@ -69,8 +65,7 @@ struct Death : HordeTest {
     }
     void TearDown() override {
         HordeTest::TearDown();
-        if (ads)
-            engine.RemoveSystem(ads.get());
+        ads.reset();
     }
 
     Object* Find(const char* path) const { return canvas->Find(path); }
@@ -288,15 +283,12 @@ TEST_F(Death, WhilePausedGameWaitsStandStillAndPanelAnimationsGoOn) {
 
 TEST_F(Death, LosingTheWindowFocusPausesPlayButNotTheDeathPanel) {
     Start();
-    SDL_Event focus{};
-    focus.type = SDL_WINDOWEVENT;
-    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    input.HandleSdlEvent(focus);
+    input.LoseFocus();
     Frames(1);
     EXPECT_EQ(GameState(), State::Paused);
     manager->SwitchPause();
     DieIntoTheOffer();
-    input.HandleSdlEvent(focus);
+    input.LoseFocus();
     Frames(1);
     EXPECT_EQ(GameState(), State::Offering) << "no pause button to press behind the panel";
 }
@@ -473,7 +465,7 @@ TEST_F(Death, ThePauseWindowsExitAndTheDeathPanelsToMenuBankNothing) {
         Key("M");
         EXPECT_EQ(engine.ActiveSceneName(), "Main Menu");
         EXPECT_EQ(TimeScale(), 1);
-        EXPECT_EQ(ProgressStore::Instance().Read(ProgressKeys::kMoney), 0);
-        EXPECT_EQ(ProgressStore::Instance().Read(ProgressKeys::kSpares), 0);
+        EXPECT_EQ(store.Read(ProgressKeys::kMoney), 0);
+        EXPECT_EQ(store.Read(ProgressKeys::kSpares), 0);
     }
 }

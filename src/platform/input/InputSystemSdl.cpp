@@ -120,8 +120,7 @@ void InputSystem::TranslateSdlEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
             _quitRequested = true;
-            if (Engine::HasCurrent())
-                Engine::Current().RequestQuit();
+            _engine.RequestQuit();
             return;
         case SDL_APP_WILLENTERBACKGROUND:
             // A phone switching apps sends no releases for the fingers that were down.
@@ -130,8 +129,7 @@ void InputSystem::TranslateSdlEvent(const SDL_Event& event) {
             return;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                q._kind = Queued::Kind::FocusLost;
-                Push(q);
+                LoseFocus();
             } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 if (SDL_Window* window = SDL_GetWindowFromID(event.window.windowID)) {
                     int w = 0, h = 0;
