@@ -5,13 +5,17 @@
 
 #include "AllocationCounter.h"
 #include "app/RegisterComponents.h"
+#include "game/GameManagerScript.h"
+#include "platform/ads/Ads.h"
 #include "platform/assets/Assets.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
+#include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
+#include "player/PlayerControllerScript.h"
 
 using namespace hh;
 
@@ -61,3 +65,48 @@ static void BM_MapFrame(benchmark::State& state, const char* map) {
 }
 BENCHMARK_CAPTURE(BM_MapFrame, GasStation, "Gas Station");
 BENCHMARK_CAPTURE(BM_MapFrame, NightCity, "Night City");
+
+// The frames of a frozen farm: the pause window, or the death panel counting its offer down on
+// real time (180 frames, inside the 3.5 s offer). Neither allocates.
+static void BM_OldFarmFrozenFrame(benchmark::State& state, bool dead) {
+    Paths::SetAssetsDir(HH_BENCH_ASSETS_DIR);
+    RegisterAllComponents();
+    Engine engine;
+    InputSystem input(engine, InputSystem::Mode::Headless);
+    PhysicsWorld physics(engine);
+    AudioSystem audio(engine, AudioSystem::Mode::Headless);
+    Renderer renderer(engine);
+    UiSystem ui(engine);
+    AdsService ads(engine, MakeAdProvider("none"));
+    ProgressStore store(engine);
+    store.OpenInMemory();
+    ui.SetRenderer(&renderer);
+    SceneLoader::Install(engine);
+    if (!engine.LoadSceneNow("Old Farm") || !GameManagerScript::Instance) {
+        state.SkipWithError("the map did not load");
+        return;
+    }
+    for (int i = 0; i < 60; ++i)
+        engine.Frame(1.0 / 60);
+    if (dead) {
+        Object* player = engine.GetWorld().Find("Player Root/Player");
+        player->GetComponent<PlayerControllerScript>()->TakeDamage(1e6f);
+        for (int i = 0; i < 61; ++i)  // the second the body falls
+            engine.Frame(1.0 / 60);
+    } else {
+        GameManagerScript::Instance->SwitchPause();
+        engine.Frame(1.0 / 60);
+    }
+    const size_t before = bench::AllocationCount();
+    size_t frames = 0;
+    for (auto _ : state) {
+        engine.Frame(1.0 / 60);
+        ++frames;
+    }
+    state.counters["allocs/frame"] = double(bench::AllocationCount() - before) / double(frames);
+    state.counters["offering"] =
+        GameManagerScript::Instance->State() == GameManagerScript::GameState::Offering;
+    engine.GetWorld().Clear(false);
+}
+BENCHMARK_CAPTURE(BM_OldFarmFrozenFrame, Paused, false)->Iterations(180);
+BENCHMARK_CAPTURE(BM_OldFarmFrozenFrame, DeathOffer, true)->Iterations(180);
