@@ -283,12 +283,12 @@ TEST_F(Death, WhilePausedGameWaitsStandStillAndPanelAnimationsGoOn) {
 
 TEST_F(Death, LosingTheWindowFocusPausesPlayButNotTheDeathPanel) {
     Start();
-    input.LoseFocus();
+    input.Feed(InputEvent::FocusGone());
     Frames(1);
     EXPECT_EQ(GameState(), State::Paused);
     manager->SwitchPause();
     DieIntoTheOffer();
-    input.LoseFocus();
+    input.Feed(InputEvent::FocusGone());
     Frames(1);
     EXPECT_EQ(GameState(), State::Offering) << "no pause button to press behind the panel";
 }
