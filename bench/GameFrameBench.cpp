@@ -19,18 +19,50 @@
 
 using namespace hh;
 
-static void RunMapFrames(benchmark::State& state, const char* map) {
-    Paths::SetAssetsDir(HH_BENCH_ASSETS_DIR);
-    RegisterAllComponents();
+namespace {
+
+// Every server a map runs, headless, around one loaded map.
+struct MapServers {
     Engine engine;
-    InputSystem input(engine, InputSystem::Mode::Headless);
-    PhysicsWorld physics(engine);
-    AudioSystem audio(engine, AudioSystem::Mode::Headless);
-    Renderer renderer(engine);
-    UiSystem ui(engine);
-    ui.SetRenderer(&renderer);
-    SceneLoader::Install(engine);
-    if (!engine.LoadSceneNow(map)) {
+    InputSystem input{engine, InputSystem::Mode::Headless};
+    PhysicsWorld physics{engine};
+    AudioSystem audio{engine, AudioSystem::Mode::Headless};
+    Renderer renderer{engine};
+    UiSystem ui{engine};
+    AdsService ads{engine, MakeAdProvider("none")};
+    ProgressStore store{engine};
+
+    bool Load(const char* map) {
+        Paths::SetAssetsDir(HH_BENCH_ASSETS_DIR);
+        RegisterAllComponents();
+        store.OpenInMemory();
+        ui.SetRenderer(&renderer);
+        SceneLoader::Install(engine);
+        return engine.LoadSceneNow(map);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine.Frame(1.0 / 60);
+    }
+    // Runs `step` once an iteration and reports the allocations per frame.
+    template <class Step>
+    void Measure(benchmark::State& state, Step&& step) {
+        const size_t before = bench::AllocationCount();
+        size_t frames = 0;
+        for (auto _ : state) {
+            step();
+            ++frames;
+        }
+        state.counters["allocs/frame"] = double(bench::AllocationCount() - before) / double(frames);
+    }
+    ~MapServers() { engine.GetWorld().Clear(false); }  // before the servers it talks to
+};
+
+}  // namespace
+
+static void RunMapFrames(benchmark::State& state, const char* map) {
+    MapServers m;
+    if (!m.Load(map)) {
         state.SkipWithError("the map did not load");
         return;
     }
@@ -38,21 +70,14 @@ static void RunMapFrames(benchmark::State& state, const char* map) {
     int frame = 0;
     auto step = [&] {
         const float a = float(frame++) * 0.01f;
-        input.SetControlAxis("Horizontal 1", std::cos(a));
-        input.SetControlAxis("Vertical 1", std::sin(a));
-        engine.Frame(1.0 / 60);
+        m.input.SetControlAxis("Horizontal 1", std::cos(a));
+        m.input.SetControlAxis("Vertical 1", std::sin(a));
+        m.engine.Frame(1.0 / 60);
     };
     for (int i = 0; i < 240; ++i)
         step();
-    const size_t before = bench::AllocationCount();
-    size_t frames = 0;
-    for (auto _ : state) {
-        step();
-        ++frames;
-    }
-    state.counters["allocs/frame"] = double(bench::AllocationCount() - before) / double(frames);
-    state.counters["drawCalls"] = double(renderer.DrawCalls());
-    engine.GetWorld().Clear(false);  // before the servers its components talk to
+    m.Measure(state, step);
+    state.counters["drawCalls"] = double(m.renderer.DrawCalls());
 }
 
 static void BM_OldFarmFrame(benchmark::State& state) {
@@ -69,44 +94,23 @@ BENCHMARK_CAPTURE(BM_MapFrame, NightCity, "Night City");
 // The frames of a frozen farm: the pause window, or the death panel counting its offer down on
 // real time (180 frames, inside the 3.5 s offer). Neither allocates.
 static void BM_OldFarmFrozenFrame(benchmark::State& state, bool dead) {
-    Paths::SetAssetsDir(HH_BENCH_ASSETS_DIR);
-    RegisterAllComponents();
-    Engine engine;
-    InputSystem input(engine, InputSystem::Mode::Headless);
-    PhysicsWorld physics(engine);
-    AudioSystem audio(engine, AudioSystem::Mode::Headless);
-    Renderer renderer(engine);
-    UiSystem ui(engine);
-    AdsService ads(engine, MakeAdProvider("none"));
-    ProgressStore store(engine);
-    store.OpenInMemory();
-    ui.SetRenderer(&renderer);
-    SceneLoader::Install(engine);
-    if (!engine.LoadSceneNow("Old Farm") || !GameManagerScript::Instance) {
+    MapServers m;
+    if (!m.Load("Old Farm") || !GameManagerScript::Instance) {
         state.SkipWithError("the map did not load");
         return;
     }
-    for (int i = 0; i < 60; ++i)
-        engine.Frame(1.0 / 60);
+    m.Frames(60);
     if (dead) {
-        Object* player = engine.GetWorld().Find("Player Root/Player");
+        Object* player = m.engine.GetWorld().Find("Player Root/Player");
         player->GetComponent<PlayerControllerScript>()->TakeDamage(1e6f);
-        for (int i = 0; i < 61; ++i)  // the second the body falls
-            engine.Frame(1.0 / 60);
+        m.Frames(61);  // the second the body falls
     } else {
         GameManagerScript::Instance->SwitchPause();
-        engine.Frame(1.0 / 60);
+        m.Frames(1);
     }
-    const size_t before = bench::AllocationCount();
-    size_t frames = 0;
-    for (auto _ : state) {
-        engine.Frame(1.0 / 60);
-        ++frames;
-    }
-    state.counters["allocs/frame"] = double(bench::AllocationCount() - before) / double(frames);
+    m.Measure(state, [&] { m.engine.Frame(1.0 / 60); });
     state.counters["offering"] =
         GameManagerScript::Instance->State() == GameManagerScript::GameState::Offering;
-    engine.GetWorld().Clear(false);
 }
 BENCHMARK_CAPTURE(BM_OldFarmFrozenFrame, Paused, false)->Iterations(180);
 BENCHMARK_CAPTURE(BM_OldFarmFrozenFrame, DeathOffer, true)->Iterations(180);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "platform/animation/Animation.h"
@@ -147,6 +148,8 @@ private:
 
     // --- Health (PlayerHealth.cpp)
     RagdollController* Ragdoll() const;
+    // Moves the particle effect on the child `child` to the player, `offset` above, and plays it.
+    void PlayEffect(std::string_view child, const Vec3& offset);
     void SetOwnCollidersEnabled(bool enabled);
     RoutineHandle _reviveRoutine;
 

@@ -65,11 +65,7 @@ void PlayerControllerScript::Revive() {
     ++_revives;
     if (SoundSource* audio = _audioSource.Get(); audio && kReviveClip < _clips.size())
         audio->PlayOneShot(_clips[kReviveClip]);
-    if (Object* revive = GetObject().Find("Revive Effect")) {
-        revive->GetTransform().SetPosition(GetTransform().Position() + kReviveEffectOffset);
-        if (ParticleEffect* effect = revive->GetComponent<ParticleEffect>())
-            effect->Play();
-    }
+    PlayEffect("Revive Effect", kReviveEffectOffset);
     _health = _maxHealth;
     ShowHealth(1, 1);
     if (PhysicsBody* rb = _rb.Get())
@@ -89,6 +85,14 @@ Routine PlayerControllerScript::WaitForRevive() {
     _isImmortal = false;
 }
 
+void PlayerControllerScript::PlayEffect(std::string_view child, const Vec3& offset) {
+    if (Object* holder = GetObject().Find(child)) {
+        holder->GetTransform().SetPosition(GetTransform().Position() + offset);
+        if (ParticleEffect* effect = holder->GetComponent<ParticleEffect>())
+            effect->Play();
+    }
+}
+
 RagdollController* PlayerControllerScript::Ragdoll() const {
     const Object* root = GetObject().Parent();
     return root ? root->GetComponentInChildren<RagdollController>(true) : nullptr;
@@ -105,11 +109,7 @@ void PlayerControllerScript::TakeBuff(float healthPoints) {
         return;
     if (SoundSource* audio = _audioSource.Get(); audio && kHealClip < _clips.size())
         audio->PlayOneShot(_clips[kHealClip]);
-    if (Object* heal = GetObject().Find("Heal Effect")) {
-        heal->GetTransform().SetPosition(GetTransform().Position() + kHealEffectOffset);
-        if (ParticleEffect* effect = heal->GetComponent<ParticleEffect>())
-            effect->Play();
-    }
+    PlayEffect("Heal Effect", kHealEffectOffset);
     _health = std::min(_health + healthPoints, _maxHealth);
     ShowHealth(_health, _maxHealth);
 }
