@@ -15,6 +15,11 @@ void Button::DeclareFields(FieldTable<Button>& table) {
         .Field("_altKey", &Button::_altKey);
 }
 
+void Button::FollowPointer(const Pointer& pointer, bool over) {
+    // Shown pressed while the pointer that went down on it rests over it.
+    _pressed = !pointer._ended && over;
+}
+
 void Button::Press() {
     for (const UiCall& call : _onClick)
         call.Invoke();
