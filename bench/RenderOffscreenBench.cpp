@@ -82,7 +82,9 @@ void OldFarmOffscreen(benchmark::State& state, bool lights) {
         renderer.FinishFrame();
         renderer.WaitForGpu();
     };
-    for (int i = 0; i < 30; ++i)
+    // Long enough for the casters that stand still to settle into the kept shadow map, whose
+    // first drawing makes the driver build its code for that pass.
+    for (int i = 0; i < 90; ++i)
         step();
     const size_t before = bench::AllocationCount();
     size_t frames = 0;
