@@ -300,23 +300,25 @@ void GlDevice::BeginScene(const FramePlan& plan) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+// Draws instances `from` to `to` of one batch, in one call.
+void GlDevice::DrawBatch(const MeshBatch& b, uint32_t from, uint32_t to) {
+    if (from == to)
+        return;
+    const Mesh& m = MeshFor(b._key);
+    if (b._cullBackFaces)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+    glBindVertexArray(m._vao);
+    BindInstances(b._first + from);
+    glDrawElementsInstanced(GL_TRIANGLES, m._indices, GL_UNSIGNED_SHORT, nullptr,
+                            GLsizei(to - from));
+}
+
 // Draws the still casters of every batch, or the moving ones.
 void GlDevice::DrawCasters(const FramePlan& plan, bool still) {
-    for (const MeshBatch& b : plan._batches) {
-        const uint32_t from = still ? 0 : b._stillCasters;
-        const uint32_t to = still ? b._stillCasters : b._casters;
-        if (from == to)
-            continue;
-        const Mesh& m = MeshFor(b._key);
-        if (b._cullBackFaces)
-            glEnable(GL_CULL_FACE);
-        else
-            glDisable(GL_CULL_FACE);
-        glBindVertexArray(m._vao);
-        BindInstances(b._first + from);
-        glDrawElementsInstanced(GL_TRIANGLES, m._indices, GL_UNSIGNED_SHORT, nullptr,
-                                GLsizei(to - from));
-    }
+    for (const MeshBatch& b : plan._batches)
+        DrawBatch(b, still ? 0 : b._stillCasters, still ? b._stillCasters : b._casters);
 }
 
 // The still casters are drawn only when their kept map no longer holds; each frame that map
@@ -395,17 +397,8 @@ void GlDevice::SetMeshUniforms(const FramePlan& plan) {
 }
 
 void GlDevice::DrawMeshes(const FramePlan& plan) {
-    for (const MeshBatch& b : plan._batches) {
-        const Mesh& m = MeshFor(b._key);
-        if (b._cullBackFaces)
-            glEnable(GL_CULL_FACE);
-        else
-            glDisable(GL_CULL_FACE);
-        glBindVertexArray(m._vao);
-        BindInstances(b._first);
-        glDrawElementsInstanced(GL_TRIANGLES, m._indices, GL_UNSIGNED_SHORT, nullptr,
-                                GLsizei(b._count));
-    }
+    for (const MeshBatch& b : plan._batches)
+        DrawBatch(b, 0, b._count);
     glDisable(GL_CULL_FACE);
 }
 

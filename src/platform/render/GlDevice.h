@@ -6,6 +6,7 @@
 namespace hh {
 
 struct FramePlan;
+struct MeshBatch;
 
 // Platform-internal: turns a frame plan into OpenGL ES 3.0 draw calls, one per batch. Needs
 // the window's context to be current whenever it is called.
@@ -42,6 +43,7 @@ private:
     void EnsureTarget(Target& target, int width, int height);
     void BeginScene(const FramePlan& plan);
     void DrawShadows(const FramePlan& plan);
+    void DrawBatch(const MeshBatch& batch, uint32_t from, uint32_t to);
     void DrawCasters(const FramePlan& plan, bool still);
     void SetMeshUniforms(const FramePlan& plan);
     void DrawMeshes(const FramePlan& plan);
