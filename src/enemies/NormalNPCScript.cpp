@@ -1,5 +1,7 @@
 #include "enemies/NormalNPCScript.h"
 
+#include "platform/core/ComponentType.h"
+
 namespace hh {
 
 namespace {

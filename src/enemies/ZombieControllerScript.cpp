@@ -1,6 +1,7 @@
 #include "enemies/ZombieControllerScript.h"
 
 #include "game/GameManagerScript.h"
+#include "platform/core/ComponentType.h"
 #include "player/PlayerControllerScript.h"
 
 namespace hh {
