@@ -1,12 +1,11 @@
 #include "enemies/NormalNPCScript.h"
 
+#include "enemies/BystanderAnimatorParams.h"
 #include "platform/core/ComponentType.h"
 
 namespace hh {
 
-namespace {
-constexpr AnimatorParam kNpcAction("npcAction");
-}
+using bystander_anim::kNpcAction;
 
 void NormalNPCScript::DeclareFields(FieldTable<NormalNPCScript>& table) {
     table.Field("_statesCount", &NormalNPCScript::_statesCount);

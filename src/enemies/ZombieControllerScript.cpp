@@ -1,5 +1,6 @@
 #include "enemies/ZombieControllerScript.h"
 
+#include "enemies/ZombieAnimatorParams.h"
 #include "game/GameManagerScript.h"
 #include "platform/core/ComponentType.h"
 #include "player/PlayerControllerScript.h"
@@ -7,7 +8,7 @@
 namespace hh {
 
 namespace {
-constexpr AnimatorParam kZombieId("ZombieID");
+using zombie_anim::kZombieId;
 constexpr const char* kRagdollName = "Ragdoll";
 constexpr const char* kBloodBones[3] = {"Hips_jnt", "Chest_jnt", "Head_jnt"};
 constexpr float kSinkDelay = 3;
