@@ -29,6 +29,8 @@ const char* UsageText() {
            "  --screenshot F.png  write the last frame of a window run\n"
            "  --window WxH        window size (default 1280x720)\n"
            "  --autoplay          a bot plays through the touch controls\n"
+           "  --autoplay-rounds N the bot banks at the tally after N rounds (0: never)\n"
+           "  --until-scene NAME  stop after the first frame of the next load of NAME\n"
            "  --record FILE       write live input as an input script\n"
            "  --replay FILE       play an input script\n"
            "  --report FILE       write a JSON summary at exit\n"
@@ -71,6 +73,18 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
                 return false;
             if (o._scene.empty())
                 return error = "--scene needs a name", false;
+        } else if (flag == "--autoplay-rounds") {
+            if (!value(v))
+                return false;
+            if (!ParseNumber(v, o._autoplayRounds) || o._autoplayRounds < 0)
+                return error = "--autoplay-rounds needs a whole number >= 0, got '" +
+                               Log::Quote(v) + "'",
+                       false;
+        } else if (flag == "--until-scene") {
+            if (!value(o._untilScene))
+                return false;
+            if (o._untilScene.empty())
+                return error = "--until-scene needs a name", false;
         } else if (flag == "--frames") {
             int64_t n;
             if (!value(v))

@@ -108,6 +108,13 @@ public:
     void HandleSdlEvent(const SDL_Event& event);
     bool QuitRequested() const { return _quitRequested; }
 
+    // --- A device that lives in the program (the autoplay bot's fingers and keyboard): its
+    // events join the queue like a window's, so they are recorded and ignored during a replay.
+    // Positions are on the 1280x720 reference canvas; `touch` is a finger number (1..10), 0 the
+    // mouse. Phases: 0 down, 1 move, 2 up.
+    void PushTouch(int touch, int phase, Vec2 canvasPosition);
+    void PushKey(std::string_view key, bool down);
+
 private:
     friend class InputRecorder;
 

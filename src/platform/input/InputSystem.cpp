@@ -284,6 +284,27 @@ void InputSystem::InjectScript() {
     }
 }
 
+void InputSystem::PushTouch(int touch, int phase, Vec2 canvasPosition) {
+    if (touch < 0 || touch > InputScript::kMaxTouches || phase < 0 || phase > 2)
+        return;
+    Queued q{Queued::Kind::Pointer};
+    q._id = touch;
+    q._phase = uint8_t(phase);
+    q._position = canvasPosition * CanvasScale();
+    Push(q);
+}
+
+void InputSystem::PushKey(std::string_view key, bool down) {
+    const int k = KeyIndex(key);
+    if (k < 0)
+        return;
+    Queued q{Queued::Kind::Key};
+    q._index = k;
+    q._source = kKeyboard;
+    q._down = down;
+    Push(q);
+}
+
 // --- Reading ------------------------------------------------------------------------------
 
 bool InputSystem::PointerHeld() const {

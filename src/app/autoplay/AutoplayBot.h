@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+
+#include "app/autoplay/BotHands.h"
+#include "app/autoplay/BotPath.h"
+#include "app/autoplay/BotSight.h"
+#include "platform/core/Random.h"
+
+namespace hh {
+
+class Engine;
+class InputSystem;
+class UiSystem;
+
+// The autoplay bot: plays whole games as a person would, looking at the last frame (BotSight)
+// and answering with touches and keys (BotHands) before the next one is polled. It never calls
+// a game component, so a recording of its run replays to the same game. Its choices are drawn
+// from its own generator, seeded from --seed, and leave the game's generator alone.
+class AutoplayBot {
+public:
+    enum class State : uint8_t { Waiting, Fighting, Driving, Tally, Dead, Menu };
+
+    // `rounds`: tallies to continue through before going back to the menu; 0 for no limit.
+    AutoplayBot(Engine& engine, InputSystem& input, UiSystem& ui, uint64_t seed, int rounds);
+    ~AutoplayBot();
+    AutoplayBot(const AutoplayBot&) = delete;
+    AutoplayBot& operator=(const AutoplayBot&) = delete;
+
+    // Looks at the last frame and pushes this frame's input; call before each frame.
+    void Think();
+
+    State CurrentState() const { return _state; }
+    static const char* StateName(State state);
+    uint64_t Taps() const { return _hands.Taps(); }
+    uint64_t Decisions() const { return _decisions; }
+
+private:
+    // AutoplayMap.cpp: on foot and at the wheel.
+    void EnterMap();
+    void Fight();
+    bool WalkGoal(Vec3& goal);
+    bool WantsBonus(Vec3& at) const;
+    Vec3 FleePoint();
+    Vec3 WanderPoint();
+    void Walk();
+    void Aim();
+    bool WantsVehicle() const;
+    void Drive();
+    // AutoplayPanels.cpp: the tally, the death panel, the menu.
+    bool AnswerPanels();
+    bool AnswerTally();
+    bool AnswerDeath();
+    void AnswerMenu();
+    void TapButton(const UiSystem::ButtonView& button);
+    double Now() const;
+
+    Engine& _engine;
+    UiSystem& _ui;
+    BotSight _sight;
+    BotHands _hands;
+    Random _random;
+    const int _rounds;
+    State _state = State::Waiting;
+    uint64_t _decisions = 0;
+    int _talliesAnswered = 0;
+    bool _tallyCounted = false;  // this tally has been counted towards the rounds
+    double _nextPanelTap = 0;
+    double _panelSeenAt = -1;  // when the shown panel's button first became pressable
+    // Where this map game began: the bot keeps to the ground around it.
+    int _sceneLoadsSeen = -1;
+    bool _mapEntered = false;
+    Vec3 _home{0, 0, 0};
+    BotPath _path;
+    // Walking: a point near home redrawn every few seconds keeps the bot on the move; a
+    // flight is planned afresh twice a second; a bot pressed into something steps aside.
+    Vec3 _wanderTo{0, 0, 0};
+    double _nextWander = 0;
+    Vec3 _fleeTo{0, 0, 0};
+    double _fleeAt = -1;
+    bool _walking = false;
+    Vec3 _unstick{0, 0, 0};
+    double _unstickUntil = 0;
+    // The vehicle: when it was last left, when this drive began, and the stuck check.
+    double _vehicleFreeAt = 20;
+    double _driveStarted = 0;
+    double _nextVehicleTap = 0;  // one press of the drive button a second, not one a frame
+    double _stuckCheckAt = 0;
+    Vec3 _stuckCheckFrom{0, 0, 0};
+    double _reverseUntil = 0;
+    int _stuckChecks = 0;
+};
+
+}  // namespace hh

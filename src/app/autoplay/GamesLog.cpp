@@ -1,0 +1,84 @@
+#include "app/autoplay/GamesLog.h"
+
+#include <nlohmann/json.hpp>
+
+#include "game/GameManagerScript.h"
+#include "menu/ProgressKeys.h"
+#include "platform/core/Core.h"
+#include "platform/store/Store.h"
+
+namespace hh {
+
+GamesLog::GamesLog(Engine& engine) : _engine(engine) {
+    _games.reserve(64);
+    RunReport::AddProvider(this, "games", [this] { return Report(); });
+}
+
+GamesLog::~GamesLog() {
+    RunReport::RemoveProviders(this);
+}
+
+void GamesLog::Observe() {
+    if (_engine.SceneLoadCount() != _sceneLoads) {
+        _sceneLoads = _engine.SceneLoadCount();
+        SceneLoaded();
+    }
+    const Object* object = _manager.Get();
+    const auto* manager = object ? object->GetComponent<GameManagerScript>() : nullptr;
+    if (!_playing || !manager)
+        return;
+    Game& game = _games.back();
+    game._rounds = manager->RoundsEnded();
+    game._killsByWeapons = manager->_killedZombiesByWeaponsCount;
+    game._killsByCar = manager->_killedZombiesByCarCount;
+    game._inTally = manager->State() == GameManagerScript::GameState::Tally;
+}
+
+void GamesLog::SceneLoaded() {
+    const std::string& scene = _engine.ActiveSceneName();
+    if (_playing)
+        Finish(_games.back(), scene);
+    _playing = false;
+    auto* manager = _engine.GetWorld().FindComponent<GameManagerScript>();
+    _manager = manager ? &manager->GetObject() : nullptr;
+    if (!manager)
+        return;
+    ProgressStore& store = ProgressStore::Instance();
+    Game game;
+    game._map = scene;
+    game._moneyAtStart = store.Read(ProgressKeys::kMoney);
+    game._sparesAtStart = store.Read(ProgressKeys::kSpares);
+    _games.push_back(std::move(game));
+    _playing = true;
+}
+
+void GamesLog::Finish(Game& game, const std::string& nextScene) {
+    ProgressStore& store = ProgressStore::Instance();
+    // The tally's To Menu banks the payout on its way to the menu; nothing else does.
+    if (game._inTally && nextScene == "Main Menu") {
+        game._banked = true;
+        game._money = store.Read(ProgressKeys::kMoney) - game._moneyAtStart;
+        game._spares = store.Read(ProgressKeys::kSpares) - game._sparesAtStart;
+        game._end = "banked";
+    } else {
+        game._end = nextScene == game._map ? "replayed" : "exited";
+    }
+}
+
+nlohmann::json GamesLog::Report() const {
+    nlohmann::json games = nlohmann::json::array();
+    for (const Game& g : _games) {
+        nlohmann::json banked = nullptr;
+        if (g._banked)
+            banked = {{"money", g._money}, {"spares", g._spares}};
+        games.push_back({{"map", g._map},
+                         {"rounds", g._rounds},
+                         {"killsByWeapons", g._killsByWeapons},
+                         {"killsByCar", g._killsByCar},
+                         {"banked", banked},
+                         {"end", g._end}});
+    }
+    return games;
+}
+
+}  // namespace hh
