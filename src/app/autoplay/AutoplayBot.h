@@ -41,12 +41,14 @@ private:
     void Fight();
     bool WalkGoal(Vec3& goal);
     bool WantsBonus(Vec3& at) const;
-    Vec3 FleePoint();
+    Vec3 FleePoint(float step);
     Vec3 WanderPoint();
     void Walk();
     void Aim();
     bool WantsVehicle() const;
     void Drive();
+    void Steer(const Vec3& to, bool reversing);
+    void LeaveVehicle();
     // AutoplayPanels.cpp: the tally, the death panel, the menu.
     bool AnswerPanels();
     bool AnswerTally();
@@ -84,6 +86,8 @@ private:
     // The vehicle: when it was last left, when this drive began, and the stuck check.
     double _vehicleFreeAt = 20;
     double _driveStarted = 0;
+    bool _charging = false;  // running at a zombie, else driving clear for a run-up
+    double _driveModeSince = 0;
     double _nextVehicleTap = 0;  // one press of the drive button a second, not one a frame
     double _stuckCheckAt = 0;
     Vec3 _stuckCheckFrom{0, 0, 0};

@@ -25,6 +25,13 @@ constexpr int kCrowd = 4;
 constexpr float kVehicleReach = 30;
 constexpr double kDriveSeconds = 14;
 constexpr float kOvershoot = 6;
+constexpr float kDriveHurt = 0.4f;
+constexpr float kClear = 10;
+constexpr float kBumper = 3.5f;
+constexpr float kRunOver = 5;  // the speed a zombie must be hit at
+constexpr double kChargeSeconds = 4;
+constexpr double kRetreatSeconds = 3;
+constexpr float kDriveFleeStep = 14;
 constexpr double kVehicleRest = 8;
 constexpr float kEmpty = 0.03f;  // a fuel fill this low will not move the vehicle
 // Fleeing looks this far ahead in eight directions.
@@ -63,6 +70,8 @@ void AutoplayBot::Fight() {
             _nextVehicleTap = Now() + 1;
             TapButton(*drive);
             _driveStarted = Now();
+            _charging = false;
+            _driveModeSince = Now();
             _stuckCheckAt = Now() + 2;
             _stuckCheckFrom = _sight._vehicle;
             _stuckChecks = 0;
@@ -101,7 +110,7 @@ bool AutoplayBot::WantsBonus(Vec3& at) const {
     return found;
 }
 
-Vec3 AutoplayBot::FleePoint() {
+Vec3 AutoplayBot::FleePoint(float step) {
     const double now = Now();
     if (_fleeAt >= 0 && now - _fleeAt < kFleeSeconds)
         return _fleeTo;
@@ -113,9 +122,9 @@ Vec3 AutoplayBot::FleePoint() {
     const float turn = _random.Range(0.0f, 0.785f);  // so that a cornered bot tries new ways
     for (int i = 0; i < 8; ++i) {
         const float angle = turn + float(i) * 0.785398f;
-        const Vec3 wanted = me + Vec3(std::cos(angle), 0, std::sin(angle)) * kFleeStep;
+        const Vec3 wanted = me + Vec3(std::cos(angle), 0, std::sin(angle)) * step;
         Vec3 onMesh;
-        if (!_path.Walkable(wanted, onMesh) || GroundDistance(onMesh, wanted) > 1.5f)
+        if (!_path.Walkable(wanted, onMesh) || GroundDistance(onMesh, wanted) > step * 0.2f)
             continue;  // a wall or the edge of the map that way
         float nearest = 1e9f;
         for (const Vec3& z : _sight._zombies)
@@ -155,7 +164,7 @@ bool AutoplayBot::WalkGoal(Vec3& goal) {
     }
     if (_sight._gunInHand) {
         if (seen && distance < kKeepAway) {
-            goal = FleePoint();
+            goal = FleePoint(kFleeStep);
             return true;
         }
         if (WantsBonus(goal))
@@ -170,7 +179,7 @@ bool AutoplayBot::WalkGoal(Vec3& goal) {
     // Hands or a melee weapon: a gun first, then one zombie at a time, never a swarm.
     if (_sight.ZombiesWithin(kSwarmRadius) >= kSwarm || _sight._health < 0.3f) {
         if (!WantsBonus(goal) || GroundDistance(goal, me) > kFleeStep)
-            goal = FleePoint();
+            goal = FleePoint(kFleeStep);
         return true;
     }
     if (WantsBonus(goal))
@@ -232,46 +241,51 @@ void AutoplayBot::Drive() {
         _stuckCheckFrom = _sight._vehicle;
         _stuckCheckAt = now + 2;
     }
-    // Out when the drive has lasted, when there is nothing left to run over, when the tank
-    // is dry, or when the vehicle will not come free.
-    const bool done = now - _driveStarted > kDriveSeconds ||
-                      (_sight._zombies.empty() && now - _driveStarted > 3) ||
-                      _sight._fuel < kEmpty || _stuckChecks >= 3;
-    if (done && now >= _nextVehicleTap) {
-        if (const auto* out = _sight.Button("InteractWithVehicle")) {
-            _nextVehicleTap = now + 1;
-            for (const char* key : {"W", "A", "S", "D"})
-                _hands.Key(key, false);
-            TapButton(*out);
-            _vehicleFreeAt = now + (_stuckChecks >= 3 ? 2 * kVehicleRest : kVehicleRest);
-            _stuckCheckAt = now + kStuckSeconds;
-            _stuckCheckFrom = _sight._player;
-        }
-    }
-    if (done)
-        return;
-    Vec3 target = _home;
-    float best = 1e9f;
+    Vec3 nearest = _home;
+    float nearestDistance = 1e9f;
     for (const Vec3& z : _sight._zombies) {
         const float d = GroundDistance(z, _sight._vehicle);
-        if (d < best) {
-            best = d;
-            target = z;
+        if (d < nearestDistance) {
+            nearestDistance = d;
+            nearest = z;
         }
     }
-    // Aim through the zombie, not at it, so the vehicle is still at speed when it gets there.
+    // Out when the drive has lasted, when there is nothing left to run over, when the tank
+    // is dry or the vehicle will not come free; hurt, once clear of them, to find first aid.
+    const bool hurt = _sight._health < kDriveHurt;
+    const bool done = now - _driveStarted > kDriveSeconds ||
+                      (_sight._zombies.empty() && now - _driveStarted > 3) ||
+                      (hurt && nearestDistance > kClear) || _sight._fuel < kEmpty ||
+                      _stuckChecks >= 3;
+    if (done) {
+        LeaveVehicle();
+        return;
+    }
+    // Only a vehicle at speed runs a zombie over, and zombies crowd one that stands: it
+    // drives clear to take a run, charges through the nearest, and drives clear again.
+    const bool blocked = nearestDistance < kBumper && _sight._vehicleSpeed < kRunOver;
+    if (_charging && (blocked || now - _driveModeSince > kChargeSeconds || hurt)) {
+        _charging = false;
+        _driveModeSince = now;
+    } else if (!_charging && !hurt &&
+               (nearestDistance > kClear || now - _driveModeSince > kRetreatSeconds)) {
+        _charging = true;
+        _driveModeSince = now;
+        ++_decisions;
+    }
+    const Vec3 target = _charging ? nearest : FleePoint(kDriveFleeStep);
     Vec3 to = Ground(target - _sight._vehicle);
     const float reach = glm::length(to);
-    if (reach > 1e-3f)
+    // Aim through the zombie, not at it, so the vehicle is still at speed when it gets there.
+    if (_charging && reach > 1e-3f)
         to += to / reach * kOvershoot;
+    Steer(to, now < _reverseUntil);
+}
+
+void AutoplayBot::Steer(const Vec3& to, bool reversing) {
     const Vec3 forward = _sight._vehicleForward;
     const float side = glm::cross(forward, to).y;  // > 0: the target is on the right
     const float angle = std::atan2(side, glm::dot(forward, to));
-    // Only a vehicle at speed runs a zombie over; one pressed against the bumper, or close
-    // behind, is backed away from to take a run at it.
-    if (now >= _reverseUntil + 1.5 && reach < 4.5f && _sight._vehicleSpeed < 3)
-        _reverseUntil = now + 1.0;
-    const bool reversing = now < _reverseUntil;
     // A hard turn at speed circles the target for ever: off the gas, and brake, until it
     // comes round.
     const bool sharp = std::fabs(angle) > 1.0f;
@@ -283,6 +297,21 @@ void AutoplayBot::Drive() {
     const bool steerRight = (angle > 0) != reversing;
     _hands.Key("D", turn && steerRight);
     _hands.Key("A", turn && !steerRight);
+}
+
+void AutoplayBot::LeaveVehicle() {
+    const double now = Now();
+    for (const char* key : {"W", "A", "S", "D"})
+        _hands.Key(key, false);
+    if (now < _nextVehicleTap)
+        return;
+    if (const auto* out = _sight.Button("InteractWithVehicle")) {
+        _nextVehicleTap = now + 1;
+        TapButton(*out);
+        _vehicleFreeAt = now + (_stuckChecks >= 3 ? 2 * kVehicleRest : kVehicleRest);
+        _stuckCheckAt = now + kStuckSeconds;
+        _stuckCheckFrom = _sight._player;
+    }
 }
 
 }  // namespace hh
