@@ -59,6 +59,7 @@ void AutoplayBot::Think() {
         _sight.SceneLoaded();
         _mapEntered = false;
         _panelSeenAt = -1;
+        EnterMenu();
     }
     _sight.Look(_engine, _ui);
     _path.Look(_engine.GetWorld());

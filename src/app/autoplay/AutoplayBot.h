@@ -1,10 +1,14 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "app/autoplay/BotHands.h"
 #include "app/autoplay/BotPath.h"
 #include "app/autoplay/BotSight.h"
+#include "app/autoplay/MenuSight.h"
 #include "platform/core/Random.h"
 
 namespace hh {
@@ -53,13 +57,44 @@ private:
     bool AnswerPanels();
     bool AnswerTally();
     bool AnswerDeath();
+    // AutoplayMenu.cpp: the room's boards, the garage and the armoury.
+    enum class MenuStep : uint8_t {
+        Start,
+        OpenMaps,
+        ScanMaps,
+        Research,
+        CloseMaps,
+        OpenGarage,
+        OpenArmoury,
+        ScanShop,
+        Buy,
+        Upgrade,
+        CloseShop,
+        PlayMaps,
+        GoToMap,
+        Recover,
+        Left
+    };
+    void EnterMenu();
     void AnswerMenu();
+    void GoTo(MenuStep step);
+    void ScanMaps();
+    void Research();
+    void GoToBestMap();
+    void ScanShop();
+    void Buy();
+    // Taps the right arrow towards `page` of `count`; true once there.
+    bool StepToPage(int& at, int count, int page, bool room);
+    bool TapRoom(MenuSight::Target target, double wait);
+    bool TapCanvas(std::string_view name, std::string_view parent, double wait);
+    std::string_view Panel() const { return _inGarage ? "VehicleMenu" : "WeaponMenu"; }
     void TapButton(const UiSystem::ButtonView& button);
     double Now() const;
 
     Engine& _engine;
     UiSystem& _ui;
     BotSight _sight;
+    MenuSight _menu;
     BotHands _hands;
     Random _random;
     const int _rounds;
@@ -93,6 +128,29 @@ private:
     Vec3 _stuckCheckFrom{0, 0, 0};
     double _reverseUntil = 0;
     int _stuckChecks = 0;
+
+    // The menu: the errand under way, and what it has learnt of the boards and shops this
+    // visit (pages counted from where each opened).
+    static constexpr int kMaxPages = 16;
+    struct Page {
+        bool _owned = false;
+        bool _affordable = false;
+        int64_t _price = 0;
+    };
+    MenuStep _menuStep = MenuStep::Start;
+    double _menuWaitUntil = 0;
+    double _menuStepSince = 0;
+    int _scanned = 0;
+    std::string _firstPage;
+    std::array<bool, kMaxPages> _mapResearched{};
+    std::array<int64_t, kMaxPages> _mapPrice{};
+    int _mapCount = 0;
+    int _mapAt = 0;
+    bool _inGarage = true;
+    std::array<Page, kMaxPages> _shop{};
+    int _shopCount = 0;
+    int _shopAt = 0;
+    int _upgradeTaps = 0;
 };
 
 }  // namespace hh

@@ -72,8 +72,4 @@ bool AutoplayBot::AnswerDeath() {
     return true;
 }
 
-void AutoplayBot::AnswerMenu() {
-    _state = State::Menu;
-}
-
 }  // namespace hh

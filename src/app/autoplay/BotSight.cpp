@@ -43,6 +43,14 @@ float BarFill(const World& world, std::string_view path, float unseen) {
 
 constexpr double kSpeedSeconds = 0.2;
 
+// Whether an ancestor of `object` has `part` in its name.
+bool UnderNamed(const Object& object, std::string_view part) {
+    for (const Object* up = object.Parent(); up; up = up->Parent())
+        if (up->Name().find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 BotSight::BotSight() {
@@ -136,8 +144,7 @@ const UiSystem::ButtonView* BotSight::Button(std::string_view name, std::string_
         const Object& object = view._button->GetObject();
         if (object.Name() != name || (pressable && !view._pressable))
             continue;
-        const Object* up = object.Parent();
-        if (!parent.empty() && (!up || up->Name().find(parent) == std::string::npos))
+        if (!parent.empty() && !UnderNamed(object, parent))
             continue;
         return &view;
     }

@@ -30,7 +30,7 @@ public:
 
     bool InMap() const { return _hasPlayer; }
     bool Driving() const { return _vehicleArrows._shown; }
-    // A pressable button of that name whose parent has `parent` in its name (empty: any).
+    // A pressable button of that name below an object with `parent` in its name (empty: any).
     const UiSystem::ButtonView* Button(std::string_view name, std::string_view parent = {},
                                        bool pressable = true) const;
     // Ground-plane stick (x right, y up on the screen) that walks or aims along `world`.
