@@ -28,10 +28,11 @@ void GamesLog::Observe() {
     if (!_playing || !manager)
         return;
     Game& game = _games.back();
-    game._rounds = manager->RoundsEnded();
+    // The round whose tally shows is over, whether the player continues or banks.
+    game._inTally = manager->State() == GameManagerScript::GameState::Tally;
+    game._rounds = manager->RoundsEnded() + (game._inTally ? 1 : 0);
     game._killsByWeapons = manager->_killedZombiesByWeaponsCount;
     game._killsByCar = manager->_killedZombiesByCarCount;
-    game._inTally = manager->State() == GameManagerScript::GameState::Tally;
 }
 
 void GamesLog::SceneLoaded() {
