@@ -58,7 +58,6 @@ BotSight::BotSight() {
     _bonuses.reserve(32);
     _buttons.reserve(64);
     _zombieScripts.reserve(64);
-    _bonusScripts.reserve(32);
 }
 
 void BotSight::Look(Engine& engine, UiSystem& ui) {
@@ -92,17 +91,21 @@ void BotSight::LookAtScene(Engine& engine) {
         }
         _vehicleForward = Flat(vehicle->GetTransform().Forward());
     }
+    // The pool's zombies are never made or destroyed in play: listed once per scene.
+    if (!_zombiesListed) {
+        _zombiesListed = true;
+        _zombieScripts.clear();
+        world.FindComponents(_zombieScripts, true);
+    }
     _zombies.clear();
-    _zombieScripts.clear();
-    world.FindComponents(_zombieScripts);
     for (const ZombieControllerScript* z : _zombieScripts)
         if (z->IsAlive() && z->GetObject().ActiveInHierarchy())
             _zombies.push_back(z->GetObject().GetTransform().Position());
+    // Bonuses drop into the level at its top.
     _bonuses.clear();
-    _bonusScripts.clear();
-    world.FindComponents(_bonusScripts);
-    for (const BonusControllerScript* b : _bonusScripts) {
-        if (b->IsTaken() || !b->GetObject().ActiveInHierarchy())
+    for (const auto& root : world.Roots()) {
+        const BonusControllerScript* b = root->GetComponent<BonusControllerScript>();
+        if (!b || b->IsTaken() || !root->ActiveInHierarchy())
             continue;
         // What the bonus is shows in its model: a weapon, a first-aid kit or a can.
         using Kind = Bonus::Kind;
@@ -110,7 +113,7 @@ void BotSight::LookAtScene(Engine& engine) {
                           : b->_weaponID > 0                        ? Kind::Gun
                           : b->_healthPoints > 0                    ? Kind::Health
                                                                     : Kind::Fuel;
-        _bonuses.push_back({b->GetObject().GetTransform().Position(), kind});
+        _bonuses.push_back({root->GetTransform().Position(), kind});
     }
     if (const Camera* camera = Camera::Main()) {
         const Transform& t = camera->GetObject().GetTransform();

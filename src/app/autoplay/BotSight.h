@@ -43,6 +43,7 @@ public:
     void SceneLoaded() {
         _fuel = 1;
         _hasVehicle = false;
+        _zombiesListed = false;
     }
 
     bool _hasPlayer = false;
@@ -73,7 +74,7 @@ private:
     Vec3 _cameraRight{1, 0, 0};
     Vec3 _cameraUp{0, 0, 1};
     std::vector<class ZombieControllerScript*> _zombieScripts;
-    std::vector<class BonusControllerScript*> _bonusScripts;
+    bool _zombiesListed = false;
 };
 
 }  // namespace hh
