@@ -13,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
+#include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
 #include "player/PlayerControllerScript.h"
 
@@ -21,23 +22,19 @@ using namespace hh;
 namespace {
 
 struct BotFarm {
-    InputSystem input{InputSystem::Mode::Headless};
     Engine engine;
+    ProgressStore store{engine};
+    InputSystem input{engine, InputSystem::Mode::Headless};
     PhysicsWorld physics{engine};
     AudioSystem audio{engine, AudioSystem::Mode::Headless};
-    Renderer renderer{nullptr};
+    Renderer renderer{engine};
     UiSystem ui{engine};
     std::unique_ptr<AutoplayBot> bot;
 
     bool Load() {
         Paths::SetAssetsDir(HH_BENCH_ASSETS_DIR);
         RegisterAllComponents();
-        engine.AddSystem(&input);
-        engine.AddSystem(&audio);
-        engine.AddSystem(&renderer);
-        ui.SetInput(&input);
         ui.SetRenderer(&renderer);
-        engine.AddSystem(&ui);
         SceneLoader::Install(engine);
         if (!engine.LoadSceneNow("Old Farm"))
             return false;

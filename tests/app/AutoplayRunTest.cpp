@@ -1,11 +1,7 @@
 // Whole games played by the autoplay bot through the touch controls, headless: the soak of the
 // first map, banking after a number of rounds, the menu's errands, and a recording of a bot
 // run that replays to the same game.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <fstream>
-#include <functional>
 
 #include "AppRun.h"
 #include "platform/store/Store.h"
@@ -20,25 +16,6 @@ std::string VisitedDataDir(const hh::test::TempDir& dir) {
     const std::string data = (dir / "data").string();
     RunHeadless("Main Menu", {"--frames", "2"}, {}, data);
     return data;
-}
-
-// Runs `run` in a child process of its own and hands back its report. A second map game in
-// one process does not yet start from the same state as the first (something outlives a run),
-// so runs that must match each other each get a fresh process, as on the command line.
-nlohmann::json InFreshProcess(const hh::test::TempDir& dir, const char* name,
-                              const std::function<nlohmann::json()>& run) {
-    const std::string out = (dir / name).string();
-    const pid_t child = fork();
-    if (child == 0) {
-        std::ofstream(out) << run().dump();
-        _exit(::testing::Test::HasFailure() ? 1 : 0);
-    }
-    int status = 0;
-    EXPECT_EQ(waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name;
-    nlohmann::json report;
-    std::ifstream(out) >> report;
-    return report;
 }
 
 // What must hold of any map game the report shows, however it was played.
@@ -147,16 +124,12 @@ TEST(AutoplayRun, ARecordedBotRunReplaysToTheSameGame) {
     const hh::test::TempDir dir("hh-autoplay");
     const std::string data = VisitedDataDir(dir);
     const std::string script = (dir / "bot.txt").string();
-    const nlohmann::json played = InFreshProcess(dir, "played.json", [&] {
-        return RunHeadless("Old Farm",
-                           {"--autoplay", "--seed", "7", "--seconds", "60", "--record", script}, {},
-                           data);
-    });
-    const nlohmann::json replayed = InFreshProcess(dir, "replayed.json", [&] {
-        std::ifstream in(script);
-        const std::string recorded((std::istreambuf_iterator<char>(in)), {});
-        return RunHeadless("Old Farm", {"--seed", "7", "--seconds", "60"}, recorded, data);
-    });
+    const nlohmann::json played = RunHeadless(
+        "Old Farm", {"--autoplay", "--seed", "7", "--seconds", "60", "--record", script}, {}, data);
+    std::ifstream in(script);
+    const std::string recorded((std::istreambuf_iterator<char>(in)), {});
+    const nlohmann::json replayed =
+        RunHeadless("Old Farm", {"--seed", "7", "--seconds", "60"}, recorded, data);
     EXPECT_GT(played.at("bot").at("taps").get<int>(), 0);
     EXPECT_EQ(played.at("game"), replayed.at("game"));
     EXPECT_EQ(played.at("games"), replayed.at("games"));

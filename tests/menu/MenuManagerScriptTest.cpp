@@ -15,6 +15,7 @@
 #include "localization/NumberFormat.h"
 #include "menu/MenuManagerScript.h"
 #include "menu/ProgressKeys.h"
+#include "menu/RegisterMenuComponents.h"
 #include "platform/assets/Assets.h"
 #include "platform/input/InputScript.h"
 #include "platform/store/Store.h"
@@ -45,18 +46,14 @@ protected:
         RegisterAllComponents();  // the real menu scene names every kind of component
         Paths::SetAssetsDir(HH_TEST_ASSETS_DIR);
         Paths::SetDataDir(_data.string());
-        SceneLoader::ForgetPrefabs();
-        ASSERT_TRUE(ProgressStore::Instance().Open(_data.string()));
+        ASSERT_TRUE(_store.Open(_data.string()));
+        ReportProgress(_store);  // as the app does
         Log::ClearErrors();
-        _engine.AddSystem(&_input);
-        _engine.AddSystem(&_ui);
-        _ui.SetInput(&_input);
-        _engine.AddSystem(&_renderer);
         SceneLoader::Install(_engine);
     }
     void TearDown() override {
         _engine.GetWorld().Clear(false);
-        ProgressStore::Instance().Close();
+        _store.Close();
     }
     void Load() {
         ASSERT_TRUE(_engine.LoadSceneNow("Main Menu"))
@@ -101,8 +98,8 @@ protected:
     }
     Text& UiText(const std::string& path) { return *Ui(path)->GetComponentInChildren<Text>(true); }
     Button& UiButton(const std::string& path) { return *Ui(path)->GetComponent<Button>(); }
-    int32_t Stored(std::string_view key) { return ProgressStore::Instance().Read(key); }
-    void Store(std::string_view key, int64_t value) { ProgressStore::Instance().Write(key, value); }
+    int32_t Stored(std::string_view key) { return _store.Read(key); }
+    void Store(std::string_view key, int64_t value) { _store.Write(key, value); }
     int Priority(const std::string& camera) {
         return Room("Cameras/" + camera)->GetComponent<VirtualCamera>()->Priority();
     }
@@ -115,16 +112,17 @@ protected:
     test::TempDir _temp{"hh-menu"};
     fs::path _data = _temp.Path();
     Engine _engine;
-    InputSystem _input;
+    ProgressStore _store{_engine};
+    InputSystem _input{_engine};
     PhysicsWorld _physics{_engine};
     UiSystem _ui{_engine};
-    Renderer _renderer;
+    Renderer _renderer{_engine};
 };
 
 }  // namespace
 
 TEST_F(MenuTest, StartShowsTextsFirstRunProgressAndDisplays) {
-    ProgressStore& store = ProgressStore::Instance();
+    ProgressStore& store = _store;
     store.Write("Money", 1234567);
     store.Write("Spares", 42);
     Load();
@@ -240,7 +238,7 @@ TEST_F(MenuTest, AReleaseAnywhereFlipsTheFirstBoardAndAPressAloneDoesNot) {
     // The board turned by -340 degrees about its own X axis: 20 degrees on, end to end.
     const Vec3 euler = Room(kBoard1)->GetTransform().LocalEulerAngles();
     EXPECT_NEAR(euler.x, 20, 0.5);
-    EXPECT_EQ(VirtualCamera::Live(),
+    EXPECT_EQ(VirtualCamera::Live(_engine),
               Room("Cameras/WhiteBoard Camera")->GetComponent<VirtualCamera>());
     EXPECT_EQ(Menu().Taps(), 1);
 }
@@ -330,9 +328,9 @@ TEST_F(MenuTest, ResearchSpendsExactlyThePriceAndIsRefusedOneBelow) {
     };
     for (const Case& c : {Case{800, true, 0}, Case{799, false, 799}}) {
         SCOPED_TRACE(c.money);
-        ProgressStore::Instance().Close();
+        _store.Close();
         fs::remove_all(_data);
-        ASSERT_TRUE(ProgressStore::Instance().Open(_data.string()));
+        ASSERT_TRUE(_store.Open(_data.string()));
         Store(ProgressKeys::kMoney, c.money);
         Load();
         ToSelector();

@@ -115,7 +115,7 @@ void BotSight::LookAtScene(Engine& engine) {
                                                                     : Kind::Fuel;
         _bonuses.push_back({root->GetTransform().Position(), kind});
     }
-    if (const Camera* camera = Camera::Main()) {
+    if (const Camera* camera = Camera::Main(engine)) {
         const Transform& t = camera->GetObject().GetTransform();
         _cameraRight = Flat(t.Right());
         // A camera looking straight down has its up along the ground; a tilted one its forward.

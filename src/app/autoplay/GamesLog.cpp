@@ -9,6 +9,13 @@
 
 namespace hh {
 
+namespace {
+// A run without a store (a tool's engine) banks into nothing the log can see.
+int64_t Stored(ProgressStore* store, std::string_view key) {
+    return store ? store->Read(key) : 0;
+}
+}  // namespace
+
 GamesLog::GamesLog(Engine& engine) : _engine(engine) {
     _games.reserve(64);
     RunReport::AddProvider(this, "games", [this] { return Report(); });
@@ -44,22 +51,22 @@ void GamesLog::SceneLoaded() {
     _manager = manager ? &manager->GetObject() : nullptr;
     if (!manager)
         return;
-    ProgressStore& store = ProgressStore::Instance();
+    ProgressStore* store = _engine.Server<ProgressStore>();
     Game game;
     game._map = scene;
-    game._moneyAtStart = store.Read(ProgressKeys::kMoney);
-    game._sparesAtStart = store.Read(ProgressKeys::kSpares);
+    game._moneyAtStart = Stored(store, ProgressKeys::kMoney);
+    game._sparesAtStart = Stored(store, ProgressKeys::kSpares);
     _games.push_back(std::move(game));
     _playing = true;
 }
 
 void GamesLog::Finish(Game& game, const std::string& nextScene) {
-    ProgressStore& store = ProgressStore::Instance();
+    ProgressStore* store = _engine.Server<ProgressStore>();
     // The tally's To Menu banks the payout on its way to the menu; nothing else does.
     if (game._inTally && nextScene == "Main Menu") {
         game._banked = true;
-        game._money = store.Read(ProgressKeys::kMoney) - game._moneyAtStart;
-        game._spares = store.Read(ProgressKeys::kSpares) - game._sparesAtStart;
+        game._money = Stored(store, ProgressKeys::kMoney) - game._moneyAtStart;
+        game._spares = Stored(store, ProgressKeys::kSpares) - game._sparesAtStart;
         game._end = "banked";
     } else {
         game._end = nextScene == game._map ? "replayed" : "exited";

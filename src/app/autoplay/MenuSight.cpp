@@ -44,9 +44,9 @@ void MenuSight::Look(Engine& engine) {
     _targets = {};
     if (!_inMenu)
         return;
-    const Camera* camera = Camera::Main();
-    PhysicsWorld* physics = PhysicsWorld::Find(engine);
-    const InputSystem* input = engine.FindSystem<InputSystem>();
+    const Camera* camera = Camera::Main(engine);
+    PhysicsWorld* physics = engine.Server<PhysicsWorld>();
+    const InputSystem* input = engine.Server<InputSystem>();
     if (camera && input) {
         const Vec2 screen = input->ScreenSize();
         const float toReference = screen.y > 0 ? 720.0f / screen.y : 1.0f;
