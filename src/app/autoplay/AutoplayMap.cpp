@@ -7,12 +7,11 @@ namespace hh {
 namespace {
 
 // A gun keeps the bot this far from the nearest zombie; closer, it backs off while firing.
-constexpr float kKeepAway = 6;
+constexpr float kKeepAway = 3;
 constexpr float kGunReach = 20;
 constexpr float kMeleeReach = 3.2f;
-// With only a melee weapon, this many zombies this close are too many to stand and swing at.
-constexpr float kSwarmRadius = 5;
-constexpr int kSwarm = 3;
+// Below this health fill the bot stops fighting and runs, for first aid if there is any.
+constexpr float kRunAway = 0.3f;
 // How far a bonus may be for the bot to go for it.
 constexpr float kBonusReach = 35;
 constexpr float kHurt = 0.7f;      // below this health fill a first-aid kit is worth a detour
@@ -21,9 +20,9 @@ constexpr float kLowFuel = 0.85f;  // below this fuel fill a can is worth a deto
 constexpr float kHomeRadius = 14;
 // A crowd worth driving into, how long a drive lasts and how long the vehicle rests after.
 constexpr float kCrowdRadius = 12;
-constexpr int kCrowd = 4;
+constexpr int kCrowd = 8;
 constexpr float kVehicleReach = 30;
-constexpr double kDriveSeconds = 14;
+constexpr double kDriveSeconds = 7;
 constexpr float kOvershoot = 6;
 constexpr float kDriveHurt = 0.4f;
 constexpr float kClear = 10;
@@ -85,10 +84,7 @@ bool AutoplayBot::WantsVehicle() const {
     if (!_sight._hasVehicle || Now() < _vehicleFreeAt || _sight._fuel < 0.15f ||
         GroundDistance(_sight._vehicle, _sight._player) > kVehicleReach)
         return false;
-    // With only a melee weapon the vehicle is the better weapon against any crowd.
-    return _sight._gunInHand ? _sight.ZombiesWithin(kCrowdRadius) >= kCrowd
-                             : _sight.ZombiesWithin(kCrowdRadius) >= kSwarm ||
-                                   int(_sight._zombies.size()) >= 2 * kSwarm;
+    return _sight.ZombiesWithin(kCrowdRadius) >= kCrowd;
 }
 
 bool AutoplayBot::WantsBonus(Vec3& at) const {
@@ -176,8 +172,9 @@ bool AutoplayBot::WalkGoal(Vec3& goal) {
         goal = WanderPoint();
         return GroundDistance(goal, me) > 1;
     }
-    // Hands or a melee weapon: a gun first, then one zombie at a time, never a swarm.
-    if (_sight.ZombiesWithin(kSwarmRadius) >= kSwarm || _sight._health < 0.3f) {
+    // Hands or a melee weapon: a gun first, else at them, the nearest first; a swing hits
+    // harder than running costs, until the bot is nearly done for.
+    if (_sight._health < kRunAway) {
         if (!WantsBonus(goal) || GroundDistance(goal, me) > kFleeStep)
             goal = FleePoint(kFleeStep);
         return true;

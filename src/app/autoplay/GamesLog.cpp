@@ -1,6 +1,9 @@
 #include "app/autoplay/GamesLog.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "game/GameManagerScript.h"
 #include "menu/ProgressKeys.h"
@@ -14,6 +17,21 @@ namespace {
 int64_t Stored(ProgressStore* store, std::string_view key) {
     return store ? store->Read(key) : 0;
 }
+
+// The most memory the process has held so far, in KiB, as the system counts it; -1 where the
+// system does not say (only Linux's /proc is read).
+int64_t PeakMemoryKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::strtoll(line.c_str() + 6, nullptr, 10);
+    return -1;
+}
+nlohmann::json Memory(int64_t kb) {
+    return kb >= 0 ? nlohmann::json(kb) : nlohmann::json(nullptr);
+}
+
 }  // namespace
 
 GamesLog::GamesLog(Engine& engine) : _engine(engine) {
@@ -71,6 +89,13 @@ void GamesLog::Finish(Game& game, const std::string& nextScene) {
     } else {
         game._end = nextScene == game._map ? "replayed" : "exited";
     }
+    game._peakMemoryKb = PeakMemoryKb();
+    // One line per game for soak runs (--verbose): a leak shows as a peak that keeps rising.
+    Log::Info("game " + std::to_string(_games.size()) + " '" + game._map + "' " + game._end + ": " +
+              std::to_string(game._rounds) + " rounds, " + std::to_string(game._killsByWeapons) +
+              " kills by weapons, " + std::to_string(game._killsByCar) + " by car, banked " +
+              std::to_string(game._money) + " money " + std::to_string(game._spares) +
+              " spares; peak memory " + std::to_string(game._peakMemoryKb) + " KiB");
 }
 
 nlohmann::json GamesLog::Report() const {
@@ -79,12 +104,14 @@ nlohmann::json GamesLog::Report() const {
         nlohmann::json banked = nullptr;
         if (g._banked)
             banked = {{"money", g._money}, {"spares", g._spares}};
-        games.push_back({{"map", g._map},
-                         {"rounds", g._rounds},
-                         {"killsByWeapons", g._killsByWeapons},
-                         {"killsByCar", g._killsByCar},
-                         {"banked", banked},
-                         {"end", g._end}});
+        games.push_back(
+            {{"map", g._map},
+             {"rounds", g._rounds},
+             {"killsByWeapons", g._killsByWeapons},
+             {"killsByCar", g._killsByCar},
+             {"banked", banked},
+             {"end", g._end},
+             {"peakMemoryKb", Memory(g._end == "running" ? PeakMemoryKb() : g._peakMemoryKb)}});
     }
     return games;
 }

@@ -15,7 +15,8 @@ class GameManagerScript;
 
 // One entry per map game of the run, kept across scene loads, for the report's `games`: the
 // map, the rounds ended, the kills by weapons and by car, what was banked and how the game
-// ended ("banked", "exited", "replayed", or "running" for the game the run stopped in). It
+// ended ("banked", "exited", "replayed", or "running" for the game the run stopped in), and the
+// process's peak memory when it ended, for soak runs. It
 // watches the game from outside after every frame, whoever plays (the bot, a person, a
 // replay), and changes nothing.
 class GamesLog {
@@ -40,6 +41,7 @@ private:
         bool _banked = false;
         int64_t _money = 0, _spares = 0;
         std::string _end = "running";
+        int64_t _peakMemoryKb = -1;  // when the game ended
     };
     void SceneLoaded();
     void Finish(Game& game, const std::string& nextScene);
