@@ -132,6 +132,12 @@ TEST(AutoplayRun, ARecordedBotRunReplaysToTheSameGame) {
         RunHeadless("Old Farm", {"--seed", "7", "--seconds", "60"}, recorded, data);
     EXPECT_GT(played.at("bot").at("taps").get<int>(), 0);
     EXPECT_EQ(played.at("game"), replayed.at("game"));
-    EXPECT_EQ(played.at("games"), replayed.at("games"));
+    // The same games, whatever memory the two processes happened to take.
+    auto games = [](nlohmann::json report) {
+        for (nlohmann::json& game : report.at("games"))
+            game.erase("peakMemoryKb");
+        return report.at("games");
+    };
+    EXPECT_EQ(games(played), games(replayed));
     EXPECT_EQ(played.at("player").at("shots"), replayed.at("player").at("shots"));
 }
