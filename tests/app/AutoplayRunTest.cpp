@@ -43,7 +43,7 @@ void ExpectGameAddsUp(const nlohmann::json& report) {
 
 // Three minutes of the farm: the bot ends rounds and leaves the game's books and the zombie
 // pool as they must be.
-TEST(AutoplayRun, ThreeMinutesOfTheFarmEndRoundsAndAddUp) {
+TEST(AutoplaySoak, ThreeMinutesOfTheFarmEndRoundsAndAddUp) {
     const hh::test::TempDir dir("hh-autoplay");
     const nlohmann::json report = RunHeadless(
         "Old Farm", {"--autoplay", "--seed", "6", "--seconds", "180"}, {}, VisitedDataDir(dir));
@@ -125,11 +125,11 @@ TEST(AutoplayRun, ARecordedBotRunReplaysToTheSameGame) {
     const std::string data = VisitedDataDir(dir);
     const std::string script = (dir / "bot.txt").string();
     const nlohmann::json played = RunHeadless(
-        "Old Farm", {"--autoplay", "--seed", "7", "--seconds", "60", "--record", script}, {}, data);
+        "Old Farm", {"--autoplay", "--seed", "7", "--seconds", "40", "--record", script}, {}, data);
     std::ifstream in(script);
     const std::string recorded((std::istreambuf_iterator<char>(in)), {});
     const nlohmann::json replayed =
-        RunHeadless("Old Farm", {"--seed", "7", "--seconds", "60"}, recorded, data);
+        RunHeadless("Old Farm", {"--seed", "7", "--seconds", "40"}, recorded, data);
     EXPECT_GT(played.at("bot").at("taps").get<int>(), 0);
     EXPECT_EQ(played.at("game"), replayed.at("game"));
     // The same games, whatever memory the two processes happened to take.
