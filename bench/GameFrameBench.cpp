@@ -1,5 +1,6 @@
-// A whole frame of the first map, headless, with every server the game runs: the player held
-// running by the stick, the bystanders, the lights, the canvas. A steady frame allocates nothing.
+// A whole frame of a map, headless, with every server the game runs: the player held running by
+// the stick, the bystanders, the lights, the roofs that step aside, the canvas. A steady frame
+// allocates nothing.
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
@@ -14,7 +15,7 @@
 
 using namespace hh;
 
-static void BM_OldFarmFrame(benchmark::State& state) {
+static void RunMapFrames(benchmark::State& state, const char* map) {
     Paths::SetAssetsDir(HH_BENCH_ASSETS_DIR);
     RegisterAllComponents();
     Engine engine;
@@ -25,8 +26,8 @@ static void BM_OldFarmFrame(benchmark::State& state) {
     UiSystem ui(engine);
     ui.SetRenderer(&renderer);
     SceneLoader::Install(engine);
-    if (!engine.LoadSceneNow("Old Farm")) {
-        state.SkipWithError("Old Farm did not load");
+    if (!engine.LoadSceneNow(map)) {
+        state.SkipWithError("the map did not load");
         return;
     }
     // Run in a circle so the player keeps moving, turning and animating.
@@ -49,4 +50,14 @@ static void BM_OldFarmFrame(benchmark::State& state) {
     state.counters["drawCalls"] = double(renderer.DrawCalls());
     engine.GetWorld().Clear(false);  // before the servers its components talk to
 }
+
+static void BM_OldFarmFrame(benchmark::State& state) {
+    RunMapFrames(state, "Old Farm");
+}
 BENCHMARK(BM_OldFarmFrame);
+
+static void BM_MapFrame(benchmark::State& state, const char* map) {
+    RunMapFrames(state, map);
+}
+BENCHMARK_CAPTURE(BM_MapFrame, GasStation, "Gas Station");
+BENCHMARK_CAPTURE(BM_MapFrame, NightCity, "Night City");

@@ -187,6 +187,7 @@ public:
             ++_frames;
             if (!_window)
                 PrintProgress();
+            SaveKeptProgress();
         }
         return _frames;
     }
@@ -251,6 +252,16 @@ private:
         }
     }
 
+    // Progress kept while another program held the store is saved once the lock is free; a
+    // try costs nothing when nothing is kept, and a refused lock is not worth asking every frame.
+    void SaveKeptProgress() {
+        if (_engine.GetTime().RealTime() < _nextSave)
+            return;
+        if (ProgressStore* store = _engine.Server<ProgressStore>())
+            store->SaveKept();
+        _nextSave = _engine.GetTime().RealTime() + 1.0;
+    }
+
     void PrintProgress() {
         if (_engine.GetTime().RealTime() < _nextProgress)
             return;
@@ -272,6 +283,7 @@ private:
     const bool _fixedStep;
     uint64_t _frames = 0;
     double _nextProgress = 1.0;
+    double _nextSave = 1.0;
     std::chrono::steady_clock::time_point _last;
 };
 
@@ -282,6 +294,9 @@ bool FinishRun(Engine& engine, Window* window, InputSystem& input, const AppOpti
                 (unsigned long long)frames, engine.GetTime().GameTime(),
                 engine.ActiveSceneName().c_str(), Log::Errors().size() + Log::DroppedErrorCount());
     bool whole = input.StopRecording();
+    // What could not be saved is an error of the run, listed in its report.
+    if (ProgressStore* store = engine.Server<ProgressStore>())
+        store->FinishSaving();
     if (window && !options._screenshot.empty()) {
         std::string shotError;
         if (!window->SaveCapturedFrame(options._screenshot, shotError)) {
@@ -314,10 +329,9 @@ int Play(const AppOptions& options, std::unique_ptr<Window> window) {
         return ArgumentError(error);
     if (!options._record.empty() && !input.StartRecording(options._record, error))
         return ArgumentError(error);
-    if (window) {
-        input.AddSdlListener(window.get());
-        input.SetScreenSize(window->DrawableSize());
-    }
+    // The window feeds input and gives it the screen size.
+    if (window)
+        input.SetSource(window.get());
     PhysicsWorld physics(engine);
     DecalPaintBridge stains(engine.GetWorld());
     physics.SetPaintListener(&stains);

@@ -19,11 +19,6 @@
 
 using namespace hh;
 
-// Opening a display starts D-Bus, whose library keeps one buffer for the life of the process.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
-}
-
 TEST(TallyScreenshot, ThePanelUnfoldsOverTheFrozenFarmAndCountsUp) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display)
@@ -32,10 +27,8 @@ TEST(TallyScreenshot, ThePanelUnfoldsOverTheFrozenFarmAndCountsUp) {
     options._width = 640;
     options._height = 360;
     options._vsync = false;
-    // Kept for the whole run (a repeated run reuses it): closing it unloads the GL driver, whose
-    // own leftovers would then show under the leak checker without a module to name.
-    static std::string why;
-    static Window* window = Window::Create(options, why).release();
+    std::string why;
+    std::unique_ptr<Window> window = Window::Create(options, why);
     if (!window)
         GTEST_SKIP() << "screenshot test skipped: " << why;
 
@@ -48,7 +41,7 @@ TEST(TallyScreenshot, ThePanelUnfoldsOverTheFrozenFarmAndCountsUp) {
     input.SetScreenSize(window->DrawableSize());
     PhysicsWorld physics(engine);
     AudioSystem audio(engine, AudioSystem::Mode::Headless);
-    Renderer renderer(engine, window);
+    Renderer renderer(engine, window.get());
     UiSystem ui(engine);
     ui.SetRenderer(&renderer);
     SceneLoader::Install(engine);

@@ -682,3 +682,52 @@ TEST_F(MenuTest, ReportListsTheTargetsOnScreenWithTheirRectsOnTheReferenceCanvas
         }
     EXPECT_EQ(Menu()._currentVehiclePage, 1);
 }
+
+// On a 4:3 tablet, a 16:9 and a 19.5:9 phone, the garage's and the armoury's bottom row (the
+// back button, the level frames, the buy button) stays on the screen and its pieces apart, so
+// nothing covers a neighbour and no tap lands on the wrong one.
+TEST_F(MenuTest, PanelRowsStayOnScreenAndApartOnEveryScreenShape) {
+    const struct {
+        const char* _entry;
+        const char* _panel;
+        const char* _frames[2];
+    } panels[] = {
+        {"/VEHICLES BUTTON", "VehicleMenu", {"Frame Car Speed", "Frame Car Fuel"}},
+        {"/WEAPONS BUTTON", "WeaponMenu", {"Frame Weapon Damage", "Frame Weapon Ammo"}},
+    };
+    for (const Vec2 screen : {Vec2{960, 720}, Vec2{1280, 720}, Vec2{1560, 720}}) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        _input.SetScreenSize(screen);
+        _renderer.SetHeadlessScreenSize(screen);
+        Load();
+        ToSelector();
+        for (const auto& panel : panels) {
+            SCOPED_TRACE(panel._panel);
+            TapEntry(kBoard2 + panel._entry);
+            Frames(100);
+            const std::string row = std::string(panel._panel) + "/Main Menu Bottom/";
+            // Left to right: each piece ends before the next one starts.
+            const std::string pieces[] = {row + "Back Button", row + panel._frames[0],
+                                          row + "Buy Button"};
+            float previousRight = 0;
+            for (const std::string& piece : pieces) {
+                const auto* rect = Ui(piece)->GetComponent<RectTransform>();
+                EXPECT_GE(rect->ScreenMin().x, previousRight) << piece;
+                previousRight = rect->ScreenMax().x;
+            }
+            EXPECT_LE(previousRight, screen.x);
+            // The second frame (hidden for a melee weapon) sits under the first.
+            Object* second = Ui(row + panel._frames[1]);
+            if (second->ActiveInHierarchy()) {
+                EXPECT_EQ(second->GetComponent<RectTransform>()->ScreenMin().x,
+                          Ui(row + panel._frames[0])->GetComponent<RectTransform>()->ScreenMin().x);
+            }
+            if (Menu()._currentMenu == Menus::Vehicles)
+                Menu().ExitVehicleSelectorMenu();
+            else
+                Menu().ExitWeaponSelectorMenu();
+            Frames(130);  // the panel's fade-out
+        }
+        _engine.GetWorld().Clear(false);
+    }
+}

@@ -1,6 +1,7 @@
 #include "app/autoplay/BotHands.h"
 
 #include "platform/input/Input.h"
+#include "platform/input/InputNames.h"
 
 namespace hh {
 
@@ -8,8 +9,12 @@ namespace {
 // The only keys the bot ever uses; a fixed table keeps the hands free of strings.
 constexpr std::array<std::string_view, 8> kBotKeys = {"W",     "A",          "S", "D",
                                                       "Space", "Left Shift", "E", "Escape"};
-constexpr int kDown = 0, kMove = 1, kUp = 2;
+constexpr uint8_t kDown = InputEvent::kDown, kMove = InputEvent::kMove, kUp = InputEvent::kUp;
 }  // namespace
+
+void BotHands::Touch(int finger, uint8_t phase, Vec2 at) {
+    _input.Feed(InputEvent::PointerAt(finger, phase, at * _input.CanvasScale()));
+}
 
 int BotHands::KeySlot(std::string_view key) {
     for (size_t i = 0; i < kBotKeys.size(); ++i)
@@ -24,21 +29,21 @@ void BotHands::Stick(int finger, bool hold, Vec2 centre, float radius, Vec2 dire
     Finger& f = _fingers[size_t(finger)];
     if (!hold) {
         if (f._down)
-            _input.PushTouch(finger, kUp, f._at);
+            Touch(finger, kUp, f._at);
         f._down = false;
         return;
     }
     if (!f._down) {
         f._down = true;
         f._at = centre;
-        _input.PushTouch(finger, kDown, centre);
+        Touch(finger, kDown, centre);
         return;
     }
     // Screen y grows downwards; a stick's y grows upwards.
     const Vec2 at = centre + Vec2(direction.x, -direction.y) * (radius * 0.9f);
     if (glm::distance(at, f._at) > 0.5f) {
         f._at = at;
-        _input.PushTouch(finger, kMove, at);
+        Touch(finger, kMove, at);
     }
 }
 
@@ -47,7 +52,7 @@ bool BotHands::Tap(Vec2 at) {
         return false;
     _tapping = true;
     _fingers[kTapFinger] = Finger{true, at};
-    _input.PushTouch(kTapFinger, kDown, at);
+    Touch(kTapFinger, kDown, at);
     ++_taps;
     return true;
 }
@@ -57,7 +62,7 @@ void BotHands::Key(std::string_view key, bool down) {
     if (slot < 0 || _keys[size_t(slot)] == down)
         return;
     _keys[size_t(slot)] = down;
-    _input.PushKey(key, down);
+    _input.Feed(InputEvent::KeyChange(input::KeyIndex(key), down));
 }
 
 void BotHands::PressKey(std::string_view key) {
@@ -71,7 +76,7 @@ void BotHands::PressKey(std::string_view key) {
 void BotHands::BeginFrame() {
     if (_tapping) {
         Finger& f = _fingers[kTapFinger];
-        _input.PushTouch(kTapFinger, kUp, f._at);
+        Touch(kTapFinger, kUp, f._at);
         f._down = false;
         _tapping = false;
     }

@@ -12,7 +12,8 @@ class InputSystem;
 
 // The bot's fingers and keyboard: what it decides becomes touch and key events pushed into the
 // input system as a phone or a desktop would deliver them, so a recording of the run holds
-// every one of them. Finger 1 keeps to the walking stick, 2 to the aiming stick, 3 taps.
+// every one of them and a replay leaves them out. Finger 1 keeps to the walking stick, 2 to the
+// aiming stick, 3 taps.
 class BotHands {
 public:
     explicit BotHands(InputSystem& input) : _input(input) {}
@@ -41,6 +42,8 @@ private:
     static constexpr int kTapFinger = 3;
     static constexpr int kKeys = 8;
     static int KeySlot(std::string_view key);
+    // A finger's event, from the reference canvas to the screen's pixels.
+    void Touch(int finger, uint8_t phase, Vec2 at);
 
     InputSystem& _input;
     std::array<Finger, kFingers> _fingers{};
