@@ -1,5 +1,6 @@
-// The round-end panel drawn on Old Farm in a real window, in the middle of its count-up. Set
-// HH_SHOT_DIR to keep the picture (tally.png) for a person to look at.
+// The round-end panel drawn on Old Farm in a real window, in the middle of its count-up and
+// finished with its payout. Set HH_SHOT_DIR to keep the pictures (tally.png, tally-payout.png)
+// for a person to look at.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -85,11 +86,32 @@ TEST(TallyScreenshot, ThePanelUnfoldsOverTheFrozenFarmAndCountsUp) {
     EXPECT_GT(header.x, 180) << "header";
     EXPECT_GT(header.x, header.z + 80) << "header";
     EXPECT_EQ(engine.GetTime().TimeScale(), 0);
-    if (const char* dir = std::getenv("HH_SHOT_DIR")) {
-        std::string error;
-        EXPECT_TRUE(
-            window->SaveCapturedFrame((std::filesystem::path(dir) / "tally.png").string(), error))
-            << error;
-    }
+    auto keep = [&](const char* name) {
+        if (const char* dir = std::getenv("HH_SHOT_DIR")) {
+            std::string error;
+            EXPECT_TRUE(
+                window->SaveCapturedFrame((std::filesystem::path(dir) / name).string(), error))
+                << error;
+        }
+    };
+    keep("tally.png");
+
+    // The whole panel at the end: the payout of 20 kills and both buttons ready.
+    Text* money = canvas->Find("RoundEnd Panel/Money Mask/Money Panel/Text Mask/Text")
+                      ->GetComponent<Text>();
+    Button* next = canvas->Find("RoundEnd Panel/Continue Button")->GetComponent<Button>();
+    frames = 0;
+    while (!next->Interactable() && frames++ < 60 * 12)
+        frame(false);
+    ASSERT_TRUE(next->Interactable()) << "the tally ends with its buttons";
+    for (int i = 0; i < 40; ++i)  // the payout panels and buttons finish unfolding
+        frame(false);
+    frame(true);
+    EXPECT_EQ(money->GetText(), "100");
+    EXPECT_EQ(canvas->Find("RoundEnd Panel/Spares Mask/Spares Panel/Text Mask/Text")
+                  ->GetComponent<Text>()
+                  ->GetText(),
+              "1");
+    keep("tally-payout.png");
     engine.GetWorld().Clear(false);
 }
