@@ -228,6 +228,8 @@ void GameManagerScript::AddReportSections() {
                               {"killsByWeapons", _killedZombiesByWeaponsCount},
                               {"killsByCar", _killedZombiesByCarCount},
                               {"bonusesLying", BonusesLying()},
+                              {"bonuses", LyingBonusesReport()},
+                              {"bonusDrops", BonusDropsReport()},
                               {"killsBy",
                                {{"melee", KillsBy(ZombieControllerScript::HitCause::Melee)},
                                 {"bullet", KillsBy(ZombieControllerScript::HitCause::Bullet)},
