@@ -147,8 +147,8 @@ TEST(OldFarmWeapons, AFoundFirearmFiresAtItsRateAndRunsDryIntoTheMeleeWeapon) {
             EXPECT_EQ(firing.at("player").at("ammo"), rounds - shots);
 
             // Held on, the rounds run out and the melee weapon comes back.
-            const nlohmann::json dry = data.Run(arrive + int((rounds * gap * 1.2 + 1) * 60),
-                                                seed, walk.str() + SweepAim(arrive, 4000));
+            const nlohmann::json dry = data.Run(arrive + int((rounds * gap * 1.2 + 1) * 60), seed,
+                                                walk.str() + SweepAim(arrive, 4000));
             EXPECT_TRUE(dry.at("errors").empty()) << dry.at("errors").dump();
             EXPECT_EQ(dry.at("player").at("shots"), rounds);
             EXPECT_EQ(dry.at("player").at("ammo"), 0);
