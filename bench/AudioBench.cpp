@@ -14,7 +14,6 @@ using namespace hh;
 static void BM_AudioFrameInAFirefight(benchmark::State& state) {
     Engine engine;
     AudioSystem audio(engine, AudioSystem::Mode::Headless);
-    engine.AddSystem(&audio);
     auto loop = std::make_unique<AudioClip>("loop", std::vector<int16_t>(44100, 100), 44100);
     auto shot = std::make_unique<AudioClip>("shot", std::vector<int16_t>(22050, 100), 44100);
     std::vector<SoundSource*> sources;

@@ -1,5 +1,6 @@
-// A whole frame of the first map, headless, with every server the game runs: the player held
-// running by the stick, the bystanders, the lights, the canvas. A steady frame allocates nothing.
+// A whole frame of a map, headless, with every server the game runs: the player held running by
+// the stick, the bystanders, the lights, the roofs that step aside, the canvas. A steady frame
+// allocates nothing.
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
@@ -14,24 +15,19 @@
 
 using namespace hh;
 
-static void BM_OldFarmFrame(benchmark::State& state) {
+static void RunMapFrames(benchmark::State& state, const char* map) {
     Paths::SetAssetsDir(HH_BENCH_ASSETS_DIR);
     RegisterAllComponents();
-    InputSystem input(InputSystem::Mode::Headless);
     Engine engine;
-    engine.AddSystem(&input);
+    InputSystem input(engine, InputSystem::Mode::Headless);
     PhysicsWorld physics(engine);
     AudioSystem audio(engine, AudioSystem::Mode::Headless);
-    engine.AddSystem(&audio);
-    Renderer renderer(nullptr);
-    engine.AddSystem(&renderer);
+    Renderer renderer(engine);
     UiSystem ui(engine);
-    ui.SetInput(&input);
     ui.SetRenderer(&renderer);
-    engine.AddSystem(&ui);
     SceneLoader::Install(engine);
-    if (!engine.LoadSceneNow("Old Farm")) {
-        state.SkipWithError("Old Farm did not load");
+    if (!engine.LoadSceneNow(map)) {
+        state.SkipWithError("the map did not load");
         return;
     }
     // Run in a circle so the player keeps moving, turning and animating.
@@ -54,4 +50,14 @@ static void BM_OldFarmFrame(benchmark::State& state) {
     state.counters["drawCalls"] = double(renderer.DrawCalls());
     engine.GetWorld().Clear(false);  // before the servers its components talk to
 }
+
+static void BM_OldFarmFrame(benchmark::State& state) {
+    RunMapFrames(state, "Old Farm");
+}
 BENCHMARK(BM_OldFarmFrame);
+
+static void BM_MapFrame(benchmark::State& state, const char* map) {
+    RunMapFrames(state, map);
+}
+BENCHMARK_CAPTURE(BM_MapFrame, GasStation, "Gas Station");
+BENCHMARK_CAPTURE(BM_MapFrame, NightCity, "Night City");

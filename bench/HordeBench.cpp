@@ -22,6 +22,7 @@
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
+#include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
 #include "player/PlayerControllerScript.h"
 
@@ -34,11 +35,12 @@ constexpr int kHorde = 200;
 // The map as the game runs it, headless, with its pool grown to the horde and every zombie
 // sent on rings round the player and out of the ground, hunting.
 struct HordeFarm {
-    InputSystem input{InputSystem::Mode::Headless};
     Engine engine;
+    ProgressStore store{engine};
+    InputSystem input{engine, InputSystem::Mode::Headless};
     PhysicsWorld physics{engine};
     AudioSystem audio{engine, AudioSystem::Mode::Headless};
-    Renderer renderer{nullptr};
+    Renderer renderer{engine};
     UiSystem ui{engine};
     std::vector<ZombieControllerScript*> zombies;
     PlayerControllerScript* player = nullptr;
@@ -46,12 +48,7 @@ struct HordeFarm {
     bool Load() {
         Paths::SetAssetsDir(HH_BENCH_ASSETS_DIR);
         RegisterAllComponents();
-        engine.AddSystem(&input);
-        engine.AddSystem(&audio);
-        engine.AddSystem(&renderer);
-        ui.SetInput(&input);
         ui.SetRenderer(&renderer);
-        engine.AddSystem(&ui);
         SceneLoader::Install(engine);
         if (!engine.LoadSceneNow("Old Farm"))
             return false;

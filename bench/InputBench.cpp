@@ -4,6 +4,7 @@
 #include <string>
 
 #include "AllocationCounter.h"
+#include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 
@@ -35,7 +36,8 @@ void BM_InputPollPerFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    hh::InputSystem input;
+    hh::Engine engine;
+    hh::InputSystem input(engine);
     input.Replay(std::move(script));
     // With a recorder attached, every frame is also written back out as a script.
     if (state.range(0) && !input.StartRecording("/dev/null", error)) {

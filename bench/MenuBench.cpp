@@ -20,19 +20,15 @@ using namespace hh;
 static void BM_MenuFrame(benchmark::State& state) {
     Paths::SetAssetsDir(HH_BENCH_ASSETS_DIR);
     RegisterAllComponents();
-    ProgressStore::Instance().OpenInMemory();
-    InputSystem input(InputSystem::Mode::Headless);
     Engine engine;
-    engine.AddSystem(&input);
+    ProgressStore store(engine);
+    store.OpenInMemory();
+    InputSystem input(engine, InputSystem::Mode::Headless);
     PhysicsWorld physics(engine);
     AudioSystem audio(engine, AudioSystem::Mode::Headless);
-    engine.AddSystem(&audio);
-    Renderer renderer(nullptr);
-    engine.AddSystem(&renderer);
+    Renderer renderer(engine);
     UiSystem ui(engine);
-    ui.SetInput(&input);
     ui.SetRenderer(&renderer);
-    engine.AddSystem(&ui);
     SceneLoader::Install(engine);
     if (!engine.LoadSceneNow("Main Menu")) {
         state.SkipWithError("Main Menu did not load");

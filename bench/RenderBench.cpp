@@ -12,10 +12,8 @@ using namespace hh;
 static void BM_RenderFrame200Characters(benchmark::State& state) {
     RegisterRenderComponents();
     Paths::SetAssetsDir(HH_BENCH_ASSETS_DIR);
-    SceneLoader::ForgetPrefabs();
     Engine engine;
-    Renderer renderer;
-    engine.AddSystem(&renderer);
+    Renderer renderer(engine);
     World& world = engine.GetWorld();
     Object* cam = world.CreateObject("Main Camera");
     cam->SetTag("MainCamera");

@@ -52,20 +52,15 @@ void OldFarmOffscreen(benchmark::State& state, bool lights) {
     }
     Paths::SetAssetsDir(HH_BENCH_ASSETS_DIR);
     RegisterAllComponents();
-    InputSystem input(InputSystem::Mode::Headless);
     Engine engine;
-    engine.AddSystem(&input);
+    InputSystem input(engine, InputSystem::Mode::Headless);
     PhysicsWorld physics(engine);
     AudioSystem audio(engine, AudioSystem::Mode::Headless);
-    engine.AddSystem(&audio);
-    Renderer renderer(window);
+    Renderer renderer(engine, window);
     renderer.SetOffscreenSize(kWidth, kHeight);
-    engine.AddSystem(&renderer);
     input.SetScreenSize(Vec2(kWidth, kHeight));
     UiSystem ui(engine);
-    ui.SetInput(&input);
     ui.SetRenderer(&renderer);
-    engine.AddSystem(&ui);
     SceneLoader::Install(engine);
     if (!engine.LoadSceneNow("Old Farm")) {
         state.SkipWithError("Old Farm did not load");

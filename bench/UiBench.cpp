@@ -123,14 +123,12 @@ void BuildHud(World& w) {
 // drawing (the scene has nothing else in it).
 void BM_UiHudFrame(benchmark::State& state) {
     Engine engine;
-    InputSystem input;
+    InputSystem input(engine);
     input.SetScreenSize({2340, 1080});
     UiSystem ui(engine);
     CountingRenderer renderer;
     ui.SetRenderer(&renderer);
     BuildHud(engine.GetWorld());
-    engine.AddSystem(&input);
-    engine.AddSystem(&ui);
     // Both thumbs on their sticks, held from the first frame (reference-canvas positions).
     InputScript script;
     std::string error;

@@ -21,18 +21,13 @@ static void BM_OldFarmFiring(benchmark::State& state) {
     const int weaponId = int(state.range(0));
     Paths::SetAssetsDir(HH_BENCH_ASSETS_DIR);
     RegisterAllComponents();
-    InputSystem input(InputSystem::Mode::Headless);
     Engine engine;
-    engine.AddSystem(&input);
+    InputSystem input(engine, InputSystem::Mode::Headless);
     PhysicsWorld physics(engine);
     AudioSystem audio(engine, AudioSystem::Mode::Headless);
-    engine.AddSystem(&audio);
-    Renderer renderer(nullptr);
-    engine.AddSystem(&renderer);
+    Renderer renderer(engine);
     UiSystem ui(engine);
-    ui.SetInput(&input);
     ui.SetRenderer(&renderer);
-    engine.AddSystem(&ui);
     SceneLoader::Install(engine);
     if (!engine.LoadSceneNow("Old Farm")) {
         state.SkipWithError("Old Farm did not load");

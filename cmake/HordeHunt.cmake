@@ -11,11 +11,18 @@ endif()
 target_include_directories(hh_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
 target_compile_definitions(hh_options INTERFACE GLM_FORCE_XYZW_ONLY GLM_ENABLE_EXPERIMENTAL)
 
-# hh_library(NAME SOURCES... DEPS ...): a static library of one folder.
+# hh_library(NAME SOURCES... DEPS... EXTERNAL...): a static library of one folder. DEPS are
+# the game's own libraries (and GLM and JSON, which its public headers use): whoever links this
+# library may include their headers too. EXTERNAL libraries (Bullet, SDL, GL, Detour, SQLite)
+# are linked privately, so their headers are reachable only from this folder's own sources: a
+# game file that includes one fails to build.
 function(hh_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;EXTERNAL" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC hh_options ${ARG_DEPS})
+  if(ARG_EXTERNAL)
+    target_link_libraries(${name} PRIVATE ${ARG_EXTERNAL})
+  endif()
 endfunction()
 
 # Tests register themselves here; tests/CMakeLists.txt builds one runner per folder.

@@ -15,6 +15,7 @@
 #include "app/DecalPaintBridge.h"
 #include "app/GraphicsSetup.h"
 #include "app/RegisterComponents.h"
+#include "menu/RegisterMenuComponents.h"
 #include "platform/ads/Ads.h"
 #include "platform/assets/Assets.h"
 #include "platform/audio/Audio.h"
@@ -108,8 +109,8 @@ bool OutputsSpareTheStore(const AppOptions& options, const std::string& dataDir)
     return true;
 }
 
-// Sets the assets and data folders and opens the store; false (with the error line written)
-// when the folders cannot be used.
+// Sets the assets and data folders; false (with the error line written) when the folders
+// cannot be used.
 bool SetUpFolders(const AppOptions& options) {
     const std::string assets =
         options._assetsDir.empty() ? ExecutableDir() + "/assets" : options._assetsDir;
@@ -127,8 +128,6 @@ bool SetUpFolders(const AppOptions& options) {
     if (!OutputsSpareTheStore(options, data))
         return false;
     Paths::SetDataDir(data);
-    // Creates the folder; one that cannot be written leaves progress in memory (and says so).
-    ProgressStore::Instance().Open(data);
     return true;
 }
 
@@ -267,42 +266,41 @@ bool FinishRun(Engine& engine, Window* window, InputSystem& input, const AppOpti
 // Makes the servers, opens the first scene and plays it; returns the exit status.
 int Play(const AppOptions& options, std::unique_ptr<Window> window) {
     const bool headless = !window;
+    RegisterAllComponents();
+    Engine engine;
+    engine.GetRandom().Seed(options._seed);
+    // Every server joins the engine as it is made; the engine runs them in its own order.
+    // The store creates the data folder; one that cannot be written leaves progress in memory
+    // (and says so).
+    ProgressStore store(engine);
+    store.Open(Paths::DataDir());
+    ReportProgress(store);
     // Input scripts are read whole before the run, so a bad line stops it before frame 0.
-    InputSystem input(headless ? InputSystem::Mode::Headless : InputSystem::Mode::Window);
+    InputSystem input(engine, headless ? InputSystem::Mode::Headless : InputSystem::Mode::Window);
     std::string error;
     if (!options._replay.empty() && !input.LoadReplay(options._replay, error))
         return ArgumentError(error);
     if (!options._record.empty() && !input.StartRecording(options._record, error))
         return ArgumentError(error);
-
-    RegisterAllComponents();
-    Engine engine;
-    engine.GetRandom().Seed(options._seed);
-    engine.AddSystem(&input);
     if (window) {
         input.AddSdlListener(window.get());
         input.SetScreenSize(window->DrawableSize());
     }
-    PhysicsWorld physics(engine);  // joins the engine as it is made
+    PhysicsWorld physics(engine);
     DecalPaintBridge stains(engine.GetWorld());
     physics.SetPaintListener(&stains);
     // Sound keeps its clock without a device, so "is playing" answers the same headless.
     AudioSystem audio(engine, headless ? AudioSystem::Mode::Headless : AudioSystem::Mode::Device);
-    engine.AddSystem(&audio);
-    Renderer renderer(window.get());
-    engine.AddSystem(&renderer);
+    Renderer renderer(engine, window.get());
     RunReport::AddProvider(&renderer, "drawCalls", [&renderer] { return renderer.DrawCalls(); });
     renderer.SetQuality(ChooseGraphicsQuality(Paths::DataDir(), options._quality));
     RunReport::AddProvider(&renderer, "render", [&renderer] { return RenderReport(renderer); });
     // The canvas lays out, takes taps and feeds the on-screen sticks even without a renderer;
     // it draws after the world, over it.
     UiSystem ui(engine);
-    ui.SetInput(&input);
     ui.SetRenderer(&renderer);
-    engine.AddSystem(&ui);
     // Adverts answer from the frame loop after the canvas has taken this frame's taps.
     AdsService ads(engine, MakeAdProvider(options._ads));
-    engine.AddSystem(&ads);
     SceneLoader::Install(engine);
     // The scene goes before the systems its components talk to as they shut down.
     struct SceneTeardown {

@@ -24,7 +24,7 @@ static_assert(ZombieControllerScript::kHitCauseCount ==
 }  // namespace
 
 void GameManagerScript::ListActiveBonuses() {
-    ProgressStore& store = ProgressStore::Instance();
+    ProgressStore& store = Progress();
     const size_t n = _bonuses.size();
     _activeBonusesTemplates.clear();
     for (size_t i = 0; i < n; ++i)
@@ -33,7 +33,7 @@ void GameManagerScript::ListActiveBonuses() {
 }
 
 void GameManagerScript::DropStartingWeapon() {
-    const int32_t weapon = ProgressStore::Instance().Read(ProgressKeys::kUsedWeaponID);
+    const int32_t weapon = Progress().Read(ProgressKeys::kUsedWeaponID);
     const Object* source =
         weapon >= 0 && size_t(weapon) < _bonuses.size() ? _bonuses[size_t(weapon)].Get() : nullptr;
     const Object* player = _playerObject.Get();
@@ -45,7 +45,7 @@ void GameManagerScript::DropStartingWeapon() {
     Object* copy =
         GetWorld().Instantiate(*source, player->GetTransform().Position(), Quat(1, 0, 0, 0));
     if (MeleeScript* melee = copy->GetComponentInChildren<MeleeScript>()) {
-        const int32_t level = ProgressStore::Instance().Read(ProgressKeys::WeaponDamage(weapon));
+        const int32_t level = Progress().Read(ProgressKeys::WeaponDamage(weapon));
         melee->_meleeDamage += melee->_meleeDamage * (float(level) * kLevelGain);
     }
 }
@@ -92,7 +92,7 @@ void GameManagerScript::StrengthenBonus(Object& bonus, int weaponId) const {
         return;
     // A dropped weapon takes its own upgrades: the starting melee weapon's levels would leave
     // every firearm as bought.
-    ProgressStore& store = ProgressStore::Instance();
+    ProgressStore& store = Progress();
     const int32_t damage = store.Read(ProgressKeys::WeaponDamage(weaponId));
     const int32_t ammo = store.Read(ProgressKeys::WeaponAmmo(weaponId));
     content->_bulletsDamage += content->_bulletsDamage * (float(damage) * kLevelGain);

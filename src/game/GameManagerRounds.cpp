@@ -118,7 +118,7 @@ int GameManagerScript::DeactivatedZombiesCount() const {
 
 const std::string& GameManagerScript::GetRaycastTag(const Vec3& spawnPos) const {
     static const std::string kNoTag;
-    PhysicsWorld* physics = PhysicsWorld::Find(GetEngine());
+    PhysicsWorld* physics = GetEngine().Server<PhysicsWorld>();
     RaycastHit hit;
     if (!physics ||
         !physics->Raycast(spawnPos + Vec3(0, kRaycastLift, 0), Vec3(0, -1, 0), kRaycastLength,

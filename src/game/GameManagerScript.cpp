@@ -13,6 +13,9 @@ namespace hh {
 
 GameManagerScript* GameManagerScript::Instance = nullptr;
 
+GameManagerScript::GameManagerScript() = default;
+GameManagerScript::~GameManagerScript() = default;
+
 namespace {
 struct PanelLabel {
     const char* _path;
@@ -118,8 +121,12 @@ void GameManagerScript::SetLabel(std::string_view path, std::string_view key) {
                    "\"");
 }
 
+ProgressStore& GameManagerScript::Progress() const {
+    return ProgressStore::OfEngine(GetEngine(), _ownStore, GetObject().Path());
+}
+
 void GameManagerScript::CreateVehicle() {
-    ProgressStore& store = ProgressStore::Instance();
+    ProgressStore& store = Progress();
     const int32_t car = store.Read(ProgressKeys::kUsedCarID);
     Object* origin = GetWorld().Find("Level/Car Origin");
     const Object* source = car >= 0 && size_t(car) < _carsTemplates.size()

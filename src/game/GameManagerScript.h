@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 namespace hh {
 
 class PlayerControllerScript;
+class ProgressStore;
 class ZombieControllerScript;
 
 // Runs the game of a map scene: the loadout, the rounds and their zombies, the round-end tally,
@@ -22,6 +24,8 @@ class ZombieControllerScript;
 class GameManagerScript : public Component {
 public:
     static GameManagerScript* Instance;
+    GameManagerScript();
+    ~GameManagerScript() override;
 
     std::vector<Material> _zombieMaterials;
     std::vector<BodyMeshRef> _zombieMeshes;
@@ -133,6 +137,8 @@ private:
         return o ? o->GetComponent<T>() : nullptr;
     }
     void PlayClip(size_t index);
+    // The engine's progress store (one in memory, with an error line, when it runs none).
+    ProgressStore& Progress() const;
 
     // Bonus steps.
     void ListActiveBonuses();
@@ -180,6 +186,7 @@ private:
     int _tallyCounter = 0;
     bool _spawnGroundMissing = false;
     bool _cashGrabbed = false;
+    mutable std::unique_ptr<ProgressStore> _ownStore;
 };
 
 }  // namespace hh

@@ -148,7 +148,7 @@ Routine GameManagerScript::CountUp(CountUpKind kind) {
             if (label)
                 label->SetText(std::to_string(shown));
         }
-        const InputSystem* input = InputSystem::Current();
+        const InputSystem* input = GetEngine().Server<InputSystem>();
         if (!last && input && input->PointerDown()) {
             // A tap shows the total at the next pass.
             _tallyCounter = total;
@@ -216,7 +216,7 @@ void GameManagerScript::GrabCash() {
         CanvasComponent<Text>("RoundEnd Panel/Money Mask/Money Panel/Text Mask/Text"));
     const int64_t spares = ReadShownAmount(
         CanvasComponent<Text>("RoundEnd Panel/Spares Mask/Spares Panel/Text Mask/Text"));
-    ProgressStore& store = ProgressStore::Instance();
+    ProgressStore& store = Progress();
     {
         ProgressStore::Batch batch(store);
         store.Add(ProgressKeys::kMoney, money);

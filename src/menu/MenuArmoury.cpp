@@ -67,7 +67,7 @@ void MenuManagerScript::CheckWeaponPage(int weaponID) {
     PaintBars(Ui(kDamage), ProgressKeys::WeaponDamage(weaponID));
     PaintBars(Ui(kAmmo), ProgressKeys::WeaponAmmo(weaponID));
 
-    ProgressStore& store = ProgressStore::Instance();
+    ProgressStore& store = Progress();
     Object* buyWindow = Ui("Buy Window");
     const bool melee = IsMelee(weaponID);
     if (store.Read(ProgressKeys::WeaponPurchased(weaponID)) != 0) {
@@ -112,7 +112,7 @@ void MenuManagerScript::BuySelectWeapon() {
         return;
     PlayClip(kClipSpend);
     PlayClip(kClipWeapon);
-    ProgressStore& store = ProgressStore::Instance();
+    ProgressStore& store = Progress();
     const std::string flag = ProgressKeys::WeaponPurchased(w);
     const int32_t price = size_t(w) < _weaponsPrice.size() ? _weaponsPrice[size_t(w)] : 0;
     const bool melee = IsMelee(w);
@@ -140,8 +140,7 @@ void MenuManagerScript::BuySelectWeapon() {
 
 void MenuManagerScript::UpgradeWeapon(bool isDamage) {
     const int32_t w = _currentWeaponPage;
-    if (_currentMenu != Menus::Weapons ||
-        ProgressStore::Instance().Read(ProgressKeys::WeaponPurchased(w)) == 0)
+    if (_currentMenu != Menus::Weapons || Progress().Read(ProgressKeys::WeaponPurchased(w)) == 0)
         return;
     // A melee weapon's ammunition frame is never shown; a stale press cannot raise it either.
     if (!isDamage && IsMelee(w))

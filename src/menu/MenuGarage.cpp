@@ -41,7 +41,7 @@ int32_t WrapPage(int32_t page, int step, size_t count) {
 void MenuManagerScript::PaintBars(Object* frame, std::string_view levelKey) {
     if (!frame)
         return;
-    const int32_t level = ProgressStore::Instance().Read(levelKey);
+    const int32_t level = Progress().Read(levelKey);
     for (int i = 0; i < kBars && size_t(i) < frame->ChildCount(); ++i)
         if (auto* bar = frame->Child(size_t(i))->GetComponent<Image>())
             Recolour(*bar, i < level ? kLit : kUnlit);
@@ -51,7 +51,7 @@ void MenuManagerScript::ApplyUpgradeRule(Object* frame, std::string_view levelKe
     Button* upgrade = frame ? frame->GetComponentInChildren<Button>(true) : nullptr;
     if (!upgrade)
         return;
-    ProgressStore& store = ProgressStore::Instance();
+    ProgressStore& store = Progress();
     upgrade->SetInteractable(
         ProgressKeys::CanUpgrade(store.Read(levelKey), store.Read(ProgressKeys::kSpares)));
 }
@@ -100,7 +100,7 @@ void MenuManagerScript::CheckVehiclePage(int vehicleID) {
     const std::string fuelKey = ProgressKeys::CarFuel(vehicleID);
     PaintBars(speed, speedKey);
     PaintBars(fuel, fuelKey);
-    ProgressStore& store = ProgressStore::Instance();
+    ProgressStore& store = Progress();
     Object* buyWindow = Ui("Buy Window");
     const bool owned = store.Read(ProgressKeys::CarPurchased(vehicleID)) != 0;
     if (owned) {
@@ -138,7 +138,7 @@ void MenuManagerScript::BuySelectVehicle() {
     const int32_t v = _currentVehiclePage;
     if (_currentMenu != Menus::Vehicles || v < 0 || size_t(v) >= _vehicleTemplates.size())
         return;
-    ProgressStore& store = ProgressStore::Instance();
+    ProgressStore& store = Progress();
     const std::string flag = ProgressKeys::CarPurchased(v);
     const int32_t price = size_t(v) < _vehiclesPrice.size() ? _vehiclesPrice[size_t(v)] : 0;
     PlayClip(kClipVehicle);
@@ -177,7 +177,7 @@ void MenuManagerScript::StartUpgrade(Object* frame, const std::string& levelKey,
                                      const std::string& otherKey) {
     int32_t newLevel = 0;
     // The cap and the cost are checked again as the level is written.
-    if (!ProgressKeys::Upgrade(ProgressStore::Instance(), levelKey, newLevel)) {
+    if (!ProgressKeys::Upgrade(Progress(), levelKey, newLevel)) {
         PlayClip(kClipRefusal);
     } else {
         PlayClip(kClipButton);
@@ -192,8 +192,7 @@ void MenuManagerScript::StartUpgrade(Object* frame, const std::string& levelKey,
 
 void MenuManagerScript::UpgradeVehicle(bool isSpeed) {
     const int32_t v = _currentVehiclePage;
-    if (_currentMenu != Menus::Vehicles ||
-        ProgressStore::Instance().Read(ProgressKeys::CarPurchased(v)) == 0)
+    if (_currentMenu != Menus::Vehicles || Progress().Read(ProgressKeys::CarPurchased(v)) == 0)
         return;
     const std::string speedKey = ProgressKeys::CarSpeed(v);
     const std::string fuelKey = ProgressKeys::CarFuel(v);

@@ -56,7 +56,7 @@ void MenuManagerScript::VariablesInitialization() {
         Log::Error("menu scene has no top-level object 'Level'");
     if (!_canvasObject)
         Log::Error("menu scene has no top-level object 'Canvas'");
-    _camera = Camera::Main();
+    _camera = Camera::Main(GetEngine());
     _audioSource = GetObject().GetComponent<SoundSource>();
     _currentMenu = Menus::Main;
     CheckContent();
@@ -120,7 +120,7 @@ void MenuManagerScript::LocalizeText() {
 }
 
 void MenuManagerScript::StartSettings() {
-    ProgressKeys::RunFirstTimeInitialization(ProgressStore::Instance());
+    ProgressKeys::RunFirstTimeInitialization(Progress());
     StartBackgroundMusic();
     RefreshMoneyDisplay();
     RefreshSparesDisplay();
@@ -153,12 +153,16 @@ void MenuManagerScript::StartBackgroundMusic() {
     source->FadeVolume(0.2f, 2);
 }
 
+ProgressStore& MenuManagerScript::Progress() {
+    return ProgressStore::OfEngine(GetEngine(), _ownStore, "the menu");
+}
+
 void MenuManagerScript::RefreshMoneyDisplay() {
-    SetUiText(kMoneyText, FormatN0(ProgressStore::Instance().Read(ProgressKeys::kMoney)));
+    SetUiText(kMoneyText, FormatN0(Progress().Read(ProgressKeys::kMoney)));
 }
 
 void MenuManagerScript::RefreshSparesDisplay() {
-    SetUiText(kSparesText, FormatN0(ProgressStore::Instance().Read(ProgressKeys::kSpares)));
+    SetUiText(kSparesText, FormatN0(Progress().Read(ProgressKeys::kSpares)));
 }
 
 // --- Small helpers -----------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <cstdint>
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
@@ -15,6 +17,8 @@
 #include "platform/ui/Ui.h"
 
 namespace hh {
+
+class ProgressStore;
 
 // Drives the menu room: its start-up (frame rate, texts, first-run progress, music, displays),
 // the navigation over the boards by taps cast into the room, the map board (browse, research,
@@ -119,6 +123,11 @@ protected:
     void OnDestroy() override;
 
 private:
+    // The engine's progress store; without one (a scene run on its own) an empty store in
+    // memory, said once, so the menu still works.
+    ProgressStore& Progress();
+    std::unique_ptr<ProgressStore> _ownStore;
+
     // Picks and starts a background track on the "BG Music" child.
     void StartBackgroundMusic();
     void CheckContent() const;

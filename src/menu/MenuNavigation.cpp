@@ -21,7 +21,7 @@ void MenuManagerScript::Update() {
 void MenuManagerScript::NavigationStep() {
     if (!_isAllowToClick)
         return;
-    const InputSystem* input = GetEngine().FindSystem<InputSystem>();
+    const InputSystem* input = GetEngine().Server<InputSystem>();
     if (!input)
         return;
     if (input->PointerUp()) {
@@ -31,7 +31,7 @@ void MenuManagerScript::NavigationStep() {
             return;
         }
         // A release over a canvas button belongs to the button, not to the board behind it.
-        const UiSystem* ui = GetEngine().FindSystem<UiSystem>();
+        const UiSystem* ui = GetEngine().Server<UiSystem>();
         const bool overCanvas = ui && ui->HitTest(input->PointerPosition());
         if (!overCanvas &&
             (_currentMenu == Menus::Selector || _currentMenu == Menus::MapSelector)) {
@@ -48,9 +48,9 @@ bool MenuManagerScript::CastTap(const InputSystem& input) {
     _hit = RaycastHit{};
     // A camera enabled after the menu woke (or swapped since) is picked up at the first tap.
     if (!_camera)
-        _camera = Camera::Main();
+        _camera = Camera::Main(GetEngine());
     const Camera* camera = _camera.Get();
-    PhysicsWorld* physics = PhysicsWorld::Find(GetEngine());
+    PhysicsWorld* physics = GetEngine().Server<PhysicsWorld>();
     if (!camera || !physics)
         return false;
     const Ray ray = camera->ScreenPointToRay(input.PointerPosition(), input.ScreenSize());
@@ -152,7 +152,7 @@ void MenuManagerScript::OpenArmoury() {
     SetCameraPriority("Cameras/WeaponSelection Camera", 1);
     if (Object* panel = Ui("WeaponMenu"))
         FadeInPanel(*panel);
-    CheckWeaponPage(ProgressStore::Instance().Read(ProgressKeys::kUsedWeaponID));
+    CheckWeaponPage(Progress().Read(ProgressKeys::kUsedWeaponID));
     _currentMenu = Menus::Weapons;
 }
 
@@ -163,7 +163,7 @@ void MenuManagerScript::OpenGarage() {
     SetCameraPriority("Cameras/CarSelection Camera", 1);
     if (Object* panel = Ui("VehicleMenu"))
         FadeInPanel(*panel);
-    CheckVehiclePage(ProgressStore::Instance().Read(ProgressKeys::kUsedCarID));
+    CheckVehiclePage(Progress().Read(ProgressKeys::kUsedCarID));
     _currentMenu = Menus::Vehicles;
 }
 
@@ -208,7 +208,7 @@ void MenuManagerScript::BrowseMaps(int step) {
     if (_currentMapID >= count)
         _currentMapID = 0;
     ShowMap(_currentMapID);
-    ShowMapEntries(ProgressStore::Instance().Read(ProgressKeys::MapResearched(_currentMapID)) != 0);
+    ShowMapEntries(Progress().Read(ProgressKeys::MapResearched(_currentMapID)) != 0);
 }
 
 void MenuManagerScript::ShowMap(int32_t mapId) {
@@ -236,7 +236,7 @@ void MenuManagerScript::ResearchCurrentMap() {
     if (_currentMapID < 0 || size_t(_currentMapID) >= _mapsPrices.size())
         return;
     const int32_t price = _mapsPrices[size_t(_currentMapID)];
-    ProgressStore& store = ProgressStore::Instance();
+    ProgressStore& store = Progress();
     const std::string flag = ProgressKeys::MapResearched(_currentMapID);
     // The window's promise is checked again: a second press in the same frame finds the map
     // researched already and spends nothing.

@@ -65,8 +65,8 @@ nlohmann::json Rect(Vec2 min, Vec2 max, float toReference) {
 
 void MenuManagerScript::AddRoomTargets(nlohmann::json& targets) {
     const Camera* camera = _camera.Get();
-    const InputSystem* input = GetEngine().FindSystem<InputSystem>();
-    PhysicsWorld* physics = PhysicsWorld::Find(GetEngine());
+    const InputSystem* input = GetEngine().Server<InputSystem>();
+    PhysicsWorld* physics = GetEngine().Server<PhysicsWorld>();
     if (!camera || !input)
         return;
     const Vec2 screen = input->ScreenSize();
@@ -99,7 +99,7 @@ void MenuManagerScript::AddRoomTargets(nlohmann::json& targets) {
 nlohmann::json MenuManagerScript::ReportSection() {
     nlohmann::json targets = nlohmann::json::array();
     AddRoomTargets(targets);
-    if (auto* ui = GetEngine().FindSystem<UiSystem>()) {
+    if (auto* ui = GetEngine().Server<UiSystem>()) {
         ui->Layout();
         std::vector<UiSystem::ButtonView> buttons;
         ui->VisibleButtons(buttons);

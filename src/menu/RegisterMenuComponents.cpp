@@ -6,10 +6,6 @@
 
 namespace hh {
 
-namespace {
-const char kReportOwner = 0;
-}
-
 void RegisterMenuComponents() {
     ComponentRegistry::Instance().Register<MenuManagerScript>("MenuManagerScript",
                                                               &MenuManagerScript::DeclareFields);
@@ -25,13 +21,14 @@ void RegisterMenuComponents() {
     UiOperations::Register<M>("BuySelectWeapon", &M::BuySelectWeapon);
     UiOperations::Register<M>("UpgradeWeapon", &M::UpgradeWeapon);
     UiOperations::Register<M>("ExitWeaponSelectorMenu", &M::ExitWeaponSelectorMenu);
-    RunReport::RemoveProviders(&kReportOwner);
-    RunReport::AddProvider(&kReportOwner, "money", [] {
-        return nlohmann::json(ProgressStore::Instance().Read(ProgressKeys::kMoney));
-    });
-    RunReport::AddProvider(&kReportOwner, "spares", [] {
-        return nlohmann::json(ProgressStore::Instance().Read(ProgressKeys::kSpares));
-    });
+}
+
+void ReportProgress(ProgressStore& store) {
+    RunReport::RemoveProviders(&store);
+    RunReport::AddProvider(&store, "money",
+                           [&store] { return nlohmann::json(store.Read(ProgressKeys::kMoney)); });
+    RunReport::AddProvider(&store, "spares",
+                           [&store] { return nlohmann::json(store.Read(ProgressKeys::kSpares)); });
 }
 
 }  // namespace hh

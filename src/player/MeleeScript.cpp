@@ -19,7 +19,7 @@ void MeleeScript::DeclareFields(FieldTable<MeleeScript>& t) {
 }
 
 void MeleeScript::Awake() {
-    Camera* main = Camera::Main();
+    Camera* main = Camera::Main(GetEngine());
     _cameraObject = main ? &main->GetObject() : GetWorld().FindWithTag("MainCamera");
     _audioSource = GetObject().GetComponent<SoundSource>();
 }

@@ -47,7 +47,7 @@ void PlayerControllerScript::Awake() {
     _audioSource = self.GetComponent<SoundSource>();
 
     World& world = GetWorld();
-    Camera* main = Camera::Main();
+    Camera* main = Camera::Main(GetEngine());
     _cameraObject = main ? &main->GetObject() : world.FindWithTag("MainCamera");
     _canvasObject = world.Find("Canvas");
     if (Object* canvas = _canvasObject.Get())
@@ -89,7 +89,7 @@ void PlayerControllerScript::Awake() {
 void PlayerControllerScript::OnDestroy() {
     RunReport::RemoveProviders(this);
     // The next scene starts on foot, whatever this one ended in.
-    if (InputSystem* input = InputSystem::Current(); input && _isInVehicle)
+    if (InputSystem* input = GetEngine().Server<InputSystem>(); input && _isInVehicle)
         input->SetDrivingKeys(false);
 }
 
@@ -148,7 +148,7 @@ void PlayerControllerScript::FixedUpdate() {
 }
 
 void PlayerControllerScript::PlayerInput() {
-    const InputSystem* input = InputSystem::Current();
+    const InputSystem* input = GetEngine().Server<InputSystem>();
     if (!input)
         return;
     _walkInput = {input->GetAxisRaw("Horizontal 1"), input->GetAxisRaw("Vertical 1")};

@@ -80,7 +80,7 @@ void PlayerControllerScript::SwitchToVehicle(bool driving) {
     if (Object* camera = _cameraObject.Get())
         if (auto* follow = camera->GetComponent<CameraControllerScript>())
             follow->_target = driving ? &vehicle->GetObject() : &GetObject();
-    if (InputSystem* input = InputSystem::Current())
+    if (InputSystem* input = GetEngine().Server<InputSystem>())
         input->SetDrivingKeys(driving);
 }
 
@@ -89,7 +89,7 @@ void PlayerControllerScript::PlaceBesideVehicle(const VehicleController& vehicle
     const Vec3 p = t.Position();
     const Vec3 right = glm::normalize(t.Right());
     Vec3 spot = p + Vec3(0, kLeaveDistance, 0);  // both sides blocked: on the roof
-    PhysicsWorld* physics = PhysicsWorld::Find(GetEngine());
+    PhysicsWorld* physics = GetEngine().Server<PhysicsWorld>();
     RaycastHit hit;
     if (!physics || !physics->Raycast(p, right, kLeaveProbe, hit))
         spot = p + right * kLeaveDistance;
@@ -154,7 +154,7 @@ void PlayerControllerScript::AutoController() {
     VehicleController* vehicle = _vehicleController.Get();
     if (!vehicle)
         return;
-    const InputSystem* input = InputSystem::Current();
+    const InputSystem* input = GetEngine().Server<InputSystem>();
     const bool throttle = input && input->GetButton("Fire1");
     const bool brake = input && input->GetButton("Fire2");
     vehicle->_inputHorizontal = _walkInput.x;
@@ -226,7 +226,8 @@ void PlayerControllerScript::AddDrivingReport() {
             return nlohmann::json{{"id", nullptr}, {"active", false}};
         const Vec3 p = vehicle->GetTransform().Position();
         // The map's vehicle is the one chosen in the garage.
-        const int id = ProgressStore::Instance().Read(ProgressKeys::kUsedCarID);
+        ProgressStore* store = GetEngine().Server<ProgressStore>();
+        const int id = store ? store->Read(ProgressKeys::kUsedCarID) : 0;
         return nlohmann::json{{"id", id},
                               {"speed", vehicle->Speed()},
                               {"fuel", vehicle->FuelAmount()},

@@ -3,6 +3,7 @@
 #include "presentation/CameraControllerScript.h"
 #include "presentation/CanvasControllerScript.h"
 #include "presentation/FlickeringLightScript.h"
+#include "presentation/RoofCutawayScript.h"
 #include "presentation/VehicleEffectsScript.h"
 
 namespace hh {
@@ -14,6 +15,7 @@ void RegisterPresentationComponents() {
     registry.Register<CanvasControllerScript>("CanvasControllerScript");
     registry.Register<FlickeringLightScript>("FlickeringLightScript",
                                              &FlickeringLightScript::DeclareFields);
+    registry.Register<RoofCutawayScript>("RoofCutawayScript", &RoofCutawayScript::DeclareFields);
     registry.Register<VehicleEffectsScript>("VehicleEffectsScript",
                                             &VehicleEffectsScript::DeclareFields);
 }

@@ -11,8 +11,7 @@ TEST(DecalPaintBridge, ABodyLandingOnTheGroundLeavesAStain) {
     PhysicsWorld physics(engine);
     DecalPaintBridge stains(engine.GetWorld());
     physics.SetPaintListener(&stains);
-    Renderer renderer(nullptr);
-    engine.AddSystem(&renderer);
+    Renderer renderer(engine);
 
     World& world = engine.GetWorld();
     world.CreateObject("Ground")->AddComponent<BoxCollider>()->SetSize({20, 1, 20});

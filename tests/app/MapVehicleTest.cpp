@@ -16,9 +16,8 @@ TEST(MapVehicle, EachMapsButtonPutsThePlayerIntoItsVehicle) {
     Paths::SetAssetsDir(HH_TEST_ASSETS_DIR);
     for (const char* map : {"Old Farm", "Gas Station", "Night City"}) {
         SCOPED_TRACE(map);
-        InputSystem input(InputSystem::Mode::Headless);
         Engine engine;
-        engine.AddSystem(&input);
+        InputSystem input(engine, InputSystem::Mode::Headless);
         PhysicsWorld physics(engine);
         SceneLoader::Install(engine);
         ASSERT_TRUE(engine.LoadSceneNow(map));

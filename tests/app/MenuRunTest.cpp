@@ -11,8 +11,6 @@
 #include "platform/store/Store.h"
 #include "support/TempDir.h"
 
-
-
 // A player's first visit with money in the bank, played by taps alone: the store ends with the
 // new flags and levels, paid for exactly, and the run ends in the map it started.
 TEST(MenuRun, TapsResearchAMapBuyAndUpgradeAVehicleAndStartTheMap) {

@@ -23,7 +23,6 @@ struct Yard {
     Engine engine;
     PhysicsWorld physics{engine};
     AudioSystem audio{engine, AudioSystem::Mode::Headless};
-    Yard() { engine.AddSystem(&audio); }
 };
 
 struct Lineup : testing::Test {

@@ -170,8 +170,8 @@ TEST_F(Rounds, LabelsAndVehicleAreSetUp) {
 
 TEST_F(Rounds, UpgradeLevelsRaiseTheVehicleFromItsTemplate) {
     // The levels bought in the garage, then the set-up run again with them.
-    ProgressStore::Instance().Write(ProgressKeys::CarSpeed(0), 5);
-    ProgressStore::Instance().Write(ProgressKeys::CarFuel(0), 2);
+    store.Write(ProgressKeys::CarSpeed(0), 5);
+    store.Write(ProgressKeys::CarFuel(0), 2);
     player->_vehicleController = nullptr;
     manager->StartSettings();
     const VehicleController* vehicle = player->_vehicleController.Get();

@@ -132,7 +132,6 @@ TEST_F(Tally, ATapShowsTheTotalAtTheNextPassWithOneTick) {
 }
 
 TEST_F(Tally, ToMenuBanksWhatIsShownOnTopOfTheStoreAndSaturates) {
-    ProgressStore& store = ProgressStore::Instance();
     store.Write(ProgressKeys::kMoney, 100);
     store.Write(ProgressKeys::kSpares, int64_t(INT32_MAX) - 1);
     manager->_previousKilledByWeaponsCount = 193;

@@ -122,8 +122,9 @@ inline nlohmann::json HordeSceneText(const HordeSceneOptions& o) {
 
 // The engine with every server a map runs, headless, on the shipped assets.
 struct HordeTest : testing::Test {
-    InputSystem input{InputSystem::Mode::Headless};
     Engine engine;
+    ProgressStore store{engine};
+    InputSystem input{engine, InputSystem::Mode::Headless};
     PhysicsWorld physics{engine};
     AudioSystem audio{engine, AudioSystem::Mode::Headless};
     UiSystem ui{engine};
@@ -133,13 +134,9 @@ struct HordeTest : testing::Test {
     void Load(const HordeSceneOptions& options = {}) {
         RegisterAllComponents();
         Paths::SetAssetsDir(HH_TEST_ASSETS_DIR);
-        ProgressStore::Instance().OpenInMemory();
+        store.OpenInMemory();
         for (const auto& [key, value] : options._store)
-            ProgressStore::Instance().Write(key, value);
-        engine.AddSystem(&input);
-        engine.AddSystem(&audio);
-        ui.SetInput(&input);
-        engine.AddSystem(&ui);
+            store.Write(key, value);
         SceneLoader::Install(engine);
         ASSERT_TRUE(SceneLoader::LoadSceneText(engine, HordeSceneText(options).dump(), "horde"));
         manager = GameManagerScript::Instance;

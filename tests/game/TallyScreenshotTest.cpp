@@ -32,27 +32,25 @@ TEST(TallyScreenshot, ThePanelUnfoldsOverTheFrozenFarmAndCountsUp) {
     options._width = 640;
     options._height = 360;
     options._vsync = false;
-    std::string why;
-    std::unique_ptr<Window> window = Window::Create(options, why);
+    // Kept for the whole run (a repeated run reuses it): closing it unloads the GL driver, whose
+    // own leftovers would then show under the leak checker without a module to name.
+    static std::string why;
+    static Window* window = Window::Create(options, why).release();
     if (!window)
         GTEST_SKIP() << "screenshot test skipped: " << why;
 
     RegisterAllComponents();
     Paths::SetAssetsDir(HH_TEST_ASSETS_DIR);
-    ProgressStore::Instance().OpenInMemory();
-    InputSystem input(InputSystem::Mode::Headless);
-    input.SetScreenSize(window->DrawableSize());
     Engine engine;
-    engine.AddSystem(&input);
+    ProgressStore store(engine);
+    store.OpenInMemory();
+    InputSystem input(engine, InputSystem::Mode::Headless);
+    input.SetScreenSize(window->DrawableSize());
     PhysicsWorld physics(engine);
     AudioSystem audio(engine, AudioSystem::Mode::Headless);
-    engine.AddSystem(&audio);
-    Renderer renderer(window.get());
-    engine.AddSystem(&renderer);
+    Renderer renderer(engine, window);
     UiSystem ui(engine);
-    ui.SetInput(&input);
     ui.SetRenderer(&renderer);
-    engine.AddSystem(&ui);
     SceneLoader::Install(engine);
     ASSERT_TRUE(engine.LoadSceneNow("Old Farm"));
     GameManagerScript* manager = GameManagerScript::Instance;

@@ -220,7 +220,6 @@ TEST(LocalizationManagerSceneTest, FirstInstanceSurvivesSceneLoadsAndADuplicateD
     Paths::SetAssetsDir(HH_TEST_FIXTURES_DIR);
     const test::TempDir data("hh-localization-scene");
     Paths::SetDataDir(data.String());
-    SceneLoader::ForgetPrefabs();
     Log::ClearErrors();
     {
         Engine engine;

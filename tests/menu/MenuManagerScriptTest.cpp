@@ -15,6 +15,7 @@
 #include "localization/NumberFormat.h"
 #include "menu/MenuManagerScript.h"
 #include "menu/ProgressKeys.h"
+#include "menu/RegisterMenuComponents.h"
 #include "platform/assets/Assets.h"
 #include "platform/input/InputScript.h"
 #include "platform/store/Store.h"
@@ -45,18 +46,14 @@ protected:
         RegisterAllComponents();  // the real menu scene names every kind of component
         Paths::SetAssetsDir(HH_TEST_ASSETS_DIR);
         Paths::SetDataDir(_data.string());
-        SceneLoader::ForgetPrefabs();
-        ASSERT_TRUE(ProgressStore::Instance().Open(_data.string()));
+        ASSERT_TRUE(_store.Open(_data.string()));
+        ReportProgress(_store);  // as the app does
         Log::ClearErrors();
-        _engine.AddSystem(&_input);
-        _engine.AddSystem(&_ui);
-        _ui.SetInput(&_input);
-        _engine.AddSystem(&_renderer);
         SceneLoader::Install(_engine);
     }
     void TearDown() override {
         _engine.GetWorld().Clear(false);
-        ProgressStore::Instance().Close();
+        _store.Close();
     }
     void Load() {
         ASSERT_TRUE(_engine.LoadSceneNow("Main Menu"))
@@ -101,8 +98,8 @@ protected:
     }
     Text& UiText(const std::string& path) { return *Ui(path)->GetComponentInChildren<Text>(true); }
     Button& UiButton(const std::string& path) { return *Ui(path)->GetComponent<Button>(); }
-    int32_t Stored(std::string_view key) { return ProgressStore::Instance().Read(key); }
-    void Store(std::string_view key, int64_t value) { ProgressStore::Instance().Write(key, value); }
+    int32_t Stored(std::string_view key) { return _store.Read(key); }
+    void Store(std::string_view key, int64_t value) { _store.Write(key, value); }
     int Priority(const std::string& camera) {
         return Room("Cameras/" + camera)->GetComponent<VirtualCamera>()->Priority();
     }
@@ -115,16 +112,17 @@ protected:
     test::TempDir _temp{"hh-menu"};
     fs::path _data = _temp.Path();
     Engine _engine;
-    InputSystem _input;
+    ProgressStore _store{_engine};
+    InputSystem _input{_engine};
     PhysicsWorld _physics{_engine};
     UiSystem _ui{_engine};
-    Renderer _renderer;
+    Renderer _renderer{_engine};
 };
 
 }  // namespace
 
 TEST_F(MenuTest, StartShowsTextsFirstRunProgressAndDisplays) {
-    ProgressStore& store = ProgressStore::Instance();
+    ProgressStore& store = _store;
     store.Write("Money", 1234567);
     store.Write("Spares", 42);
     Load();
@@ -240,7 +238,7 @@ TEST_F(MenuTest, AReleaseAnywhereFlipsTheFirstBoardAndAPressAloneDoesNot) {
     // The board turned by -340 degrees about its own X axis: 20 degrees on, end to end.
     const Vec3 euler = Room(kBoard1)->GetTransform().LocalEulerAngles();
     EXPECT_NEAR(euler.x, 20, 0.5);
-    EXPECT_EQ(VirtualCamera::Live(),
+    EXPECT_EQ(VirtualCamera::Live(_engine),
               Room("Cameras/WhiteBoard Camera")->GetComponent<VirtualCamera>());
     EXPECT_EQ(Menu().Taps(), 1);
 }
@@ -330,9 +328,9 @@ TEST_F(MenuTest, ResearchSpendsExactlyThePriceAndIsRefusedOneBelow) {
     };
     for (const Case& c : {Case{800, true, 0}, Case{799, false, 799}}) {
         SCOPED_TRACE(c.money);
-        ProgressStore::Instance().Close();
+        _store.Close();
         fs::remove_all(_data);
-        ASSERT_TRUE(ProgressStore::Instance().Open(_data.string()));
+        ASSERT_TRUE(_store.Open(_data.string()));
         Store(ProgressKeys::kMoney, c.money);
         Load();
         ToSelector();
@@ -683,4 +681,53 @@ TEST_F(MenuTest, ReportListsTheTargetsOnScreenWithTheirRectsOnTheReferenceCanvas
             Tap({float(r[0]) + float(r[2]) / 2, float(r[1]) + float(r[3]) / 2});
         }
     EXPECT_EQ(Menu()._currentVehiclePage, 1);
+}
+
+// On a 4:3 tablet, a 16:9 and a 19.5:9 phone, the garage's and the armoury's bottom row (the
+// back button, the level frames, the buy button) stays on the screen and its pieces apart, so
+// nothing covers a neighbour and no tap lands on the wrong one.
+TEST_F(MenuTest, PanelRowsStayOnScreenAndApartOnEveryScreenShape) {
+    const struct {
+        const char* _entry;
+        const char* _panel;
+        const char* _frames[2];
+    } panels[] = {
+        {"/VEHICLES BUTTON", "VehicleMenu", {"Frame Car Speed", "Frame Car Fuel"}},
+        {"/WEAPONS BUTTON", "WeaponMenu", {"Frame Weapon Damage", "Frame Weapon Ammo"}},
+    };
+    for (const Vec2 screen : {Vec2{960, 720}, Vec2{1280, 720}, Vec2{1560, 720}}) {
+        SCOPED_TRACE(testing::Message() << screen.x << "x" << screen.y);
+        _input.SetScreenSize(screen);
+        _renderer.SetHeadlessScreenSize(screen);
+        Load();
+        ToSelector();
+        for (const auto& panel : panels) {
+            SCOPED_TRACE(panel._panel);
+            TapEntry(kBoard2 + panel._entry);
+            Frames(100);
+            const std::string row = std::string(panel._panel) + "/Main Menu Bottom/";
+            // Left to right: each piece ends before the next one starts.
+            const std::string pieces[] = {row + "Back Button", row + panel._frames[0],
+                                          row + "Buy Button"};
+            float previousRight = 0;
+            for (const std::string& piece : pieces) {
+                const auto* rect = Ui(piece)->GetComponent<RectTransform>();
+                EXPECT_GE(rect->ScreenMin().x, previousRight) << piece;
+                previousRight = rect->ScreenMax().x;
+            }
+            EXPECT_LE(previousRight, screen.x);
+            // The second frame (hidden for a melee weapon) sits under the first.
+            Object* second = Ui(row + panel._frames[1]);
+            if (second->ActiveInHierarchy()) {
+                EXPECT_EQ(second->GetComponent<RectTransform>()->ScreenMin().x,
+                          Ui(row + panel._frames[0])->GetComponent<RectTransform>()->ScreenMin().x);
+            }
+            if (Menu()._currentMenu == Menus::Vehicles)
+                Menu().ExitVehicleSelectorMenu();
+            else
+                Menu().ExitWeaponSelectorMenu();
+            Frames(130);  // the panel's fade-out
+        }
+        _engine.GetWorld().Clear(false);
+    }
 }

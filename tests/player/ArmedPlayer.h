@@ -50,8 +50,8 @@ constexpr Weapon kLauncher{4, 100, 40, 2, 5, "WeaponRocketLauncher"};
 constexpr Weapon kShotgun{5, 25, 10, 0.7f, 8, "WeaponShotgun"};
 
 struct Armed : testing::Test {
-    InputSystem input{InputSystem::Mode::Headless};
     Engine engine;
+    InputSystem input{engine, InputSystem::Mode::Headless};
     PhysicsWorld physics{engine};
     AudioSystem audio{engine, AudioSystem::Mode::Headless};
     UiSystem ui{engine};
@@ -63,10 +63,6 @@ struct Armed : testing::Test {
     void Load(const std::string& scene) {
         RegisterAllComponents();
         Paths::SetAssetsDir(HH_TEST_ASSETS_DIR);
-        engine.AddSystem(&input);
-        engine.AddSystem(&audio);
-        ui.SetInput(&input);
-        engine.AddSystem(&ui);
         ASSERT_TRUE(SceneLoader::LoadSceneText(engine, scene, "yard.json"));
         player = World().Find("Player Root/Player")->GetComponent<PlayerControllerScript>();
         Frames(20);  // stand on the ground

@@ -14,8 +14,8 @@ using namespace hh;
 
 namespace {
 struct Driving : testing::Test {
-    InputSystem input{InputSystem::Mode::Headless};
     Engine engine;
+    InputSystem input{engine, InputSystem::Mode::Headless};
     PhysicsWorld physics{engine};
     PlayerControllerScript* player = nullptr;
     VehicleController* car = nullptr;
@@ -26,7 +26,6 @@ struct Driving : testing::Test {
     void SetUp() override {
         RegisterAllComponents();
         Paths::SetAssetsDir(HH_TEST_FIXTURES_DIR);
-        engine.AddSystem(&input);
         SceneLoader::Install(engine);
         ASSERT_TRUE(engine.LoadSceneNow("Drive Yard"));
         World& world = engine.GetWorld();

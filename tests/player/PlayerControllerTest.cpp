@@ -10,8 +10,8 @@ using namespace hh;
 
 namespace {
 struct OnFoot : testing::Test {
-    InputSystem input{InputSystem::Mode::Headless};
     Engine engine;
+    InputSystem input{engine, InputSystem::Mode::Headless};
     PhysicsWorld physics{engine};
     PlayerControllerScript* player = nullptr;
     Animator* animator = nullptr;
@@ -20,7 +20,6 @@ struct OnFoot : testing::Test {
     void SetUp() override {
         RegisterAllComponents();
         Paths::SetAssetsDir(HH_TEST_FIXTURES_DIR);
-        engine.AddSystem(&input);
         SceneLoader::Install(engine);
         ASSERT_TRUE(engine.LoadSceneNow("Yard"));
         player =

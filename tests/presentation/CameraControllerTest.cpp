@@ -1,36 +1,14 @@
 // The follow camera: the smooth follow, the zoom on foot and while driving.
 #include <gtest/gtest.h>
 
+#include "FollowRig.h"
 #include "presentation/CameraControllerScript.h"
 
 using namespace hh;
 
 namespace {
-struct FollowCamera : testing::Test {
-    Engine engine;
-    Object* cameraObject = nullptr;
-    Camera* camera = nullptr;
-    CameraControllerScript* follow = nullptr;
-    Object* player = nullptr;
-    Object* vehicle = nullptr;
-
-    void SetUp() override {
-        World& world = engine.GetWorld();
-        player = world.CreateObject("Player");
-        player->SetTag("Player");
-        vehicle = world.CreateObject("Car");
-        vehicle->SetTag("Vehicle");
-        cameraObject = world.CreateObject("Main Camera");
-        cameraObject->SetActive(false);
-        camera = cameraObject->AddComponent<Camera>();
-        camera->_orthographic = true;
-        camera->SetOrthographicSize(8);
-        follow = cameraObject->AddComponent<CameraControllerScript>();
-        follow->_target = player;
-        follow->_offset = {0, 20, -15};
-        follow->_smooth = 5;
-        cameraObject->SetActive(true);
-    }
+struct FollowCamera : test::FollowRig {
+    void SetUp() override { Build({0, 20, -15}, 5); }
     Vec3 CameraPos() const { return cameraObject->GetTransform().Position(); }
 };
 }  // namespace

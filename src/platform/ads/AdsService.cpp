@@ -30,7 +30,7 @@ std::unique_ptr<AdProvider> MakeAdProvider(std::string_view mode) {
 }
 
 AdsService::AdsService(Engine& engine, std::unique_ptr<AdProvider> provider)
-    : _engine(engine), _provider(std::move(provider)) {
+    : EngineSystem(engine, kKind), _engine(engine), _provider(std::move(provider)) {
     RunReport::AddProvider(this, "ads", [this] {
         return nlohmann::json{{"provider", std::string(_provider->Name())},
                               {"shown", _counts._shown},

@@ -21,6 +21,7 @@ class Engine;
 // its scene unloaded) is counted and dropped, never delivered.
 class AdsService : public EngineSystem {
 public:
+    static constexpr ServerKind kKind = ServerKind::Ads;
     using ResultCallback = std::function<void(AdResult)>;
 
     AdsService(Engine& engine, std::unique_ptr<AdProvider> provider);

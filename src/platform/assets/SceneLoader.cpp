@@ -16,13 +16,10 @@ namespace {
 
 using json = nlohmann::json;
 
-struct PrefabCache {
-    std::unordered_map<std::string, Handle<Object>> _templates;
-    std::vector<std::string> _loading;  // prefabs being read, to refuse a prefab that holds itself
-};
-PrefabCache& Cache() {
-    static PrefabCache cache;
-    return cache;
+// Prefabs being read (in any world), to refuse a prefab that holds itself; empty between loads.
+std::vector<std::string>& Loading() {
+    static std::vector<std::string> loading;
+    return loading;
 }
 
 // False with one error line naming the file and what is wrong with it.
@@ -317,19 +314,15 @@ bool SceneLoader::LoadScene(Engine& engine, const std::string& name) {
 }
 
 Object* SceneLoader::FindPrefab(World& world, const std::string& name) {
-    PrefabCache& cache = Cache();
-    auto found = cache._templates.find(name);
-    if (found != cache._templates.end()) {
-        if (Object* t = found->second.Get())
-            return t;
-        cache._templates.erase(found);
-    }
+    // Each world keeps its own templates: a name never finds another world's copy.
+    if (Object* t = world.FindTemplate(name))
+        return t;
     std::string path;
     if (!Paths::AssetPath("prefabs", name, ".json", path)) {
         Log::Error("prefab name '" + Log::Quote(name) + "' is not a plain name");
         return nullptr;
     }
-    for (const std::string& loading : cache._loading)
+    for (const std::string& loading : Loading())
         if (loading == name) {
             Log::Error(path + ": prefab '" + name + "' contains itself");
             return nullptr;
@@ -337,9 +330,9 @@ Object* SceneLoader::FindPrefab(World& world, const std::string& name) {
     std::string text;
     if (!ReadContentFile(path, file_caps::kPrefab, "prefab", text))
         return nullptr;
-    cache._loading.push_back(name);
+    Loading().push_back(name);
     struct PopOnExit {
-        ~PopOnExit() { Cache()._loading.pop_back(); }
+        ~PopOnExit() { Loading().pop_back(); }
     } pop;
     try {
         const json doc = Parse(text, path);
@@ -362,19 +355,13 @@ Object* SceneLoader::FindPrefab(World& world, const std::string& name) {
         Builder builder(world, ctx);
         root = builder.Entry(doc["root"], "");
         ctx.RunDeferred();
-        Object* t = world.AddTemplate(std::move(root));
-        cache._templates[name] = Handle<Object>(t);
-        return t;
+        return world.AddTemplate(std::move(root), name);
     } catch (const ContentError& e) {
         const std::string message = e.what();
         // A parse error already starts with the file's name.
         Log::Error(message.rfind(path + ": ", 0) == 0 ? message : path + ": " + message);
         return nullptr;
     }
-}
-
-void SceneLoader::ForgetPrefabs() {
-    Cache()._templates.clear();
 }
 
 void SceneLoader::Install(Engine& engine) {

@@ -31,11 +31,12 @@ public:
     // Builds the scene's objects into the engine's world. False (with one error line) when the
     // file is missing or wrong; nothing of it is then in the world.
     static bool LoadScene(Engine& engine, const std::string& name);
-    // The template of a prefab, read once and kept; null (with an error line) when it fails.
+    // The template of a prefab, read once per world and kept by it; null (with an error line)
+    // when it fails.
     static Object* FindPrefab(World& world, const std::string& name);
     // Reads a scene from text (tests); `fileLabel` names it in messages.
-    static bool LoadSceneText(Engine& engine, const std::string& text, const std::string& fileLabel);
-    static void ForgetPrefabs();
+    static bool LoadSceneText(Engine& engine, const std::string& text,
+                              const std::string& fileLabel);
 
     // Installs LoadScene as the engine's scene loader.
     static void Install(Engine& engine);

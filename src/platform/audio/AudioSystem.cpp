@@ -26,7 +26,7 @@ SoundSource* ResolveSource(HandleRegistry::Id id) {
 }
 }  // namespace
 
-AudioSystem::AudioSystem(Engine& engine, Mode mode) : _engine(engine) {
+AudioSystem::AudioSystem(Engine& engine, Mode mode) : EngineSystem(engine, kKind), _engine(engine) {
     if (mode == Mode::Device)
         _device = AudioDevice::Open(kVoiceCount);
     RunReport::AddProvider(this, "audio", [this] {
@@ -41,8 +41,6 @@ AudioSystem::AudioSystem(Engine& engine, Mode mode) : _engine(engine) {
 
 AudioSystem::~AudioSystem() {
     RunReport::RemoveProviders(this);
-    // Sources destroyed after this (with the world) must not find a dead system.
-    _engine.RemoveSystem(this);
     for (int i = 0; i < kVoiceCount; ++i)
         Release(i);
 }

@@ -26,6 +26,8 @@ public:
     // Device mode opens the default sound device; if that fails it logs one line and keeps
     // the headless clock. The app adds the system to the engine in its place among the
     // others; it leaves the engine when destroyed, so it must not outlive the engine.
+    static constexpr ServerKind kKind = ServerKind::Audio;
+
     AudioSystem(Engine& engine, Mode mode);
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;

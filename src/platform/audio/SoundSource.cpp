@@ -25,7 +25,7 @@ void SoundSource::DeclareFields(FieldTable<SoundSource>& table) {
 
 AudioSystem* SoundSource::System() const {
     // A world run without a sound server (tools, some tests) simply stays quiet.
-    return GetEngine().FindSystem<AudioSystem>();
+    return GetEngine().Server<AudioSystem>();
 }
 
 void SoundSource::Play() {

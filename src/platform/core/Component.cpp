@@ -5,16 +5,22 @@
 
 namespace hh {
 
-Component::Component() { _id = HandleRegistry::Register(this); }
+Component::Component() = default;
 
-Component::~Component() { HandleRegistry::Unregister(_id); }
+Component::~Component() {
+    HandleRegistry::Unregister(_id);
+}
 
-Engine& Component::GetEngine() const { return _object->GetWorld().GetEngine(); }
+Engine& Component::GetEngine() const {
+    return _object->GetWorld().GetEngine();
+}
 
 void Component::SetEnabled(bool enabled) {
-    if (_enabled == enabled) return;
+    if (_enabled == enabled)
+        return;
     _enabled = enabled;
-    if (!_object || !_object->ActiveInHierarchy() || !_awoken) return;
+    if (!_object || !_object->ActiveInHierarchy() || !_awoken)
+        return;
     if (enabled)
         GetWorld().EnableComponent(*this);
     else
@@ -30,6 +36,8 @@ void Component::StopRoutine(RoutineHandle& handle) {
     handle = {};
 }
 
-void Component::StopAllRoutines() { GetEngine().Routines().StopAllOf(this); }
+void Component::StopAllRoutines() {
+    GetEngine().Routines().StopAllOf(this);
+}
 
 }  // namespace hh

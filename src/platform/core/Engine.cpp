@@ -7,12 +7,8 @@
 
 namespace hh {
 
-static Engine* gCurrent = nullptr;
-
 Engine::Engine() : _world(std::make_unique<World>(*this)) {
     _tweens.SetRandom(&_random);
-    _previous = gCurrent;
-    gCurrent = this;
 }
 
 Engine::~Engine() {
@@ -21,48 +17,61 @@ Engine::~Engine() {
     _routines.StopAll();
     _world.reset();
     // Systems that outlive the engine have nothing to leave.
-    for (EngineSystem* s : _systems)
-        s->_engine = nullptr;
-    _systems.clear();
-    if (gCurrent == this)
-        gCurrent = _previous;
+    for (EngineSystem*& s : _servers)
+        if (s) {
+            s->_engine = nullptr;
+            s = nullptr;
+        }
+    _enabledLists.clear();
 }
 
-Engine& Engine::Current() {
-    assert(gCurrent && "no engine is running");
-    return *gCurrent;
-}
-bool Engine::HasCurrent() {
-    return gCurrent != nullptr;
+EngineSystem::EngineSystem(Engine& engine, ServerKind kind) : _kind(kind) {
+    engine.Join(*this);
 }
 
 EngineSystem::~EngineSystem() {
     if (_engine)
-        _engine->RemoveSystem(this);
+        _engine->Leave(*this);
 }
 
-void Engine::AddSystem(EngineSystem* system) {
-    if (!system || system->_engine == this)
-        return;
-    if (system->_engine)
-        system->_engine->RemoveSystem(system);
-    system->_engine = this;
-    _systems.push_back(system);
+void Engine::Join(EngineSystem& system) {
+    EngineSystem*& slot = _servers[size_t(system._kind)];
+    // A second server of a kind takes over from the first, which then serves no engine.
+    if (slot) {
+        Log::Warning("a second server of one kind joined the engine; it replaces the first");
+        slot->_engine = nullptr;
+    }
+    slot = &system;
+    system._engine = this;
 }
 
-void Engine::RemoveSystem(EngineSystem* system) {
-    if (!system || system->_engine != this)
-        return;
-    system->_engine = nullptr;
-    _systems.erase(std::remove(_systems.begin(), _systems.end(), system), _systems.end());
+void Engine::Leave(EngineSystem& system) {
+    EngineSystem*& slot = _servers[size_t(system._kind)];
+    if (slot == &system)
+        slot = nullptr;
+    system._engine = nullptr;
 }
 
 template <class Fn>
 void Engine::ForEachSystem(Fn&& fn) {
-    // Indices: a system may leave the list while the loop runs.
-    for (size_t i = 0; i < _systems.size(); ++i)
-        fn(*_systems[i]);
+    // A slot may empty while the loop runs: a server may be destroyed by a hook.
+    for (EngineSystem* s : _servers)
+        if (s)
+            fn(*s);
 }
+
+namespace detail {
+std::unique_ptr<EnabledListBase>& EnabledListSlot(Engine& engine, size_t slot) {
+    auto& lists = engine._enabledLists;
+    if (slot >= lists.size())
+        lists.resize(slot + 1);
+    return lists[slot];
+}
+size_t NextEnabledListSlot() {
+    static size_t next = 0;
+    return next++;
+}
+}  // namespace detail
 
 void Engine::Frame(double realSeconds) {
     _time.BeginFrame(realSeconds);

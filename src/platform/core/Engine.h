@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/EnabledList.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Random.h"
 #include "platform/core/RoutineScheduler.h"
@@ -17,7 +19,11 @@ namespace hh {
 // The frame loop and the services the game reaches through it. Every frame: input is polled;
 // zero or more fixed steps (fixed-update hooks, then each system's step and trigger reports);
 // start hooks; update hooks; timed routines; value animations; late-update hooks; render;
-// end-of-frame routines; deferred destroys; a pending scene load.
+// end-of-frame routines; deferred destroys; a pending scene load. Within each phase the
+// servers run in the order of ServerKind.
+//
+// Everything a scene registers lives in its engine: servers, the enabled lists, the handle
+// table of its world. Tools and tests may keep several engines alive at once.
 class Engine {
 public:
     Engine();
@@ -25,24 +31,21 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine being run (the game has one at a time).
-    static Engine& Current();
-    static bool HasCurrent();
-
     Time& GetTime() { return _time; }
     World& GetWorld() { return *_world; }
     RoutineScheduler& Routines() { return _routines; }
     TweenService& Tweens() { return _tweens; }
     Random& GetRandom() { return _random; }
 
-    void AddSystem(EngineSystem* system);
-    void RemoveSystem(EngineSystem* system);
+    // The server of type T this engine runs, or null: the one way to reach a server.
     template <class T>
-    T* FindSystem() const {
-        for (EngineSystem* s : _systems)
-            if (auto* t = dynamic_cast<T*>(s))
-                return t;
-        return nullptr;
+    T* Server() const {
+        return static_cast<T*>(_servers[size_t(T::kKind)]);
+    }
+    // The enabled components of type T in this engine.
+    template <class T>
+    const std::vector<T*>& Enabled() {
+        return EnabledList<T>::Of(*this)->Items();
     }
 
     // One frame of the loop, `realSeconds` after the previous one.
@@ -65,6 +68,10 @@ public:
     bool QuitRequested() const { return _quitRequested; }
 
 private:
+    friend class EngineSystem;
+    friend std::unique_ptr<EnabledListBase>& detail::EnabledListSlot(Engine&, size_t);
+    void Join(EngineSystem& system);
+    void Leave(EngineSystem& system);
     void RunFrameHooks();
     template <class Fn>
     void ForEachSystem(Fn&& fn);
@@ -74,14 +81,14 @@ private:
     TweenService _tweens{_time};
     Random _random;
     std::unique_ptr<World> _world;
-    std::vector<EngineSystem*> _systems;
+    std::array<EngineSystem*, size_t(ServerKind::Count)> _servers{};
+    std::vector<std::unique_ptr<EnabledListBase>> _enabledLists;
     SceneLoader _sceneLoader;
     std::string _pendingScene;
     std::string _activeScene;
     bool _hasPendingScene = false;
     bool _quitRequested = false;
     int _sceneLoads = 0;
-    Engine* _previous = nullptr;
 };
 
 }  // namespace hh

@@ -10,7 +10,7 @@ namespace hh {
 
 Object::Object(World& world, std::string name)
     : _world(world), _name(std::move(name)), _transform(*this) {
-    _id = HandleRegistry::Register(this);
+    _id = world.Handles().Register(this);
 }
 
 Object::~Object() {
@@ -20,16 +20,19 @@ Object::~Object() {
 }
 
 void Object::SetActive(bool active) {
-    if (_activeSelf == active) return;
+    if (_activeSelf == active)
+        return;
     _activeSelf = active;
-    if (!_live) return;
+    if (!_live)
+        return;
     const bool parentActive = !_parent || _parent->_activeInHierarchy;
     RefreshActiveInHierarchy(parentActive);
 }
 
 void Object::RefreshActiveInHierarchy(bool parentActive) {
     const bool now = parentActive && _activeSelf && !_destroyed;
-    if (now == _activeInHierarchy) return;
+    if (now == _activeInHierarchy)
+        return;
     if (now)
         _world.Activate(*this);
     else
@@ -49,7 +52,8 @@ Object* Object::FindDescendant(std::string_view name) const {
 std::unique_ptr<Object> Object::Detach(Object* child) {
     auto it = std::find_if(_children.begin(), _children.end(),
                            [child](const auto& c) { return c.get() == child; });
-    if (it == _children.end()) return nullptr;
+    if (it == _children.end())
+        return nullptr;
     std::unique_ptr<Object> owned = std::move(*it);
     _children.erase(it);
     owned->_parent = nullptr;
@@ -57,9 +61,11 @@ std::unique_ptr<Object> Object::Detach(Object* child) {
 }
 
 void Object::SetParent(Object* parent, bool keepWorldPlacement) {
-    if (parent == _parent) return;
+    if (parent == _parent)
+        return;
     for (Object* p = parent; p; p = p->_parent)
-        if (p == this) return;  // would make a cycle
+        if (p == this)
+            return;  // would make a cycle
     const Vec3 position = _transform.Position();
     const Quat rotation = _transform.Rotation();
     std::unique_ptr<Object> self;
@@ -69,7 +75,8 @@ void Object::SetParent(Object* parent, bool keepWorldPlacement) {
         auto& roots = _world._roots;
         auto it = std::find_if(roots.begin(), roots.end(),
                                [this](const auto& r) { return r.get() == this; });
-        if (it == roots.end()) return;  // detached trees are moved by their owner
+        if (it == roots.end())
+            return;  // detached trees are moved by their owner
         self = std::move(*it);
         roots.erase(it);
     }
@@ -84,7 +91,8 @@ void Object::SetParent(Object* parent, bool keepWorldPlacement) {
     } else {
         _transform.MarkDirty();
     }
-    if (_live) RefreshActiveInHierarchy(!parent || parent->_activeInHierarchy);
+    if (_live)
+        RefreshActiveInHierarchy(!parent || parent->_activeInHierarchy);
 }
 
 Object* Object::Find(std::string_view path) const {
@@ -93,7 +101,8 @@ Object* Object::Find(std::string_view path) const {
         const size_t slash = path.find('/');
         const std::string_view name = path.substr(0, slash);
         path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-        if (name.empty()) continue;
+        if (name.empty())
+            continue;
         const Object* next = nullptr;
         for (const auto& child : current->_children)
             if (child->_name == name && !child->_destroyed) {
@@ -112,9 +121,14 @@ std::string Object::Path() const {
 Component* Object::AddComponent(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->_object = this;
-    if (!c->_type) c->_type = ComponentRegistry::Instance().Find(typeid(*c));
+    // A component gets its handle from the world it joins: until then nothing can refer to it.
+    if (c->_id._registry == 0)
+        c->_id = _world.Handles().Register(c);
+    if (!c->_type)
+        c->_type = ComponentRegistry::Instance().Find(typeid(*c));
     _components.push_back(std::move(component));
-    if (_live) _world.OnComponentAdded(*c);
+    if (_live)
+        _world.OnComponentAdded(*c);
     return c;
 }
 

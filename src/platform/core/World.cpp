@@ -84,6 +84,17 @@ Object* World::AddTemplate(std::unique_ptr<Object> root) {
     return o;
 }
 
+Object* World::AddTemplate(std::unique_ptr<Object> root, const std::string& name) {
+    Object* t = AddTemplate(std::move(root));
+    _namedTemplates[name] = Handle<Object>(t);
+    return t;
+}
+
+Object* World::FindTemplate(const std::string& name) const {
+    auto found = _namedTemplates.find(name);
+    return found == _namedTemplates.end() ? nullptr : found->second.Get();
+}
+
 void World::Activate(Object& o) {
     HookScope hooks(*this);
     // The whole subtree reads as active before any hook runs, so a parent's creation hook can
@@ -316,8 +327,10 @@ void World::Clear(bool keepSurvivors) {
         if (Object* o = _pendingDestroy[i]._object.Get(); o && o->_destroyed)
             DestroyNow(*o);
     _pendingDestroy.clear();
-    if (!keepSurvivors)
+    if (!keepSurvivors) {
+        _namedTemplates.clear();
         _templates.clear();
+    }
 }
 
 Object* World::Find(std::string_view path) const {
@@ -357,9 +370,10 @@ void CloneTree(World& world, const Object& source, std::unique_ptr<Object>& out,
         }
         std::unique_ptr<Component> made = c->Type()->Create();
         made->SetEnabled(c->Enabled());
-        ctx._remap[c->RegistryId().Key()] = made->RegistryId();
-        pairs.emplace_back(c.get(), made.get());
-        copy.AddComponent(std::move(made));
+        // Its handle comes from the world as it is added, so it is mapped after.
+        Component* added = copy.AddComponent(std::move(made));
+        ctx._remap[c->RegistryId().Key()] = added->RegistryId();
+        pairs.emplace_back(c.get(), added);
     }
     for (const auto& child : source.Children()) {
         std::unique_ptr<Object> childCopy;

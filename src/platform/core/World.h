@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -21,6 +22,8 @@ public:
     ~World();
 
     Engine& GetEngine() const { return _engine; }
+    // The table behind the handles of this world's objects and components.
+    HandleRegistry& Handles() { return _handles; }
 
     // A new, active object at the top level or under `parent`.
     Object* CreateObject(std::string name, Object* parent = nullptr);
@@ -35,6 +38,10 @@ public:
     // creation hook runs, so any of them can find any other.
     void AttachAll(std::vector<std::unique_ptr<Object>>& roots);
     Object* AddTemplate(std::unique_ptr<Object> root);
+    // A template kept under a name (the loader's prefabs), so a name finds it again in this
+    // world only; null when there is none by that name.
+    Object* AddTemplate(std::unique_ptr<Object> root, const std::string& name);
+    Object* FindTemplate(const std::string& name) const;
 
     // Copy of `source` with every field copied and every reference inside it remapped to the
     // copy. An active copy runs its creation and enable hooks before this returns.
@@ -111,8 +118,11 @@ private:
     void Dispatch(Fn&& fn);
 
     Engine& _engine;
+    // First, so it outlives every object that registered in it.
+    HandleRegistry _handles;
     std::vector<std::unique_ptr<Object>> _roots;
     std::vector<std::unique_ptr<Object>> _templates;
+    std::unordered_map<std::string, Handle<Object>> _namedTemplates;
     std::vector<Component*> _enabled;  // null slots are compacted after a pass
     std::vector<HandleRegistry::Id> _pendingStart;
     size_t _enabledCount = 0;

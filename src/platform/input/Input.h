@@ -16,6 +16,7 @@
 
 namespace hh {
 
+class Engine;
 class InputScript;
 class InputRecorder;
 
@@ -43,13 +44,12 @@ public:
     static constexpr size_t kMaxPointers = 11;  // the mouse and ten fingers
     static constexpr size_t kMaxGamepads = 4;
 
-    explicit InputSystem(Mode mode = Mode::Headless);
+    static constexpr ServerKind kKind = ServerKind::Input;
+
+    explicit InputSystem(Engine& engine, Mode mode = Mode::Headless);
     ~InputSystem() override;
     InputSystem(const InputSystem&) = delete;
     InputSystem& operator=(const InputSystem&) = delete;
-
-    // The first one created that still exists (the app's), or null.
-    static InputSystem* Current();
 
     void PollInput() override;
     // Frames polled so far; scripts count the first polled frame as frame 0.
@@ -173,6 +173,7 @@ private:
     Pointer* FindPointer(int64_t id);
     const Pointer* FindPrimary() const;
 
+    Engine& _engine;
     Mode _mode;
     uint64_t _frame = 0;
     Vec2 _screen{1280, 720};

@@ -14,7 +14,8 @@ namespace {
 
 using namespace input;
 
-InputSystem* gCurrent = nullptr;
+// The run report has one input section: the first input system alive writes it.
+InputSystem* gReporting = nullptr;
 
 // A worn stick rests a little off centre; the game takes any deflection as full speed, so
 // without a dead zone the player would walk off by themselves.
@@ -41,14 +42,15 @@ float Strongest(float a, float b) {
 
 }  // namespace
 
-InputSystem::InputSystem(Mode mode) : _mode(mode) {
+InputSystem::InputSystem(Engine& engine, Mode mode)
+    : EngineSystem(engine, kKind), _engine(engine), _mode(mode) {
     _queue.reserve(512);
     _pointers.reserve(kMaxPointers);
     _listeners.reserve(4);
     if (_mode == Mode::Window)
         StartSdl();
-    if (!gCurrent) {
-        gCurrent = this;
+    if (!gReporting) {
+        gReporting = this;
         RunReport::AddProvider(this, "input", [this] { return ReportSection(); });
     }
 }
@@ -78,12 +80,8 @@ InputSystem::~InputSystem() {
     StopRecording();
     if (_mode == Mode::Window)
         StopSdl();
-    if (gCurrent == this)
-        gCurrent = nullptr;
-}
-
-InputSystem* InputSystem::Current() {
-    return gCurrent;
+    if (gReporting == this)
+        gReporting = nullptr;
 }
 
 void InputSystem::SetScreenSize(Vec2 pixels) {

@@ -120,8 +120,7 @@ void InputSystem::TranslateSdlEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
             _quitRequested = true;
-            if (Engine::HasCurrent())
-                Engine::Current().RequestQuit();
+            _engine.RequestQuit();
             return;
         case SDL_APP_WILLENTERBACKGROUND:
             // A phone switching apps sends no releases for the fingers that were down.

@@ -126,8 +126,6 @@ struct WorldData {
 struct PhysicsAccess {
     static ColliderData& Data(Collider& c);
     static BodyData& Data(PhysicsBody& b);
-    static PhysicsWorld*& World(Collider& c);
-    static PhysicsWorld*& World(PhysicsBody& b);
 };
 
 // The collider a Bullet collision object or leaf shape stands for, or null.

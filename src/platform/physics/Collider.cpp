@@ -9,25 +9,7 @@ namespace hh {
 
 Collider::Collider() : _data(std::make_unique<detail::ColliderData>()) {}
 
-Collider::~Collider() {
-    if (_physics)
-        _physics->RemoveCollider(*this);
-}
-
-void Collider::OnEnable() {
-    if (PhysicsWorld* world = PhysicsWorld::Find(GetEngine()))
-        world->AddCollider(*this);
-}
-
-void Collider::OnDisable() {
-    if (_physics)
-        _physics->RemoveCollider(*this);
-}
-
-void Collider::OnDestroy() {
-    if (_physics)
-        _physics->RemoveCollider(*this);
-}
+Collider::~Collider() = default;
 
 void Collider::SetTrigger(bool isTrigger) {
     if (_isTrigger == isTrigger)
@@ -39,8 +21,8 @@ void Collider::SetTrigger(bool isTrigger) {
 void Collider::MarkShapeDirty() {
     _data->_shapeDirty = true;
     _data->_needsAttach = true;
-    if (_physics)
-        _physics->Data()._attachmentsDirty = true;
+    if (GetServer())
+        GetServer()->Data()._attachmentsDirty = true;
 }
 
 void Collider::MarkShapeResized() {

@@ -7,6 +7,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Math.h"
+#include "platform/core/ServerMember.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace hh {
 
@@ -22,7 +24,7 @@ struct PhysicsAccess;
 // A trigger never pushes anything: its overlaps are reported as enter/leave instead. The
 // component's enable flag and its object's activation put it into the world and take it out;
 // taking it out drops its contacts without a leave report.
-class Collider : public Component {
+class Collider : public ServerMember<Collider, PhysicsWorld> {
 public:
     enum class ShapeKind { Box, Sphere, Capsule, Mesh };
 
@@ -53,9 +55,6 @@ public:
     virtual void AppendTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const = 0;
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
     // A size changed at run time: the world rebuilds the shape before its next step or query.
     void MarkShapeDirty();
     // Appends a box of half extents `half` about `_center`, in world space, wound outwards.
@@ -70,7 +69,6 @@ protected:
 private:
     friend class PhysicsWorld;
     friend struct detail::PhysicsAccess;
-    PhysicsWorld* _physics = nullptr;
     std::unique_ptr<detail::ColliderData> _data;
 };
 

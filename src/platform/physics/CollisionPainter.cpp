@@ -7,25 +7,7 @@ namespace hh {
 
 CollisionPainter::CollisionPainter() = default;
 
-CollisionPainter::~CollisionPainter() {
-    if (_physics)
-        _physics->RemovePainter(*this);
-}
-
-void CollisionPainter::OnEnable() {
-    if (PhysicsWorld* world = PhysicsWorld::Find(GetEngine()))
-        world->AddPainter(*this);
-}
-
-void CollisionPainter::OnDisable() {
-    if (_physics)
-        _physics->RemovePainter(*this);
-}
-
-void CollisionPainter::OnDestroy() {
-    if (_physics)
-        _physics->RemovePainter(*this);
-}
+CollisionPainter::~CollisionPainter() = default;
 
 void CollisionPainter::DeclareFields(FieldTable<CollisionPainter>& table) {
     table.Field("_size", &CollisionPainter::_size)

@@ -3,6 +3,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Math.h"
+#include "platform/core/ServerMember.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace hh {
 
@@ -26,7 +28,7 @@ public:
 
 // Leaves a mark where the body of its object (or the nearest one above it) touches static
 // level geometry at some speed, at most once per `_minInterval` seconds of game time.
-class CollisionPainter : public Component {
+class CollisionPainter : public ServerMember<CollisionPainter, PhysicsWorld> {
 public:
     CollisionPainter();
     ~CollisionPainter() override;
@@ -41,13 +43,8 @@ public:
     static void DeclareFields(FieldTable<CollisionPainter>& table);
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
-
 private:
     friend class PhysicsWorld;
-    PhysicsWorld* _physics = nullptr;
     double _nextPaintTime = 0;
     int _paintCount = 0;
     CollisionPaint _last;

@@ -18,25 +18,7 @@ PhysicsBody::PhysicsBody() : _data(std::make_unique<detail::BodyData>()) {
     _data->_rigid->setUserIndex(2);
 }
 
-PhysicsBody::~PhysicsBody() {
-    if (_physics)
-        _physics->RemoveBody(*this);
-}
-
-void PhysicsBody::OnEnable() {
-    if (PhysicsWorld* world = PhysicsWorld::Find(GetEngine()))
-        world->AddBody(*this);
-}
-
-void PhysicsBody::OnDisable() {
-    if (_physics)
-        _physics->RemoveBody(*this);
-}
-
-void PhysicsBody::OnDestroy() {
-    if (_physics)
-        _physics->RemoveBody(*this);
-}
+PhysicsBody::~PhysicsBody() = default;
 
 bool PhysicsBody::IsInWorld() const {
     return _data->_rigidInWorld;
@@ -102,7 +84,7 @@ static void Place(PhysicsBody& body, detail::BodyData& data, const Vec3& p, cons
     data._placed = true;
     data._rigid->activate(true);
     if (data._rigidInWorld)
-        PhysicsWorld::Find(body.GetEngine())->Data()._world.updateSingleAabb(data._rigid.get());
+        body.GetServer()->Data()._world.updateSingleAabb(data._rigid.get());
 }
 
 void PhysicsBody::SetPosition(const Vec3& position) {
@@ -116,8 +98,8 @@ void PhysicsBody::SetRotation(const Quat& rotation) {
 void PhysicsBody::SetMass(float mass) {
     const bool wasDynamic = _mass > 0;
     _mass = std::max(0.0f, mass);
-    if (_physics && wasDynamic != (_mass > 0))
-        _physics->AddBody(*this);  // static and dynamic bodies sit in different filters
+    if (GetServer() && wasDynamic != (_mass > 0))
+        GetServer()->AddBody(*this);  // static and dynamic bodies sit in different filters
     else
         ApplyMassProperties();
 }
@@ -128,8 +110,8 @@ void PhysicsBody::SetKinematic(bool kinematic) {
     _isKinematic = kinematic;
     if (!kinematic)
         _data->_rigid->setInterpolationWorldTransform(_data->_rigid->getWorldTransform());
-    if (_physics)
-        _physics->AddBody(*this);  // re-adds with the new collision filter
+    if (GetServer())
+        GetServer()->AddBody(*this);  // re-adds with the new collision filter
     ApplyMassProperties();
 }
 
@@ -166,7 +148,7 @@ void PhysicsBody::ApplyMassProperties() {
     rigid.setFlags(_useGravity ? rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
                                : rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     const btVector3 g =
-        _physics && _useGravity ? _physics->Data()._world.getGravity() : btVector3(0, 0, 0);
+        GetServer() && _useGravity ? GetServer()->Data()._world.getGravity() : btVector3(0, 0, 0);
     rigid.setGravity(g);
     if (_isKinematic) {
         rigid.forceActivationState(DISABLE_DEACTIVATION);
@@ -225,8 +207,8 @@ void PhysicsBody::SetSimulated(bool simulated) {
     if (_simulated == simulated)
         return;
     _simulated = simulated;
-    if (_physics)
-        _physics->AddBody(*this);  // takes the rigid body in or out of the world
+    if (GetServer())
+        GetServer()->AddBody(*this);  // takes the rigid body in or out of the world
 }
 
 void PhysicsBody::DeclareFields(FieldTable<PhysicsBody>& table) {

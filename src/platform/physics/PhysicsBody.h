@@ -5,6 +5,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Math.h"
+#include "platform/core/ServerMember.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace hh {
 
@@ -20,7 +22,7 @@ struct PhysicsAccess;
 // the game sets on the transform before the next; kinematic ones follow their transform and
 // push dynamic bodies without being pushed. Velocities and impulses work before the body is
 // in a world too; they take effect once it is.
-class PhysicsBody : public Component {
+class PhysicsBody : public ServerMember<PhysicsBody, PhysicsWorld> {
 public:
     PhysicsBody();
     ~PhysicsBody() override;
@@ -76,15 +78,10 @@ public:
     static void DeclareFields(FieldTable<PhysicsBody>& table);
 
 protected:
-    void OnEnable() override;
-    void OnDisable() override;
-    void OnDestroy() override;
-
 private:
     friend class PhysicsWorld;
     friend struct detail::PhysicsAccess;
     void ApplyMassProperties();
-    PhysicsWorld* _physics = nullptr;
     std::unique_ptr<detail::BodyData> _data;
     bool _simulated = true;
 };

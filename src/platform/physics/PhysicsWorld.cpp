@@ -29,12 +29,6 @@ ColliderData& PhysicsAccess::Data(Collider& c) {
 BodyData& PhysicsAccess::Data(PhysicsBody& b) {
     return *b._data;
 }
-PhysicsWorld*& PhysicsAccess::World(Collider& c) {
-    return c._physics;
-}
-PhysicsWorld*& PhysicsAccess::World(PhysicsBody& b) {
-    return b._physics;
-}
 
 Collider* ColliderOf(const btCollisionObject* object, const btCollisionShape* leaf) {
     if (leaf && leaf->getUserPointer())
@@ -78,16 +72,14 @@ bool IsDynamic(const PhysicsBody& b) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
-    : _engine(engine), _data(std::make_unique<detail::WorldData>()) {
+    : EngineSystem(engine, kKind), _engine(engine), _data(std::make_unique<detail::WorldData>()) {
     _data->_world.setGravity(btVector3(0, -9.81f, 0));
     // Moved static colliders refresh their own bounds; the rest never change.
     _data->_world.setForceUpdateAllAabbs(false);
-    _engine.AddSystem(this);
     RegisterExisting();
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    _engine.RemoveSystem(this);
     while (!_data->_ragdolls.empty())
         RemoveRagdoll(*_data->_ragdolls.back());
     while (!_data->_vehicles.empty())
@@ -100,8 +92,8 @@ PhysicsWorld::~PhysicsWorld() {
         RemoveBody(*_data->_bodies.back());
 }
 
-PhysicsWorld* PhysicsWorld::Find(Engine& engine) {
-    return engine.FindSystem<PhysicsWorld>();
+PhysicsWorld* PhysicsWorld::Of(Engine& engine) {
+    return engine.Server<PhysicsWorld>();
 }
 
 void PhysicsWorld::RegisterExisting() {
@@ -152,7 +144,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     ColliderData& d = PhysicsAccess::Data(c);
     if (!d._inWorld) {
         d._inWorld = true;
-        PhysicsAccess::World(c) = this;
+        c._server = this;
         _data->_colliders.push_back(&c);
     }
     d._needsAttach = true;
@@ -181,14 +173,14 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     _data->_walkableChanged = true;
     auto& list = _data->_colliders;
     list.erase(std::remove(list.begin(), list.end(), &c), list.end());
-    PhysicsAccess::World(c) = nullptr;
+    c._server = nullptr;
 }
 
 void PhysicsWorld::AddBody(PhysicsBody& b) {
     BodyData& d = PhysicsAccess::Data(b);
     if (!d._inWorld) {
         d._inWorld = true;
-        PhysicsAccess::World(b) = this;
+        b._server = this;
         d._depth = DepthOf(b.GetObject());
         auto& list = _data->_bodies;
         auto at = std::upper_bound(
@@ -262,7 +254,7 @@ void PhysicsWorld::RemoveBody(PhysicsBody& b) {
     d._awaitingEntry = false;
     auto& list = _data->_bodies;
     list.erase(std::remove(list.begin(), list.end(), &b), list.end());
-    PhysicsAccess::World(b) = nullptr;
+    b._server = nullptr;
     _data->_attachmentsDirty = true;
     _data->_bodiesChanged = true;
 }
@@ -271,39 +263,41 @@ void PhysicsWorld::AddVehicle(VehicleController& v) {
     auto& list = _data->_vehicles;
     if (std::find(list.begin(), list.end(), &v) == list.end())
         list.push_back(&v);
-    v._physics = this;
+    v._server = this;
 }
 
 void PhysicsWorld::RemoveVehicle(VehicleController& v) {
     auto& list = _data->_vehicles;
     list.erase(std::remove(list.begin(), list.end(), &v), list.end());
     v.OnRemovedFromWorld();
+    v._server = nullptr;
 }
 
 void PhysicsWorld::AddPainter(CollisionPainter& p) {
     auto& list = _data->_painters;
     if (std::find(list.begin(), list.end(), &p) == list.end())
         list.push_back(&p);
-    p._physics = this;
+    p._server = this;
 }
 
 void PhysicsWorld::RemovePainter(CollisionPainter& p) {
     auto& list = _data->_painters;
     list.erase(std::remove(list.begin(), list.end(), &p), list.end());
-    p._physics = nullptr;
+    p._server = nullptr;
 }
 
 void PhysicsWorld::AddRagdoll(RagdollController& r) {
     auto& list = _data->_ragdolls;
     if (std::find(list.begin(), list.end(), &r) == list.end())
         list.push_back(&r);
-    r._physics = this;
+    r._server = this;
 }
 
 void PhysicsWorld::RemoveRagdoll(RagdollController& r) {
     auto& list = _data->_ragdolls;
     list.erase(std::remove(list.begin(), list.end(), &r), list.end());
     r.OnRemovedFromWorld();
+    r._server = nullptr;
 }
 
 // ---- the fall safety net -----------------------------------------------------------------
@@ -319,7 +313,7 @@ bool HasBodyAbove(const PhysicsBody& b, PhysicsWorld& world) {
     for (const Object* o = b.GetObject().Parent(); o; o = o->Parent())
         for (const auto& comp : o->Components())
             if (auto* above = dynamic_cast<PhysicsBody*>(comp.get()))
-                if (PhysicsAccess::World(*above) == &world)
+                if (above->GetServer() == &world)
                     return true;
     return false;
 }

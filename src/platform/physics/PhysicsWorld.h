@@ -23,15 +23,19 @@ struct WorldData;
 // moves at time scale 0) and then reports trigger enter/leave to the components of both
 // objects. Construct it after the engine it serves and destroy it before; it joins the
 // engine's systems when constructed and picks up the colliders and bodies already in the scene.
+// Its components (colliders, bodies, painters, vehicles, ragdolls) join it through
+// ServerMember while they are enabled.
 class PhysicsWorld : public EngineSystem {
 public:
+    static constexpr ServerKind kKind = ServerKind::Physics;
+
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
     // The physics world of `engine`, or null when it has none.
-    static PhysicsWorld* Find(Engine& engine);
+    static PhysicsWorld* Of(Engine& engine);
 
     void FixedStep(float dt) override;
 
@@ -54,6 +58,19 @@ public:
     detail::WorldData& Data() { return *_data; }
 
 private:
+    template <class, class>
+    friend class ServerMember;
+    // Each kind of member has its own list and its own way in and out of Bullet.
+    void Join(Collider& c) { AddCollider(c); }
+    void Leave(Collider& c) { RemoveCollider(c); }
+    void Join(PhysicsBody& b) { AddBody(b); }
+    void Leave(PhysicsBody& b) { RemoveBody(b); }
+    void Join(VehicleController& v) { AddVehicle(v); }
+    void Leave(VehicleController& v) { RemoveVehicle(v); }
+    void Join(RagdollController& r) { AddRagdoll(r); }
+    void Leave(RagdollController& r) { RemoveRagdoll(r); }
+    void Join(CollisionPainter& p) { AddPainter(p); }
+    void Leave(CollisionPainter& p) { RemovePainter(p); }
     friend class Collider;
     friend class PhysicsBody;
     friend class VehicleController;

@@ -27,7 +27,7 @@ PhysicsBody* BodyFor(Collider& c, PhysicsWorld& world) {
     for (const Object* o = &c.GetObject(); o; o = o->Parent())
         for (const auto& comp : o->Components())
             if (auto* b = dynamic_cast<PhysicsBody*>(comp.get()))
-                if (PhysicsAccess::World(*b) == &world)
+                if (b->GetServer() == &world)
                     return b;
     return nullptr;
 }

@@ -91,39 +91,27 @@ struct RagdollData {
 
 RagdollController::RagdollController() : _data(std::make_unique<detail::RagdollData>()) {}
 
-RagdollController::~RagdollController() {
-    if (_physics)
-        _physics->RemoveRagdoll(*this);
-}
+RagdollController::~RagdollController() = default;
 
 void RagdollController::OnEnable() {
-    if (PhysicsWorld* world = PhysicsWorld::Find(GetEngine())) {
-        _physics = world;
-        world->AddRagdoll(*this);
-        if (_data->_built)
-            Apply();
-    }
+    JoinServer();
+    if (GetServer() && _data->_built)
+        Apply();
 }
 
 void RagdollController::OnDisable() {
-    if (!_physics)
+    if (!GetServer())
         return;
     Apply();  // takes the bodies out while the controller is off
-    _physics->RemoveRagdoll(*this);
-}
-
-void RagdollController::OnDestroy() {
-    if (_physics)
-        _physics->RemoveRagdoll(*this);
+    LeaveServer();
 }
 
 void RagdollController::OnRemovedFromWorld() {
     for (detail::Joint& j : _data->_joints) {
-        if (j._inWorld && _physics)
-            _physics->Data()._world.removeConstraint(j._constraint.get());
+        if (j._inWorld && GetServer())
+            GetServer()->Data()._world.removeConstraint(j._constraint.get());
         j._inWorld = false;
     }
-    _physics = nullptr;
 }
 
 void RagdollController::OnBodyRemoved(PhysicsBody& body) {
@@ -134,7 +122,7 @@ void RagdollController::OnBodyRemoved(PhysicsBody& body) {
         const detail::Bone& a = _data->_bones[size_t(j._a)];
         const detail::Bone& b = _data->_bones[size_t(j._b)];
         if (a._body.Get() == &body || b._body.Get() == &body) {
-            _physics->Data()._world.removeConstraint(j._constraint.get());
+            GetServer()->Data()._world.removeConstraint(j._constraint.get());
             j._inWorld = false;
         }
     }
@@ -339,7 +327,7 @@ void RagdollController::IgnoreOwnBodies() {
     // The character's own bodies never collide with its bones: those above this object and
     // those beside it under its parent (a capsule on a sibling of the ragdoll object). Without
     // this a capsule pushed by its own kinematic bones would chase them away.
-    _data->_seenBodyGeneration = _physics->Data()._bodyGeneration;
+    _data->_seenBodyGeneration = GetServer()->Data()._bodyGeneration;
     auto& character = _data->_scratch;
     character.clear();
     const Object* top = GetObject().Parent() ? GetObject().Parent() : &GetObject();
@@ -365,7 +353,7 @@ void RagdollController::IgnoreOwnBodies() {
 
 void RagdollController::Apply() {
     Build();
-    if (!_physics)
+    if (!GetServer())
         return;
     BodyMode want = BodyMode::Out;
     if (IsActiveAndEnabled()) {
@@ -378,7 +366,7 @@ void RagdollController::Apply() {
     _data->_bodyMode = want;
     if (want != was && want != BodyMode::Out)
         IgnoreOwnBodies();  // the character may have gained a body since the last time
-    auto& world = _physics->Data()._world;
+    auto& world = GetServer()->Data()._world;
 
     if (want != BodyMode::Limp)
         for (detail::Joint& j : _data->_joints) {
@@ -425,7 +413,7 @@ void RagdollController::Apply() {
     }
     if (want == BodyMode::Limp) {
         if (was != BodyMode::Limp) {
-            _physics->Sync();  // poses and centres of mass before the joints hold them
+            GetServer()->Sync();  // poses and centres of mass before the joints hold them
             PlaceJoints();
         }
         for (detail::Joint& j : _data->_joints) {
@@ -458,7 +446,7 @@ void RagdollController::PreStep(float dt) {
         bone._tracked = true;
     }
     if (_data->_bodyMode != BodyMode::Out &&
-        _data->_seenBodyGeneration != _physics->Data()._bodyGeneration)
+        _data->_seenBodyGeneration != GetServer()->Data()._bodyGeneration)
         IgnoreOwnBodies();
     if (_data->_bodyMode == BodyMode::Limp)
         Apply();  // joints whose bodies came back

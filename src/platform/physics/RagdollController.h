@@ -8,6 +8,8 @@
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/core/NamedEnum.h"
+#include "platform/core/ServerMember.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace hh {
 
@@ -45,7 +47,7 @@ struct RagdollMuscle {
 // at all). Dead or frozen hands the bones to the joined, limp bodies from their current pose and
 // motion; frozen reports frozen once every body has come to rest (or after `_maxSettleTime`)
 // and then stops simulating them. Alive again returns the bones to their animation.
-class RagdollController : public Component {
+class RagdollController : public ServerMember<RagdollController, PhysicsWorld> {
 public:
     RagdollController();
     ~RagdollController() override;
@@ -72,7 +74,6 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     friend class PhysicsWorld;
@@ -84,7 +85,6 @@ private:
     void PlaceJoints();
     void Apply();
     void IgnoreOwnBodies();
-    PhysicsWorld* _physics = nullptr;
     std::unique_ptr<detail::RagdollData> _data;
 };
 

@@ -73,37 +73,20 @@ struct VehicleData {
 
 VehicleController::VehicleController() : _data(std::make_unique<detail::VehicleData>()) {}
 
-VehicleController::~VehicleController() {
-    if (_physics)
-        _physics->RemoveVehicle(*this);
-}
-
-void VehicleController::OnEnable() {
-    if (PhysicsWorld* world = PhysicsWorld::Find(GetEngine())) {
-        _physics = world;
-        world->AddVehicle(*this);
-    }
-}
+VehicleController::~VehicleController() = default;
 
 void VehicleController::OnDisable() {
     // A disabled vehicle on an active object keeps its wheels and brakes; only leaving the
     // scene takes it out.
     if (GetObject().ActiveInHierarchy() && !GetObject().IsDestroyed())
         return;
-    if (_physics)
-        _physics->RemoveVehicle(*this);
-}
-
-void VehicleController::OnDestroy() {
-    if (_physics)
-        _physics->RemoveVehicle(*this);
+    LeaveServer();
 }
 
 void VehicleController::OnRemovedFromWorld() {
     _data->_vehicle.reset();
     _data->_raycaster.reset();
     _data->_body = nullptr;
-    _physics = nullptr;
 }
 
 void VehicleController::OnBodyRemoved(PhysicsBody& body) {
@@ -141,11 +124,11 @@ bool VehicleController::WheelsOnGround() const {
 
 bool VehicleController::Build() {
     PhysicsBody* body = Body();
-    if (!body || !body->IsInWorld() || !_physics)
+    if (!body || !body->IsInWorld() || !GetServer())
         return false;
     detail::BodyData& bd = PhysicsAccess::Data(*body);
     btRigidBody* chassis = bd._rigid.get();
-    auto& world = _physics->Data()._world;
+    auto& world = GetServer()->Data()._world;
     _data->_raycaster = std::make_unique<detail::WheelRaycaster>(world, chassis);
     _data->_tuning.m_suspensionStiffness = _suspensionStiffness;
     _data->_tuning.m_suspensionCompression = 4.4f;
@@ -226,7 +209,7 @@ void VehicleController::PreStep(float dt) {
     chassis.applyCentralImpulse(ToBt(-horizontal * (mass * _dragCoefficient * dt)));
     if (takesInput || glm::dot(velocity, velocity) > 0.01f)
         chassis.activate(true);
-    vehicle.updateAction(&_physics->Data()._world, dt);
+    vehicle.updateAction(&GetServer()->Data()._world, dt);
     // Read now: placing the wheel visuals after the step clears the contact flags.
     _data->_wheelsOnGround = 0;
     for (int i = 0; i < vehicle.getNumWheels(); ++i)

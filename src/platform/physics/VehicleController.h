@@ -6,6 +6,8 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
+#include "platform/core/ServerMember.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace hh {
 
@@ -19,7 +21,7 @@ struct VehicleData;
 // an active vehicle takes input; an inactive or disabled one ignores its input and holds its
 // brakes. The engine delivers constant power (strong pull at low speed, less near the top),
 // fuel burns with the throttle and an empty tank gives no drive.
-class VehicleController : public Component {
+class VehicleController : public ServerMember<VehicleController, PhysicsWorld> {
 public:
     VehicleController();
     ~VehicleController() override;
@@ -68,9 +70,7 @@ public:
     static void DeclareFields(FieldTable<VehicleController>& table);
 
 protected:
-    void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
 
 private:
     friend class PhysicsWorld;
@@ -79,7 +79,6 @@ private:
     void OnBodyRemoved(PhysicsBody& body);
     void OnRemovedFromWorld();
     bool Build();
-    PhysicsWorld* _physics = nullptr;
     std::unique_ptr<detail::VehicleData> _data;
     float _engineLoad = 0;
 };

@@ -2,7 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/render/EnabledList.h"
+#include "platform/core/Engine.h"
 
 namespace hh {
 
@@ -16,19 +16,9 @@ void Camera::DeclareFields(FieldTable<Camera>& t) {
         .Field("_backgroundColor", &Camera::_backgroundColor);
 }
 
-Camera::~Camera() {
-    EnabledList<Camera>::Remove(this, _enabledIndex);
-}
-void Camera::OnEnable() {
-    EnabledList<Camera>::Add(this, _enabledIndex);
-}
-void Camera::OnDisable() {
-    EnabledList<Camera>::Remove(this, _enabledIndex);
-}
-
-Camera* Camera::Main() {
+Camera* Camera::Main(Engine& engine) {
     Camera* first = nullptr;
-    for (Camera* c : EnabledList<Camera>::Items()) {
+    for (Camera* c : engine.Enabled<Camera>()) {
         if (c->GetObject().CompareTag("MainCamera"))
             return c;
         if (!first)

@@ -2,14 +2,18 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
+#include "platform/core/EnabledList.h"
 #include "platform/core/Math.h"
+#include "platform/core/ServerMember.h"
 
 namespace hh {
+
+class Engine;
 
 // A view into the scene, looking along its object's +z with +y up. The main camera (tagged
 // "MainCamera", else the first enabled one) is what the renderer draws; while virtual cameras
 // are live it is placed on the live one, blending over `_blendSeconds` when that changes.
-class Camera : public Component {
+class Camera : public ServerMember<Camera, EnabledList<Camera>> {
 public:
     bool _orthographic = false;
     float _orthographicSize = 5;  // half the view's height in world units
@@ -19,10 +23,9 @@ public:
     float _blendSeconds = 2;
     Color _backgroundColor{0.92f, 0.62f, 0.45f, 1};
 
-    ~Camera() override;
     static void DeclareFields(FieldTable<Camera>& t);
 
-    static Camera* Main();
+    static Camera* Main(Engine& engine);
 
     float OrthographicSize() const { return _orthographicSize; }
     void SetOrthographicSize(float size) { _orthographicSize = size; }
@@ -34,15 +37,6 @@ public:
     // Window pixel of a world point; z is the distance in front of the camera (negative
     // behind it).
     Vec3 WorldToScreenPoint(const Vec3& world, Vec2 screenSize) const;
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    template <class>
-    friend class EnabledList;
-    int _enabledIndex = -1;
 };
 
 }  // namespace hh

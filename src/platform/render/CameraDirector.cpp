@@ -10,8 +10,8 @@ void CameraDirector::Reset() {
     _blending = false;
 }
 
-void CameraDirector::Update(Camera* main, float realDt) {
-    VirtualCamera* live = VirtualCamera::Live();
+void CameraDirector::Update(Engine& engine, Camera* main, float realDt) {
+    VirtualCamera* live = VirtualCamera::Live(engine);
     if (live != _live.Get() || (live && !_hadLive)) {
         if (main && live && _hadLive && main->_blendSeconds > 0) {
             const Transform& t = main->GetTransform();

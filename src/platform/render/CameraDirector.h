@@ -7,13 +7,14 @@
 namespace hh {
 
 class Camera;
+class Engine;
 
 // Places the main camera on the live virtual camera. When the live one changes, the camera
 // travels from wherever it stands (even mid-blend) to the new one over the main camera's
 // blend time, eased in and out, in real time so a paused game still blends.
 class CameraDirector {
 public:
-    void Update(Camera* main, float realDt);
+    void Update(Engine& engine, Camera* main, float realDt);
     void Reset();
     VirtualCamera* Live() const { return _live.Get(); }
     bool Blending() const { return _blending; }

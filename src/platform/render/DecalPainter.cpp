@@ -21,7 +21,7 @@ void DecalPainter::Start() {
 }
 
 bool DecalPainter::Paint(const Vec3& point, const Vec3& normal) {
-    Renderer* renderer = Renderer::Current();
+    Renderer* renderer = GetEngine().Server<Renderer>();
     if (!renderer || !IsActiveAndEnabled())
         return false;
     if (_hasLast && glm::distance(_lastPoint, point) < _minDistance)

@@ -1,6 +1,6 @@
 #include "platform/render/Light.h"
 
-#include "platform/render/EnabledList.h"
+#include "platform/core/Engine.h"
 
 namespace hh {
 
@@ -18,16 +18,6 @@ void Light::DeclareFields(FieldTable<Light>& t) {
         .Field("_color", &Light::_color)
         .Field("_intensity", &Light::_intensity)
         .Field("_range", &Light::_range);
-}
-
-Light::~Light() {
-    EnabledList<Light>::Remove(this, _enabledIndex);
-}
-void Light::OnEnable() {
-    EnabledList<Light>::Add(this, _enabledIndex);
-}
-void Light::OnDisable() {
-    EnabledList<Light>::Remove(this, _enabledIndex);
 }
 
 }  // namespace hh

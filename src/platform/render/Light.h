@@ -2,6 +2,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
+#include "platform/core/EnabledList.h"
+#include "platform/core/ServerMember.h"
 
 namespace hh {
 
@@ -9,27 +11,17 @@ enum class LightType : uint8_t { Directional, Point };
 
 // A light of the scene. The first enabled directional light is the sun that casts the one
 // shadow map; point lights (the nearest few to the view) add warm pools of light.
-class Light : public Component {
+class Light : public ServerMember<Light, EnabledList<Light>> {
 public:
     LightType _type = LightType::Point;
     Color _color{1.0f, 0.85f, 0.6f, 1};
     float _intensity = 1;
     float _range = 8;  // point lights: distance at which the light has faded out
 
-    ~Light() override;
     static void DeclareFields(FieldTable<Light>& t);
 
     float Intensity() const { return _intensity; }
     void SetIntensity(float intensity) { _intensity = intensity < 0 ? 0 : intensity; }
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    template <class>
-    friend class EnabledList;
-    int _enabledIndex = -1;
 };
 
 template <>

@@ -1,6 +1,6 @@
 #include "platform/render/MeshRenderer.h"
 
-#include "platform/render/EnabledList.h"
+#include "platform/core/Engine.h"
 
 namespace hh {
 
@@ -10,17 +10,6 @@ void MeshRenderer::DeclareFields(FieldTable<MeshRenderer>& t) {
         .Field("_material", &MeshRenderer::_material)
         .Field("_castShadows", &MeshRenderer::_castShadows)
         .Field("_skinSlot", &MeshRenderer::_skinSlot);
-}
-
-MeshRenderer::~MeshRenderer() {
-    EnabledList<MeshRenderer>::Remove(this, _enabledIndex);
-}
-
-void MeshRenderer::OnEnable() {
-    EnabledList<MeshRenderer>::Add(this, _enabledIndex);
-}
-void MeshRenderer::OnDisable() {
-    EnabledList<MeshRenderer>::Remove(this, _enabledIndex);
 }
 
 }  // namespace hh

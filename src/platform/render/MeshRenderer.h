@@ -2,6 +2,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
+#include "platform/core/EnabledList.h"
+#include "platform/core/ServerMember.h"
 #include "platform/render/RenderTypes.h"
 
 namespace hh {
@@ -10,7 +12,7 @@ class SkinnedMeshRenderer;
 
 // Draws one generated primitive at its object's transform. Repeated shapes are instanced, so
 // a horde of characters made of these costs a fixed number of draw calls.
-class MeshRenderer : public Component {
+class MeshRenderer : public ServerMember<MeshRenderer, EnabledList<MeshRenderer>> {
 public:
     MeshKind _mesh = MeshKind::Box;
     Vec3 _size{1, 1, 1};
@@ -20,23 +22,15 @@ public:
     // body's skin and shown or hidden with it.
     int _skinSlot = -1;
 
-    ~MeshRenderer() override;
     static void DeclareFields(FieldTable<MeshRenderer>& t);
 
     // Hidden while the character body this part belongs to is hidden.
     bool HiddenByBody() const { return _hiddenByBody; }
     bool IsDrawn() const { return IsActiveAndEnabled() && !_hiddenByBody; }
 
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-
 private:
     friend class SkinnedMeshRenderer;
-    template <class>
-    friend class EnabledList;
     bool _hiddenByBody = false;
-    int _enabledIndex = -1;
 };
 
 }  // namespace hh

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
-#include "platform/render/EnabledList.h"
 
 namespace hh {
 
@@ -172,23 +172,19 @@ void ParticleEffect::DeclareFields(FieldTable<ParticleEffect>& t) {
         .Field("_scale", &ParticleEffect::_scale);
 }
 
-ParticleEffect::~ParticleEffect() {
-    EnabledList<ParticleEffect>::Remove(this, _enabledIndex);
-}
-
 void ParticleEffect::Awake() {
     _particles.reserve(size_t(GetParticlePreset(_kind)._capacity));
 }
 
 void ParticleEffect::OnEnable() {
-    EnabledList<ParticleEffect>::Add(this, _enabledIndex);
+    JoinServer();
     _lastPosition = GetTransform().Position();
     if (_playOnEnable)
         Play();
 }
 
 void ParticleEffect::OnDisable() {
-    EnabledList<ParticleEffect>::Remove(this, _enabledIndex);
+    LeaveServer();
     _emitting = false;
     _particles.clear();
 }

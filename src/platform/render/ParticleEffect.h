@@ -4,6 +4,8 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
+#include "platform/core/EnabledList.h"
+#include "platform/core/ServerMember.h"
 
 namespace hh {
 
@@ -35,14 +37,13 @@ struct Particle {
 // A particle effect that plays and stops: a burst and/or a stream of particles whose look
 // comes from its kind. It is simulated in game time, also without a window, so whether it is
 // playing reads the same in every mode.
-class ParticleEffect : public Component {
+class ParticleEffect : public ServerMember<ParticleEffect, EnabledList<ParticleEffect>> {
 public:
     ParticleKind _kind = ParticleKind::BulletHit;
     bool _playOnEnable = true;
     bool _loop = false;  // plays again as soon as it ends (fires, ambient effects)
     float _scale = 1;
 
-    ~ParticleEffect() override;
     static void DeclareFields(FieldTable<ParticleEffect>& t);
 
     // Starts emitting again from the beginning of the effect.
@@ -63,10 +64,7 @@ protected:
     void OnDisable() override;
 
 private:
-    template <class>
-    friend class EnabledList;
     void Emit(int count, Random& random);
-    int _enabledIndex = -1;
     bool _emitting = false;
     bool _burstDone = false;
     float _time = 0;

@@ -1,6 +1,6 @@
 #include "platform/render/RenderSettings.h"
 
-#include "platform/render/EnabledList.h"
+#include "platform/core/Engine.h"
 
 namespace hh {
 
@@ -13,18 +13,8 @@ void RenderSettings::DeclareFields(FieldTable<RenderSettings>& t) {
         .Field("_shadowStrength", &RenderSettings::_shadowStrength);
 }
 
-RenderSettings::~RenderSettings() {
-    EnabledList<RenderSettings>::Remove(this, _enabledIndex);
-}
-void RenderSettings::OnEnable() {
-    EnabledList<RenderSettings>::Add(this, _enabledIndex);
-}
-void RenderSettings::OnDisable() {
-    EnabledList<RenderSettings>::Remove(this, _enabledIndex);
-}
-
-const RenderSettings* RenderSettings::Active() {
-    const auto& items = EnabledList<RenderSettings>::Items();
+const RenderSettings* RenderSettings::Active(Engine& engine) {
+    const auto& items = engine.Enabled<RenderSettings>();
     return items.empty() ? nullptr : items.front();
 }
 

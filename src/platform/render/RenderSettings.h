@@ -2,13 +2,17 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
+#include "platform/core/EnabledList.h"
+#include "platform/core/ServerMember.h"
 
 namespace hh {
+
+class Engine;
 
 // The look of a scene's air: ambient light from the sky and the ground, and fog that starts
 // `_fogStart` units beyond the point the camera looks at. The first enabled one applies;
 // without one the warm evening defaults do.
-class RenderSettings : public Component {
+class RenderSettings : public ServerMember<RenderSettings, EnabledList<RenderSettings>> {
 public:
     static constexpr Color kAmbientSky{0.58f, 0.52f, 0.62f, 1};
     static constexpr Color kAmbientGround{0.42f, 0.30f, 0.24f, 1};
@@ -24,19 +28,9 @@ public:
     float _fogStart = kFogStart;
     float _shadowStrength = kShadowStrength;  // 0: no shadows; 1: shadows get no sun at all
 
-    ~RenderSettings() override;
     static void DeclareFields(FieldTable<RenderSettings>& t);
     // The settings in force, or null for the defaults.
-    static const RenderSettings* Active();
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-
-private:
-    template <class>
-    friend class EnabledList;
-    int _enabledIndex = -1;
+    static const RenderSettings* Active(Engine& engine);
 };
 
 }  // namespace hh

@@ -13,8 +13,6 @@ namespace hh {
 
 namespace {
 
-Renderer* gCurrent = nullptr;
-
 Vec4 ToVec4(const Color& c) {
     return {c.r, c.g, c.b, c.a};
 }
@@ -29,26 +27,20 @@ bool RendererData::Draws() const {
 
 }  // namespace detail
 
-Renderer::Renderer(Window* window) : _data(std::make_unique<detail::RendererData>()) {
+Renderer::Renderer(Engine& engine, Window* window)
+    : EngineSystem(engine, kKind), _data(std::make_unique<detail::RendererData>()) {
+    _data->_engine = &engine;
     _data->_window = window;
     if (window) {
         _data->_device = std::make_unique<GlDevice>();
         window->SetFrameFinisher([this] { FinishFrame(); });
     }
-    _previous = gCurrent;
-    gCurrent = this;
 }
 
 Renderer::~Renderer() {
     RunReport::RemoveProviders(this);
     if (_data->_window)
         _data->_window->SetFrameFinisher(nullptr);
-    if (gCurrent == this)
-        gCurrent = _previous;
-}
-
-Renderer* Renderer::Current() {
-    return gCurrent;
 }
 
 bool Renderer::Headless() const {
@@ -125,11 +117,11 @@ void Renderer::Render() {
         data._firstFrame = now;
     data._lastFrame = now;
 
-    const bool hasEngine = Engine::HasCurrent();
-    const float dt = hasEngine ? Engine::Current().GetTime().DeltaTime() : 0;
-    const float realDt = hasEngine ? Engine::Current().GetTime().UnscaledDeltaTime() : 0;
-    Camera* main = Camera::Main();
-    _cameras.Update(main, realDt);
+    Engine& engine = *data._engine;
+    const float dt = engine.GetTime().DeltaTime();
+    const float realDt = engine.GetTime().UnscaledDeltaTime();
+    Camera* main = Camera::Main(engine);
+    _cameras.Update(engine, main, realDt);
     detail::GatherParticles(data, dt, _effectsRandom);
     if (main) {
         detail::PlaceCamera(data, *main, ScreenSize());

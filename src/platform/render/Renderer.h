@@ -12,6 +12,7 @@
 
 namespace hh {
 
+class Engine;
 class Window;
 namespace detail {
 struct RendererData;
@@ -24,13 +25,14 @@ struct RendererData;
 // into (null: headless) and destroy it before that window; the GL context must stay current.
 class Renderer : public EngineSystem, public Renderer2D {
 public:
-    explicit Renderer(Window* window = nullptr);
+    static constexpr ServerKind kKind = ServerKind::Renderer;
+
+    // Draws what `engine` enables into `window`; null: headless.
+    explicit Renderer(Engine& engine, Window* window = nullptr);
     ~Renderer() override;
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // The renderer the app created (the latest alive), or null.
-    static Renderer* Current();
     bool Headless() const;
 
     void Render() override;
@@ -83,7 +85,6 @@ private:
     CameraDirector _cameras;
     DecalRing _decals;
     Random _effectsRandom{0x5eed};
-    Renderer* _previous = nullptr;
 };
 
 }  // namespace hh

@@ -18,12 +18,14 @@ class CameraDirector;
 class DecalRing;
 class Random;
 class Camera;
+class Engine;
 
 namespace detail {
 
 // Platform-internal: what the renderer keeps between frames, behind its public header. The
 // buffers are reused frame after frame, so a steady frame allocates nothing.
 struct RendererData {
+    Engine* _engine = nullptr;  // whose enabled meshes, lights and labels it gathers
     Window* _window = nullptr;
     std::unique_ptr<GlDevice> _device;
     FramePlan _plan;

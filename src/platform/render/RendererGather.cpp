@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/DecalRing.h"
-#include "platform/render/EnabledList.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
@@ -153,7 +153,7 @@ void PlaceCamera(RendererData& data, const Camera& main, Vec2 screen) {
 void GatherLights(RendererData& data) {
     FramePlan& plan = data._plan;
     const QualityPreset& preset = PresetFor(data._quality);
-    const RenderSettings* s = RenderSettings::Active();
+    const RenderSettings* s = RenderSettings::Active(*data._engine);
     plan._ambientSky = ToVec3(s ? s->_ambientSky : RenderSettings::kAmbientSky);
     plan._ambientGround = ToVec3(s ? s->_ambientGround : RenderSettings::kAmbientGround);
     plan._fogColor = ToVec3(s ? s->_fogColor : RenderSettings::kFogColor);
@@ -167,7 +167,7 @@ void GatherLights(RendererData& data) {
     float nearest[kMaxPointLights];
     Vec4 view[6];
     Planes(plan._projection * plan._view, view);
-    for (Light* light : EnabledList<Light>::Items()) {
+    for (Light* light : data._engine->Enabled<Light>()) {
         if (light->_type == LightType::Directional) {
             if (!plan._hasSun) {
                 plan._hasSun = true;
@@ -223,7 +223,7 @@ void PlaceShadowBox(RendererData& data) {
 
 void GatherMeshes(RendererData& data) {
     FramePlan& plan = data._plan;
-    const auto& items = EnabledList<MeshRenderer>::Items();
+    const auto& items = data._engine->Enabled<MeshRenderer>();
     std::vector<uint32_t>& counts = data._groupCounts;
     counts.assign(kGroups * 2, 0u);
     // Meshes outside the view are left out, unless they cast a shadow into it.
@@ -285,7 +285,7 @@ void GatherMeshes(RendererData& data) {
 
 void GatherParticles(RendererData& data, float dt, Random& random) {
     FramePlan& plan = data._plan;
-    for (ParticleEffect* e : EnabledList<ParticleEffect>::Items()) {
+    for (ParticleEffect* e : data._engine->Enabled<ParticleEffect>()) {
         e->Simulate(dt, random);
         const ParticlePreset& p = GetParticlePreset(e->_kind);
         auto& out = p._additive ? plan._particlesAdd : plan._particlesBlend;
@@ -310,7 +310,7 @@ void GatherDecals(RendererData& data, const DecalRing& decals) {
 void GatherLabels(RendererData& data) {
     const Font& font = Font::Shared();
     std::vector<GlyphQuad>& glyphs = data._glyphs;
-    for (TextLabel3D* label : EnabledList<TextLabel3D>::Items()) {
+    for (TextLabel3D* label : data._engine->Enabled<TextLabel3D>()) {
         if (label->_text.empty())
             continue;
         glyphs.clear();

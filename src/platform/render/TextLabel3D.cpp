@@ -1,6 +1,6 @@
 #include "platform/render/TextLabel3D.h"
 
-#include "platform/render/EnabledList.h"
+#include "platform/core/Engine.h"
 
 namespace hh {
 
@@ -10,16 +10,6 @@ void TextLabel3D::DeclareFields(FieldTable<TextLabel3D>& t) {
         .Field("_color", &TextLabel3D::_color)
         .Field("_fontStyle", &TextLabel3D::_fontStyle)
         .Field("_alignment", &TextLabel3D::_alignment);
-}
-
-TextLabel3D::~TextLabel3D() {
-    EnabledList<TextLabel3D>::Remove(this, _enabledIndex);
-}
-void TextLabel3D::OnEnable() {
-    EnabledList<TextLabel3D>::Add(this, _enabledIndex);
-}
-void TextLabel3D::OnDisable() {
-    EnabledList<TextLabel3D>::Remove(this, _enabledIndex);
 }
 
 }  // namespace hh

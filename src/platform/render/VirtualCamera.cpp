@@ -1,6 +1,6 @@
 #include "platform/render/VirtualCamera.h"
 
-#include "platform/render/EnabledList.h"
+#include "platform/core/Engine.h"
 
 namespace hh {
 
@@ -16,16 +16,9 @@ void VirtualCamera::DeclareFields(FieldTable<VirtualCamera>& t) {
         .Field("_fieldOfView", &VirtualCamera::_fieldOfView);
 }
 
-VirtualCamera::~VirtualCamera() {
-    EnabledList<VirtualCamera>::Remove(this, _enabledIndex);
-}
-
 void VirtualCamera::OnEnable() {
     _raisedAt = NextStamp();
-    EnabledList<VirtualCamera>::Add(this, _enabledIndex);
-}
-void VirtualCamera::OnDisable() {
-    EnabledList<VirtualCamera>::Remove(this, _enabledIndex);
+    JoinServer();
 }
 
 void VirtualCamera::SetPriority(int priority) {
@@ -34,9 +27,9 @@ void VirtualCamera::SetPriority(int priority) {
     _priority = priority;
 }
 
-VirtualCamera* VirtualCamera::Live() {
+VirtualCamera* VirtualCamera::Live(Engine& engine) {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* v : EnabledList<VirtualCamera>::Items()) {
+    for (VirtualCamera* v : engine.Enabled<VirtualCamera>()) {
         if (!best || v->_priority > best->_priority ||
             (v->_priority == best->_priority && v->_raisedAt > best->_raisedAt))
             best = v;

@@ -4,18 +4,21 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
+#include "platform/core/EnabledList.h"
+#include "platform/core/ServerMember.h"
 
 namespace hh {
+
+class Engine;
 
 // A camera placement that the main camera takes while this one is live. The live one is the
 // enabled virtual camera with the highest priority; among equals, the one whose priority was
 // raised (or that was enabled) most recently.
-class VirtualCamera : public Component {
+class VirtualCamera : public ServerMember<VirtualCamera, EnabledList<VirtualCamera>> {
 public:
     int _priority = 10;
     float _fieldOfView = 60;
 
-    ~VirtualCamera() override;
     static void DeclareFields(FieldTable<VirtualCamera>& t);
 
     int Priority() const { return _priority; }
@@ -23,16 +26,12 @@ public:
     uint64_t RaisedAt() const { return _raisedAt; }
 
     // The live one among the enabled virtual cameras, or null.
-    static VirtualCamera* Live();
+    static VirtualCamera* Live(Engine& engine);
 
 protected:
     void OnEnable() override;
-    void OnDisable() override;
 
 private:
-    template <class>
-    friend class EnabledList;
-    int _enabledIndex = -1;
     uint64_t _raisedAt = 0;
 };
 

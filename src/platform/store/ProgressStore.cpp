@@ -12,7 +12,9 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/RunReport.h"
 
 namespace hh {
 
@@ -166,13 +168,23 @@ struct ProgressStore::Database {
     }
 };
 
-ProgressStore& ProgressStore::Instance() {
-    static ProgressStore store;
-    return store;
-}
-
+ProgressStore::ProgressStore(Engine& engine) : EngineSystem(engine, kKind) {}
 ProgressStore::ProgressStore() = default;
-ProgressStore::~ProgressStore() = default;
+
+ProgressStore& ProgressStore::OfEngine(const Engine& engine, std::unique_ptr<ProgressStore>& spare,
+                                       std::string_view user) {
+    if (ProgressStore* store = engine.Server<ProgressStore>())
+        return *store;
+    if (!spare) {
+        Log::Error(std::string(user) + " has no progress store: progress lives in memory for this run");
+        spare = std::make_unique<ProgressStore>();
+        spare->OpenInMemory();
+    }
+    return *spare;
+}
+ProgressStore::~ProgressStore() {
+    RunReport::RemoveProviders(this);
+}
 
 int32_t ProgressStore::Saturate(int64_t value) {
     return int32_t(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/EngineSystem.h"
+
 namespace hh {
 
 // The player's progress: a persistent store of 32-bit integers by key, held in an SQLite
@@ -14,16 +16,18 @@ namespace hh {
 // A database that cannot be opened or is corrupt is moved aside (never deleted) and a fresh one
 // started; a data folder that cannot be written leaves the game playing on with a store in
 // memory. Either way one error line says what happened and the game carries on.
-class ProgressStore {
+//
+// The game's store is its engine's server (`GetEngine().Server<ProgressStore>()`): the app
+// makes it with the engine and opens it on the data folder at start-up; until then it is an
+// empty store in memory. A store made without an engine serves none (tools, the store's tests).
+class ProgressStore : public EngineSystem {
 public:
+    static constexpr ServerKind kKind = ServerKind::Store;
     static constexpr const char* kFileName = "progress.db";
 
-    // The store the game reads and writes; the app opens it on the data folder at start-up.
-    // Until then it is an empty store in memory.
-    static ProgressStore& Instance();
-
+    explicit ProgressStore(Engine& engine);
     ProgressStore();
-    ~ProgressStore();
+    ~ProgressStore() override;
     ProgressStore(const ProgressStore&) = delete;
     ProgressStore& operator=(const ProgressStore&) = delete;
 
@@ -57,6 +61,12 @@ public:
     };
 
     static int32_t Saturate(int64_t value);
+
+    // `engine`'s store. An engine that runs none (a scene set up without the app) gets `spare`,
+    // made in memory on first use with one error line naming `user`, so play goes on and only
+    // this run's progress is kept.
+    static ProgressStore& OfEngine(const Engine& engine, std::unique_ptr<ProgressStore>& spare,
+                                   std::string_view user);
 
     bool IsPersistent() const { return !_filePath.empty(); }
     // The database file; empty while the store is in memory.

@@ -1,27 +1,12 @@
 #include "platform/ui/Canvas.h"
 
-#include "platform/render/EnabledList.h"
+#include "platform/core/Engine.h"
 
 namespace hh {
 
 void Canvas::DeclareFields(FieldTable<Canvas>& table) {
     table.Field("_referenceResolution", &Canvas::_referenceResolution)
         .Field("_sortOrder", &Canvas::_sortOrder);
-}
-
-const std::vector<Canvas*>& Canvas::Enabled() {
-    return EnabledList<Canvas>::Items();
-}
-
-Canvas::~Canvas() {
-    OnDisable();
-}
-
-void Canvas::OnEnable() {
-    EnabledList<Canvas>::Add(this, _enabledIndex);
-}
-void Canvas::OnDisable() {
-    EnabledList<Canvas>::Remove(this, _enabledIndex);
 }
 
 void Canvas::SetScreen(Vec2 screenPixels) {

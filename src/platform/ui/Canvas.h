@@ -4,16 +4,17 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
+#include "platform/core/EnabledList.h"
 #include "platform/core/Math.h"
+#include "platform/core/ServerMember.h"
 
 namespace hh {
 
 // The root of a screen-space interface. It is laid out on a reference resolution that scales
 // with the screen's height, so edge-anchored elements keep their canvas-unit size on any
 // aspect ratio and only the canvas width changes.
-class Canvas : public Component {
+class Canvas : public ServerMember<Canvas, EnabledList<Canvas>> {
 public:
-    ~Canvas() override;
     static void DeclareFields(FieldTable<Canvas>& table);
 
     Vec2 _referenceResolution{1280, 720};
@@ -25,9 +26,6 @@ public:
     Vec2 ScreenSize() const { return _screen; }
     void SetScreen(Vec2 screenPixels);
 
-    // Enabled canvases of every world, in no particular order.
-    static const std::vector<Canvas*>& Enabled();
-
     Vec2 ToScreen(const Vec2& canvasPoint) const {
         return {canvasPoint.x * _scale, _screen.y - canvasPoint.y * _scale};
     }
@@ -35,14 +33,7 @@ public:
         return {pixel.x / _scale, (_screen.y - pixel.y) / _scale};
     }
 
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
-
 private:
-    template <class>
-    friend class EnabledList;
-    int _enabledIndex = -1;
     float _scale = 1;
     Vec2 _size{1280, 720};
     Vec2 _screen{1280, 720};

@@ -21,8 +21,6 @@
 namespace hh {
 
 namespace {
-UiSystem* gCurrent = nullptr;
-
 ClipRect Intersect(const ClipRect& a, const Vec2& min, const Vec2& max) {
     return {std::max(a._x0, min.x), std::max(a._y0, min.y), std::min(a._x1, max.x),
             std::min(a._y1, max.y)};
@@ -39,8 +37,7 @@ Color Multiply(const Color& a, const Color& b) {
 }
 }  // namespace
 
-UiSystem::UiSystem(Engine& engine) : _engine(engine), _previous(gCurrent) {
-    gCurrent = this;
+UiSystem::UiSystem(Engine& engine) : EngineSystem(engine, kKind), _engine(engine) {
     _canvases.reserve(8);
     _items.reserve(256);
     _hits.reserve(256);
@@ -64,12 +61,6 @@ UiSystem::UiSystem(Engine& engine) : _engine(engine), _previous(gCurrent) {
 
 UiSystem::~UiSystem() {
     RunReport::RemoveProviders(this);
-    if (gCurrent == this)
-        gCurrent = _previous;
-}
-
-UiSystem* UiSystem::Current() {
-    return gCurrent;
 }
 
 void UiSystem::SetRenderer(Renderer2D* renderer) {
@@ -81,7 +72,7 @@ void UiSystem::SetRenderer(Renderer2D* renderer) {
 }
 
 Vec2 UiSystem::ScreenSize() const {
-    const InputSystem* input = _input ? _input : InputSystem::Current();
+    const InputSystem* input = _engine.Server<InputSystem>();
     return input ? input->ScreenSize() : Vec2(1280, 720);
 }
 
@@ -94,7 +85,7 @@ void UiSystem::Layout() {
     _sticks.clear();
     _holds.clear();
     _canvases.clear();
-    for (Canvas* canvas : Canvas::Enabled()) {
+    for (Canvas* canvas : _engine.Enabled<Canvas>()) {
         if (&canvas->GetEngine() != &_engine || !canvas->IsActiveAndEnabled())
             continue;
         // A canvas inside another is laid out as part of the outer one.
@@ -321,7 +312,7 @@ void UiSystem::Release(Capture& capture, bool click, const Vec2& pixel) {
 
 void UiSystem::PollInput() {
     Layout();
-    InputSystem* input = _input ? _input : InputSystem::Current();
+    InputSystem* input = _engine.Server<InputSystem>();
     const std::vector<Pointer>* pointers = input ? &input->Pointers() : nullptr;
 
     // Captures whose pointer ended last frame are done now.

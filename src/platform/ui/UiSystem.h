@@ -32,17 +32,15 @@ struct Pointer;
 // the drawing still happens, so headless runs play the same.
 class UiSystem : public EngineSystem {
 public:
+    static constexpr ServerKind kKind = ServerKind::Ui;
+
+    // Lays out, routes and draws the canvases `engine` enables, reading its input system.
     explicit UiSystem(Engine& engine);
     ~UiSystem() override;
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
 
-    // The one the app created, or null.
-    static UiSystem* Current();
-
     void SetRenderer(Renderer2D* renderer);
-    // Null: InputSystem::Current().
-    void SetInput(InputSystem* input) { _input = input; }
 
     void PollInput() override;
     void Render() override;
@@ -124,8 +122,6 @@ private:
 
     Engine& _engine;
     Renderer2D* _renderer = nullptr;
-    InputSystem* _input = nullptr;
-    UiSystem* _previous = nullptr;
 
     std::vector<Canvas*> _canvases;
     std::vector<Item> _items;

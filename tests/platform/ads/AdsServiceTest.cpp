@@ -27,7 +27,6 @@ struct AdsFixture : ::testing::Test {
 
     void Use(std::unique_ptr<AdProvider> provider) {
         _ads = std::make_unique<AdsService>(_engine, std::move(provider));
-        _engine.AddSystem(_ads.get());
         _asker = _engine.GetWorld().CreateObject("Game Manager")->AddComponent<Asker>();
     }
     bool Show() {

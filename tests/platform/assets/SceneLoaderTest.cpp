@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/assets/Assets.h"
 #include "platform/core/Core.h"
 
@@ -29,7 +31,6 @@ protected:
                 .Field("_names", &Probe::_names);
         });
         Paths::SetAssetsDir(HH_TEST_FIXTURES_DIR);
-        SceneLoader::ForgetPrefabs();
         Log::ClearErrors();
         SceneLoader::Install(_engine);
     }
@@ -148,4 +149,23 @@ TEST_F(SceneLoaderTest, AnOverrideCanAddObjectsInsideAPlacedPrefab) {
         "bad.json"));
     ASSERT_FALSE(Log::Errors().empty());
     EXPECT_NE(Log::Errors().back().find("\"children\" must be an array"), std::string::npos);
+}
+
+TEST_F(SceneLoaderTest, EachWorldReadsItsOwnPrefabTemplates) {
+    auto other = std::make_unique<Engine>();
+    Object* here = SceneLoader::FindPrefab(_engine.GetWorld(), "Crate");
+    Object* there = SceneLoader::FindPrefab(other->GetWorld(), "Crate");
+    ASSERT_NE(here, nullptr);
+    ASSERT_NE(there, nullptr);
+    EXPECT_NE(here, there) << "a lookup in one world never returns another world's template";
+    EXPECT_EQ(&here->GetWorld(), &_engine.GetWorld());
+    EXPECT_EQ(&there->GetWorld(), &other->GetWorld());
+    EXPECT_EQ(SceneLoader::FindPrefab(other->GetWorld(), "Crate"), there) << "read once per world";
+
+    // The other world going away takes only its own templates with it.
+    other.reset();
+    EXPECT_EQ(SceneLoader::FindPrefab(_engine.GetWorld(), "Crate"), here);
+    Object* copy = _engine.GetWorld().Instantiate(*here);
+    EXPECT_EQ(copy->GetComponent<Probe>()->_target.Get(), copy->Find("Lid"));
+    EXPECT_TRUE(Log::Errors().empty());
 }

@@ -145,7 +145,6 @@ struct ClipLookupTest : ::testing::Test {
     void SetUp() override {
         RegisterAudioComponents();
         Paths::SetAssetsDir(std::string(HH_SOUNDS_DIR) + "/..");
-        SceneLoader::ForgetPrefabs();
         SceneLoader::Install(_engine);
         Log::ClearErrors();
     }

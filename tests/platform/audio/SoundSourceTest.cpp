@@ -26,7 +26,6 @@ struct AudioFixture : ::testing::Test {
     SoundSource* _source = nullptr;
 
     void SetUp() override {
-        _engine.AddSystem(&_audio);
         _source = _engine.GetWorld().CreateObject("Speaker")->AddComponent<SoundSource>();
     }
     void Frames(int n) {
@@ -240,7 +239,6 @@ TEST(AudioDeviceTest, DeviceAndFailedDeviceKeepTheHeadlessTiming) {
         setenv("SDL_AUDIODRIVER", c._driver, 1);
         Engine engine;
         AudioSystem audio(engine, AudioSystem::Mode::Device);
-        engine.AddSystem(&audio);
         EXPECT_EQ(audio.HasDevice(), c._hasDevice);
         auto clip = Tone(0.5f);
         auto* source = engine.GetWorld().CreateObject("Speaker")->AddComponent<SoundSource>();

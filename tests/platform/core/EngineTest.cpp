@@ -12,45 +12,85 @@ struct Counts {
     int renders = 0, unloads = 0;
 };
 struct Leaving : EngineSystem {
+    static constexpr ServerKind kKind = ServerKind::Audio;
     Counts* _counts;
-    explicit Leaving(Counts* counts) : _counts(counts) {}
+    Leaving(Engine& engine, Counts* counts) : EngineSystem(engine, kKind), _counts(counts) {}
     void Render() override { ++_counts->renders; }
     void OnSceneUnloaded() override { ++_counts->unloads; }
 };
-struct Staying : Leaving {
-    using Leaving::Leaving;
+// Notes the order the servers run in within each phase.
+struct Recording : EngineSystem {
+    std::string* _log;
+    char _name;
+    Recording(Engine& engine, ServerKind kind, char name, std::string* log)
+        : EngineSystem(engine, kind), _log(log), _name(name) {}
+    void PollInput() override { *_log += _name; }
+    void Render() override { *_log += char(_name - 'A' + 'a'); }
 };
 }  // namespace
 
 TEST(EngineSystems, ASystemDestroyedBeforeOrAfterItsEngineLeavesNoDanglingEntry) {
     Counts stayed, left;
-    auto outliving = std::make_unique<Staying>(&stayed);
+    std::unique_ptr<Leaving> outliving;
     {
         Engine engine;
         engine.SetSceneLoader([](Engine&, const std::string&) { return true; });
-        engine.AddSystem(outliving.get());
-        engine.AddSystem(outliving.get());  // once is enough
-        auto leaving = std::make_unique<Leaving>(&left);
-        engine.AddSystem(leaving.get());
+        auto leaving = std::make_unique<Leaving>(engine, &left);
+        EXPECT_EQ(engine.Server<Leaving>(), leaving.get());
         engine.Frame(0.02);
         leaving.reset();
-        EXPECT_EQ(engine.FindSystem<Leaving>(), outliving.get()) << "only the one still alive";
+        EXPECT_EQ(engine.Server<Leaving>(), nullptr)
+            << "a destroyed server is gone from its engine";
+        engine.Frame(0.02);
+
+        outliving = std::make_unique<Leaving>(engine, &stayed);
+        EXPECT_EQ(outliving->JoinedEngine(), &engine);
         engine.Frame(0.02);
         EXPECT_TRUE(engine.LoadSceneNow("Next"));
         EXPECT_EQ(left.renders, 1);
         EXPECT_EQ(left.unloads, 0);
-        EXPECT_EQ(stayed.renders, 2);
+        EXPECT_EQ(stayed.renders, 1);
         EXPECT_EQ(stayed.unloads, 1);
-
-        // Taken out by hand, then destroyed: nothing more to do.
-        auto removed = std::make_unique<Leaving>(&left);
-        engine.AddSystem(removed.get());
-        engine.RemoveSystem(removed.get());
-        removed.reset();
-        engine.Frame(0.02);
-        EXPECT_EQ(left.renders, 1);
     }
+    EXPECT_EQ(outliving->JoinedEngine(), nullptr);
     outliving.reset();  // after its engine: must not reach back into it
+}
+
+TEST(EngineSystems, ServersRunInTheEnginesOrderWhateverOrderTheyWereMadeIn) {
+    // Made backwards: the canvas first, input last. Each phase still runs input first and the
+    // canvas last, so the canvas routes this frame's pointers and draws over the world.
+    Engine engine;
+    std::string log;
+    Recording ui(engine, ServerKind::Ui, 'U', &log);
+    Recording renderer(engine, ServerKind::Renderer, 'R', &log);
+    Recording physics(engine, ServerKind::Physics, 'P', &log);
+    Recording input(engine, ServerKind::Input, 'I', &log);
+    engine.Frame(0.02);
+    EXPECT_EQ(log, "IPRUipru");
+}
+
+TEST(EngineSystems, TwoEnginesKeepTheirOwnServersAndHandles) {
+    Engine a, b;
+    Counts ca, cb;
+    Leaving sa(a, &ca), sb(b, &cb);
+    EXPECT_EQ(a.Server<Leaving>(), &sa);
+    EXPECT_EQ(b.Server<Leaving>(), &sb);
+    a.Frame(0.02);
+    EXPECT_EQ(ca.renders, 1);
+    EXPECT_EQ(cb.renders, 0);
+
+    // A handle names its world: a handle from world A never reads an object of world B, and
+    // reads as empty once A is gone.
+    auto engineA = std::make_unique<Engine>();
+    Handle<Object> inA = engineA->GetWorld().CreateObject("In A");
+    Handle<Object> inB = b.GetWorld().CreateObject("In B");
+    EXPECT_EQ(inA->Name(), "In A");
+    EXPECT_EQ(inB->Name(), "In B");
+    EXPECT_NE(inA.Id()._registry, inB.Id()._registry);
+    EXPECT_EQ(inA.Id()._index, inB.Id()._index) << "each world numbers its own slots";
+    engineA.reset();
+    EXPECT_FALSE(inA);
+    EXPECT_TRUE(inB);
 }
 
 TEST(Log, KeepsTheFirstErrorsAndCountsTheRest) {

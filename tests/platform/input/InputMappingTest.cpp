@@ -60,7 +60,8 @@ TEST(InputMapping, KeysDriveSticksAndButtons) {
         {"Right Shift is not", {SDL_SCANCODE_RSHIFT}, {}},
     };
     for (const Case& c : cases) {
-        InputSystem in;
+        Engine engine;
+        InputSystem in(engine);
         for (SDL_Scancode k : c.keys)
             in.HandleSdlEvent(Key(k, true));
         in.PollInput();
@@ -87,14 +88,16 @@ TEST(InputMapping, AtTheWheelWAndSHoldTheThrottleAndTheBrake) {
         {"A and D steer", {SDL_SCANCODE_D, SDL_SCANCODE_W}, {1, 0, 0, 0, true, false}},
     };
     for (const Case& c : cases) {
-        InputSystem in;
+        Engine engine;
+        InputSystem in(engine);
         in.SetDrivingKeys(true);
         for (SDL_Scancode k : c.keys)
             in.HandleSdlEvent(Key(k, true));
         in.PollInput();
         ExpectAxes(Read(in), c.want, c.label);
     }
-    InputSystem in;
+    Engine engine;
+    InputSystem in(engine);
     in.SetDrivingKeys(true);
     Send(in, {Key(SDL_SCANCODE_W, true)});
     in.SetDrivingKeys(false);  // on foot again, the held key walks
@@ -103,7 +106,8 @@ TEST(InputMapping, AtTheWheelWAndSHoldTheThrottleAndTheBrake) {
 }
 
 TEST(InputMapping, KeyPressedLastsOneFrameAndIgnoresRepeats) {
-    InputSystem in;
+    Engine engine;
+    InputSystem in(engine);
     Send(in, {Key(SDL_SCANCODE_E, true)});
     EXPECT_TRUE(in.KeyPressed("E"));
     EXPECT_TRUE(in.KeyHeld("E"));
@@ -123,7 +127,8 @@ TEST(InputMapping, KeyPressedLastsOneFrameAndIgnoresRepeats) {
 }
 
 TEST(InputMapping, TwoTouchesAtOnce) {
-    InputSystem in;
+    Engine engine;
+    InputSystem in(engine);
     in.SetScreenSize({2000, 1000});
     // The left thumb goes down first and is the primary pointer.
     Send(in, {Finger(SDL_FINGERDOWN, 7, 0.1f, 0.8f), Finger(SDL_FINGERDOWN, 3, 0.9f, 0.7f)});
@@ -162,7 +167,8 @@ TEST(InputMapping, TwoTouchesAtOnce) {
 }
 
 TEST(InputMapping, PrimaryPointerIsNotHandedOver) {
-    InputSystem in;
+    Engine engine;
+    InputSystem in(engine);
     Send(in, {Finger(SDL_FINGERDOWN, 1, 0.1f, 0.1f), Finger(SDL_FINGERDOWN, 2, 0.5f, 0.5f)});
     Send(in, {Finger(SDL_FINGERUP, 1, 0.1f, 0.1f)});
     EXPECT_TRUE(in.PointerUp());
@@ -181,7 +187,8 @@ TEST(InputMapping, PrimaryPointerIsNotHandedOver) {
 }
 
 TEST(InputMapping, MouseIsPointerZeroAndTouchCopiesAreIgnored) {
-    InputSystem in;
+    Engine engine;
+    InputSystem in(engine);
     // What SDL makes up from the other device must not count twice.
     Send(in, {MouseButton(true, 10, 10, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID),
               Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f, SDL_MOUSE_TOUCHID),
@@ -235,7 +242,8 @@ TEST(InputMapping, GamepadSticksTriggersAndButtons) {
          {1, 0, 0, 0}},
     };
     for (const Case& c : cases) {
-        InputSystem in;
+        Engine engine;
+        InputSystem in(engine);
         for (const SDL_Event& e : c.events)
             in.HandleSdlEvent(e);
         in.PollInput();
@@ -245,7 +253,8 @@ TEST(InputMapping, GamepadSticksTriggersAndButtons) {
         ExpectAxes(Read(in), {}, c.label);
     }
 
-    InputSystem in;
+    Engine engine;
+    InputSystem in(engine);
     Send(in, {PadButton(1, SDL_CONTROLLER_BUTTON_A, true),
               PadButton(1, SDL_CONTROLLER_BUTTON_START, true)});
     EXPECT_TRUE(in.KeyPressed("E"));
@@ -273,7 +282,8 @@ TEST(InputMapping, OnScreenControlsJoinKeyboardAndPad) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        InputSystem in;
+        Engine engine;
+        InputSystem in(engine);
         for (const SDL_Event& e : c.events)
             in.HandleSdlEvent(e);
         in.PollInput();
@@ -282,7 +292,8 @@ TEST(InputMapping, OnScreenControlsJoinKeyboardAndPad) {
         EXPECT_FLOAT_EQ(in.GetAxisRaw("Vertical 1"), 0);
     }
 
-    InputSystem in;
+    Engine engine;
+    InputSystem in(engine);
     in.PollInput();
     // Two controls on one axis in one frame: the one pushed further wins.
     in.SetControlAxis("Vertical 2", 0.9f);
@@ -312,7 +323,8 @@ TEST(InputMapping, OnScreenControlsJoinKeyboardAndPad) {
 }
 
 TEST(InputMapping, FocusLossReleasesWhatWasHeld) {
-    InputSystem in;
+    Engine engine;
+    InputSystem in(engine);
     Send(in, {Key(SDL_SCANCODE_W, true), Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f),
               MouseButton(true, 5, 5)});
     ASSERT_EQ(in.GetAxisRaw("Vertical 1"), 1);
@@ -333,8 +345,7 @@ TEST(InputMapping, WindowPumpFeedsListenersAndQuits) {
         }
     };
     Engine engine;
-    InputSystem in(InputSystem::Mode::Window);
-    engine.AddSystem(&in);
+    InputSystem in(engine, InputSystem::Mode::Window);
     Listener listener;
     in.AddSdlListener(&listener);
     SDL_Event key = Key(SDL_SCANCODE_D, true);

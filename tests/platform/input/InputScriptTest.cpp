@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "SdlEvents.h"
+#include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
 #include "support/TempDir.h"
@@ -55,7 +56,8 @@ Frame Snapshot(const InputSystem& in) {
 }  // namespace
 
 TEST(InputScript, ReplayDrivesAxesKeysAndPointersByFrame) {
-    InputSystem in;
+    Engine engine;
+    InputSystem in(engine);
     in.SetScreenSize({1920, 1080});  // script positions scale by 1080 / 720
     in.Replay(ParseOk(R"(# both sticks, then a tap
 0 axis Horizontal 1 0.5
@@ -159,7 +161,8 @@ TEST(InputScript, MalformedLinesNameTheirLine) {
     }
 
     const TempDir tmp("hh-input");
-    InputSystem in;
+    Engine engine;
+    InputSystem in(engine);
     std::string error;
     EXPECT_FALSE(in.LoadReplay((tmp / "missing.txt").string(), error));
     EXPECT_NE(error.find("cannot open"), std::string::npos);
@@ -185,7 +188,8 @@ TEST(InputScript, RecordingReplaysToTheSameFrames) {
     };
     std::vector<Frame> recorded;
     {
-        InputSystem in;
+        Engine engine;
+        InputSystem in(engine);
         in.SetScreenSize({1560, 720});
         in.PollInput();  // recording starts mid-run: its frame 0 is the next frame
         std::string error;
@@ -202,7 +206,8 @@ TEST(InputScript, RecordingReplaysToTheSameFrames) {
     text << file.rdbuf();
     SCOPED_TRACE(text.str());
 
-    InputSystem in;
+    Engine engine;
+    InputSystem in(engine);
     in.SetScreenSize({1560, 720});
     std::string error;
     ASSERT_TRUE(in.LoadReplay(path, error)) << error;

@@ -10,7 +10,6 @@ namespace {
 TEST(PhysicsSceneFileTest, LoadsADrivableCarAndARagdoll) {
     RegisterPhysicsComponents();
     Paths::SetAssetsDir(HH_TEST_FIXTURES_DIR);
-    SceneLoader::ForgetPrefabs();
     Log::ClearErrors();
     PhysicsScene s;
     SceneLoader::Install(s._engine);

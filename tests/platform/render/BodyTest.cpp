@@ -13,9 +13,7 @@ protected:
     void SetUp() override {
         RegisterRenderComponents();
         Paths::SetAssetsDir(HH_TEST_ASSETS_DIR);
-        SceneLoader::ForgetPrefabs();
         Log::ClearErrors();
-        _engine.AddSystem(&_renderer);
     }
     Object* SpawnRig(bool active = true) {
         Object* prefab = SceneLoader::FindPrefab(_engine.GetWorld(), "HumanRig");
@@ -34,7 +32,7 @@ protected:
         return n;
     }
     Engine _engine;
-    Renderer _renderer;
+    Renderer _renderer{_engine};
 };
 
 const char* const kBones[] = {"Hips",

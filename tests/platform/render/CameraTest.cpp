@@ -55,15 +55,14 @@ TEST(VirtualCameraTest, LiveIsHighestThenMostRecentlyRaised) {
                 cams[s._camera]->SetEnabled(false);
             else
                 cams[s._camera]->SetPriority(s._priority);
-            EXPECT_EQ(VirtualCamera::Live(), cams[s._live]);
+            EXPECT_EQ(VirtualCamera::Live(engine), cams[s._live]);
         }
     }
 }
 
 TEST(VirtualCameraTest, MainCameraCutsToFirstAndBlendsOnChange) {
     Engine engine;
-    Renderer renderer;
-    engine.AddSystem(&renderer);
+    Renderer renderer(engine);
     World& world = engine.GetWorld();
     Object* camObject = world.CreateObject("Main Camera");
     camObject->SetTag("MainCamera");

@@ -24,8 +24,7 @@ TEST(DecalRingTest, OldestSlotIsReusedWhenFull) {
 
 TEST(DecalPainterTest, PaintsWhenEnabledAndApartFromItsLastStain) {
     Engine engine;
-    Renderer renderer;
-    engine.AddSystem(&renderer);
+    Renderer renderer(engine);
     auto* painter = engine.GetWorld().CreateObject("Hips_jnt")->AddComponent<DecalPainter>();
     painter->_minDistance = 0.5f;
     const Vec3 up(0, 1, 0);
@@ -73,8 +72,7 @@ TEST(ParticleEffectTest, PlaysForItsDurationAndStops) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << int(c._kind) << " after " << c._seconds);
         Engine engine;
-        Renderer renderer;
-        engine.AddSystem(&renderer);
+        Renderer renderer(engine);
         Object* o = engine.GetWorld().CreateObject("Effect");
         o->SetActive(false);
         auto* fx = o->AddComponent<ParticleEffect>();
@@ -95,8 +93,7 @@ TEST(ParticleEffectTest, PlaysForItsDurationAndStops) {
 
 TEST(ParticleEffectTest, StopEndsEmissionAndDeactivationClears) {
     Engine engine;
-    Renderer renderer;
-    engine.AddSystem(&renderer);
+    Renderer renderer(engine);
     Object* o = engine.GetWorld().CreateObject("Trail");
     auto* fx = o->AddComponent<ParticleEffect>();
     fx->_kind = ParticleKind::ProjectileTrail;
@@ -134,7 +131,8 @@ TEST(ParticleEffectTest, StopEndsEmissionAndDeactivationClears) {
 }
 
 TEST(TextMeasureTest, StylesAndTagsChangeTheWidth) {
-    Renderer renderer;
+    Engine engine;
+    Renderer renderer(engine);
     const Vec2 plain = renderer.MeasureText("KILL ZOMBIES", 40, kFontNormal);
     EXPECT_GT(plain.x, 200);
     EXPECT_NEAR(plain.y, 48, 1);

@@ -43,8 +43,7 @@ protected:
     void SetUp() override {
         if (!_window)
             GTEST_SKIP() << "screenshot tests skipped: " << _why;
-        _renderer = std::make_unique<Renderer>(_window);
-        _engine.AddSystem(_renderer.get());
+        _renderer = std::make_unique<Renderer>(_engine, _window);
         Object* cam = _engine.GetWorld().CreateObject("Main Camera");
         cam->SetTag("MainCamera");
         cam->GetTransform().SetPosition({0, 1, -6});

@@ -11,7 +11,6 @@ using namespace hh::test;
 TEST(ShowcaseHud, StaysAnchoredToItsEdgesAndDrives) {
     RegisterUiComponents();
     Paths::SetAssetsDir(HH_TEST_ASSETS_DIR);
-    SceneLoader::ForgetPrefabs();
     UiRig rig;
     ASSERT_TRUE(SceneLoader::LoadSceneText(
         rig._engine, R"({"objects": [{"prefab": "ShowcaseHud", "name": "Canvas"}]})",

@@ -36,17 +36,12 @@ struct FakeRenderer : Renderer2D {
 // them. Pointer 0 is the mouse; pointer N > 0 is finger N - 1, as the input system numbers them.
 struct UiRig {
     Engine _engine;
-    InputSystem _input;
+    InputSystem _input{_engine};
     UiSystem _ui{_engine};
     FakeRenderer _renderer;
     std::map<int64_t, Vec2> _at;
 
-    UiRig() {
-        _engine.AddSystem(&_input);
-        _engine.AddSystem(&_ui);
-        _ui.SetInput(&_input);
-        _ui.SetRenderer(&_renderer);
-    }
+    UiRig() { _ui.SetRenderer(&_renderer); }
     World& GetWorld() { return _engine.GetWorld(); }
 
     void Frame(float seconds = 1.0f / 60) {
