@@ -35,28 +35,26 @@ TEST(DrivingScreenshot, ThePickupDrivesOffWithTheDrivingControlsShown) {
     options._width = 1280;
     options._height = 720;
     options._vsync = false;
-    std::string why;
-    std::unique_ptr<Window> window = Window::Create(options, why);
+    // Kept for the whole run (a repeated run reuses it): closing it unloads the GL driver, whose
+    // own leftovers would then show under the leak checker without a module to name.
+    static std::string why;
+    static Window* window = Window::Create(options, why).release();
     if (!window)
         GTEST_SKIP() << "screenshot test skipped: " << why;
 
     RegisterAllComponents();
     Paths::SetAssetsDir(HH_TEST_ASSETS_DIR);
-    ProgressStore::Instance().OpenInMemory();
-    ProgressKeys::RunFirstTimeInitialization(ProgressStore::Instance());
-    InputSystem input(InputSystem::Mode::Headless);
-    input.SetScreenSize(window->DrawableSize());
     Engine engine;
-    engine.AddSystem(&input);
+    ProgressStore store(engine);
+    store.OpenInMemory();
+    ProgressKeys::RunFirstTimeInitialization(store);
+    InputSystem input(engine, InputSystem::Mode::Headless);
+    input.SetScreenSize(window->DrawableSize());
     PhysicsWorld physics(engine);
     AudioSystem audio(engine, AudioSystem::Mode::Headless);
-    engine.AddSystem(&audio);
-    Renderer renderer(window.get());
-    engine.AddSystem(&renderer);
+    Renderer renderer(engine, window);
     UiSystem ui(engine);
-    ui.SetInput(&input);
     ui.SetRenderer(&renderer);
-    engine.AddSystem(&ui);
     SceneLoader::Install(engine);
     ASSERT_TRUE(engine.LoadSceneNow("Old Farm"));
     World& world = engine.GetWorld();
