@@ -3,24 +3,13 @@
 // Set HH_SHOT_DIR to keep the picture (firefight.png) for a person to look at.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "app/RegisterComponents.h"
 #include "enemies/ZombieControllerScript.h"
 #include "game/BonusControllerScript.h"
 #include "game/GameManagerScript.h"
 #include "menu/ProgressKeys.h"
-#include "platform/assets/Assets.h"
-#include "platform/audio/Audio.h"
-#include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
-#include "platform/physics/Physics.h"
-#include "platform/render/Render.h"
-#include "platform/render/Window.h"
-#include "platform/store/Store.h"
-#include "platform/ui/Ui.h"
 #include "player/PlayerControllerScript.h"
+#include "support/WindowedScene.h"
 
 using namespace hh;
 
@@ -86,38 +75,17 @@ bool InFlight(const PlayerControllerScript& player, const char* name) {
 }  // namespace
 
 TEST(FirefightScreenshot, RifleFireThenARocketsBlastAmongBonusesLyingAbout) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        GTEST_SKIP() << "screenshot test skipped: no DISPLAY (run under xvfb-run -a)";
-    WindowOptions options;
-    options._width = 1280;
-    options._height = 720;
-    options._vsync = false;
-    // Kept for the whole run (a repeated run reuses it): closing it unloads the GL driver, whose
-    // own leftovers would then show under the leak checker without a module to name.
-    static std::string why;
-    static Window* window = Window::Create(options, why).release();
+    std::string why;
+    Window* window = test::KeptWindow(960, 540, why);
     if (!window)
         GTEST_SKIP() << "screenshot test skipped: " << why;
-
-    RegisterAllComponents();
-    Paths::SetAssetsDir(HH_TEST_ASSETS_DIR);
-    Engine engine;
-    ProgressStore store(engine);
-    store.OpenInMemory();
-    ProgressKeys::RunFirstTimeInitialization(store);
-    InputSystem input(engine, InputSystem::Mode::Headless);
-    input.SetScreenSize(window->DrawableSize());
-    PhysicsWorld physics(engine);
-    AudioSystem audio(engine, AudioSystem::Mode::Headless);
-    Renderer renderer(engine, window);
-    UiSystem ui(engine);
-    ui.SetRenderer(&renderer);
-    SceneLoader::Install(engine);
-    ASSERT_TRUE(engine.LoadSceneNow("Old Farm"));
+    test::WindowedScene scene(*window);
+    ProgressKeys::RunFirstTimeInitialization(scene.Store());
+    InputSystem& input = scene.Input();
+    ASSERT_TRUE(scene.Load("Old Farm"));
     GameManagerScript* manager = GameManagerScript::Instance;
     ASSERT_NE(manager, nullptr);
-    Object* playerObject = engine.GetWorld().Find("Player Root/Player");
+    Object* playerObject = scene.GetWorld().Find("Player Root/Player");
     ASSERT_NE(playerObject, nullptr);
     PlayerControllerScript* player = playerObject->GetComponent<PlayerControllerScript>();
     ASSERT_NE(player, nullptr);
@@ -125,13 +93,9 @@ TEST(FirefightScreenshot, RifleFireThenARocketsBlastAmongBonusesLyingAbout) {
     const Object* rifleBonus = BonusTemplate(*manager, kRifle);
     ASSERT_TRUE(rocketBonus && rifleBonus);
 
-    auto frame = [&](bool capture) {
-        engine.Frame(1.0 / 60);
-        window->SetCapture(capture);
-        window->Present();
-    };
+    auto frame = [&](bool capture) { scene.Frame(capture); };
     auto drop = [&](const Object& bonus, const Vec3& at) {
-        engine.GetWorld().Instantiate(bonus, at, Quat(1, 0, 0, 0));
+        scene.GetWorld().Instantiate(bonus, at, Quat(1, 0, 0, 0));
     };
     // Holds the aim stick along `dir` (zero: released) for the next frame. As a script line,
     // since the on-screen aim stick at rest writes its own 0 each frame.
@@ -199,19 +163,13 @@ TEST(FirefightScreenshot, RifleFireThenARocketsBlastAmongBonusesLyingAbout) {
     EXPECT_GE(manager->KillsBy(ZombieControllerScript::HitCause::Rocket), 1);
 
     int width = 0, height = 0;
-    const std::vector<uint8_t>& pixels = window->CapturedFrame(width, height);
-    ASSERT_EQ(width, 1280);
-    ASSERT_EQ(height, 720);
+    const std::vector<uint8_t>& pixels = scene.Pixels(width, height);
+    ASSERT_EQ(width, 960);
+    ASSERT_EQ(height, 540);
     // The blast's fire: bright orange pixels somewhere in the picture.
     int fire = 0;
     for (size_t i = 0; i + 3 < pixels.size(); i += 4)
         fire += pixels[i] > 230 && pixels[i + 1] > 110 && pixels[i + 1] < 200 && pixels[i + 2] < 90;
-    EXPECT_GT(fire, 200) << "the blast is drawn";
-    if (const char* dir = std::getenv("HH_SHOT_DIR")) {
-        std::string error;
-        EXPECT_TRUE(window->SaveCapturedFrame(
-            (std::filesystem::path(dir) / "firefight.png").string(), error))
-            << error;
-    }
-    engine.GetWorld().Clear(false);
+    EXPECT_GT(fire, 100) << "the blast is drawn";
+    scene.KeepPicture("firefight.png");
 }

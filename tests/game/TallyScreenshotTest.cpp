@@ -2,20 +2,9 @@
 // HH_SHOT_DIR to keep the picture (tally.png) for a person to look at.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "app/RegisterComponents.h"
 #include "game/GameManagerScript.h"
-#include "platform/assets/Assets.h"
-#include "platform/audio/Audio.h"
-#include "platform/input/Input.h"
-#include "platform/physics/Physics.h"
-#include "platform/render/Render.h"
-#include "platform/render/Window.h"
-#include "platform/store/Store.h"
-#include "platform/ui/Ui.h"
 #include "player/PlayerControllerScript.h"
+#include "support/WindowedScene.h"
 
 using namespace hh;
 
@@ -25,41 +14,16 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 TEST(TallyScreenshot, ThePanelUnfoldsOverTheFrozenFarmAndCountsUp) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        GTEST_SKIP() << "screenshot test skipped: no DISPLAY (run under xvfb-run -a)";
-    WindowOptions options;
-    options._width = 640;
-    options._height = 360;
-    options._vsync = false;
-    // Kept for the whole run (a repeated run reuses it): closing it unloads the GL driver, whose
-    // own leftovers would then show under the leak checker without a module to name.
-    static std::string why;
-    static Window* window = Window::Create(options, why).release();
+    std::string why;
+    Window* window = test::KeptWindow(640, 360, why);
     if (!window)
         GTEST_SKIP() << "screenshot test skipped: " << why;
-
-    RegisterAllComponents();
-    Paths::SetAssetsDir(HH_TEST_ASSETS_DIR);
-    Engine engine;
-    ProgressStore store(engine);
-    store.OpenInMemory();
-    InputSystem input(engine, InputSystem::Mode::Headless);
-    input.SetScreenSize(window->DrawableSize());
-    PhysicsWorld physics(engine);
-    AudioSystem audio(engine, AudioSystem::Mode::Headless);
-    Renderer renderer(engine, window);
-    UiSystem ui(engine);
-    ui.SetRenderer(&renderer);
-    SceneLoader::Install(engine);
-    ASSERT_TRUE(engine.LoadSceneNow("Old Farm"));
+    test::WindowedScene scene(*window);
+    Engine& engine = scene.GetEngine();
+    ASSERT_TRUE(scene.Load("Old Farm"));
     GameManagerScript* manager = GameManagerScript::Instance;
     ASSERT_NE(manager, nullptr);
-    auto frame = [&](bool capture) {
-        engine.Frame(1.0 / 60);
-        window->SetCapture(capture);
-        window->Present();
-    };
+    auto frame = [&](bool capture) { scene.Frame(capture); };
     for (int i = 0; i < 30; ++i)
         frame(false);
     // A first round won with 14 kills by weapons and 6 by the vehicle.
@@ -75,7 +39,7 @@ TEST(TallyScreenshot, ThePanelUnfoldsOverTheFrozenFarmAndCountsUp) {
     frame(true);
 
     int width = 0, height = 0;
-    const std::vector<uint8_t>& pixels = window->CapturedFrame(width, height);
+    const std::vector<uint8_t>& pixels = scene.Pixels(width, height);
     ASSERT_EQ(width, 640);
     ASSERT_EQ(height, 360);
     auto at = [&](float fx, float fy) {
@@ -92,11 +56,5 @@ TEST(TallyScreenshot, ThePanelUnfoldsOverTheFrozenFarmAndCountsUp) {
     EXPECT_GT(header.x, 180) << "header";
     EXPECT_GT(header.x, header.z + 80) << "header";
     EXPECT_EQ(engine.GetTime().TimeScale(), 0);
-    if (const char* dir = std::getenv("HH_SHOT_DIR")) {
-        std::string error;
-        EXPECT_TRUE(
-            window->SaveCapturedFrame((std::filesystem::path(dir) / "tally.png").string(), error))
-            << error;
-    }
-    engine.GetWorld().Clear(false);
+    scene.KeepPicture("tally.png");
 }

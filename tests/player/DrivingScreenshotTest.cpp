@@ -3,22 +3,11 @@
 // (driving.png) for a person to look at.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "app/RegisterComponents.h"
 #include "menu/ProgressKeys.h"
-#include "platform/assets/Assets.h"
-#include "platform/audio/Audio.h"
-#include "platform/input/Input.h"
 #include "platform/input/InputScript.h"
-#include "platform/physics/Physics.h"
-#include "platform/render/Render.h"
-#include "platform/render/Window.h"
-#include "platform/store/Store.h"
-#include "platform/ui/Ui.h"
 #include "player/PlayerControllerScript.h"
 #include "presentation/CameraControllerScript.h"
+#include "support/WindowedScene.h"
 
 using namespace hh;
 
@@ -28,36 +17,15 @@ extern "C" const char* __lsan_default_suppressions() {
 }
 
 TEST(DrivingScreenshot, ThePickupDrivesOffWithTheDrivingControlsShown) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        GTEST_SKIP() << "screenshot test skipped: no DISPLAY (run under xvfb-run -a)";
-    WindowOptions options;
-    options._width = 1280;
-    options._height = 720;
-    options._vsync = false;
-    // Kept for the whole run (a repeated run reuses it): closing it unloads the GL driver, whose
-    // own leftovers would then show under the leak checker without a module to name.
-    static std::string why;
-    static Window* window = Window::Create(options, why).release();
+    std::string why;
+    Window* window = test::KeptWindow(960, 540, why);
     if (!window)
         GTEST_SKIP() << "screenshot test skipped: " << why;
-
-    RegisterAllComponents();
-    Paths::SetAssetsDir(HH_TEST_ASSETS_DIR);
-    Engine engine;
-    ProgressStore store(engine);
-    store.OpenInMemory();
-    ProgressKeys::RunFirstTimeInitialization(store);
-    InputSystem input(engine, InputSystem::Mode::Headless);
-    input.SetScreenSize(window->DrawableSize());
-    PhysicsWorld physics(engine);
-    AudioSystem audio(engine, AudioSystem::Mode::Headless);
-    Renderer renderer(engine, window);
-    UiSystem ui(engine);
-    ui.SetRenderer(&renderer);
-    SceneLoader::Install(engine);
-    ASSERT_TRUE(engine.LoadSceneNow("Old Farm"));
-    World& world = engine.GetWorld();
+    test::WindowedScene scene(*window);
+    ProgressKeys::RunFirstTimeInitialization(scene.Store());
+    InputSystem& input = scene.Input();
+    ASSERT_TRUE(scene.Load("Old Farm"));
+    World& world = scene.GetWorld();
     auto* player = world.Find("Player Root/Player")->GetComponent<PlayerControllerScript>();
     ASSERT_NE(player, nullptr);
 
@@ -71,11 +39,8 @@ TEST(DrivingScreenshot, ThePickupDrivesOffWithTheDrivingControlsShown) {
                            "drive", script, error))
         << error;
     input.Replay(std::move(script));
-    for (int i = 0; i < 200; ++i) {
-        engine.Frame(1.0 / 60);
-        window->SetCapture(i == 199);
-        window->Present();
-    }
+    for (int i = 0; i < 200; ++i)
+        scene.Frame(i == 199);
 
     ASSERT_TRUE(player->_isInVehicle);
     const VehicleController* vehicle = player->_vehicleController.Get();
@@ -92,11 +57,13 @@ TEST(DrivingScreenshot, ThePickupDrivesOffWithTheDrivingControlsShown) {
     EXPECT_GE(follow->_camera.Get()->OrthographicSize(), CameraControllerScript::kFootSize);
 
     int width = 0, height = 0;
-    const std::vector<uint8_t>& pixels = window->CapturedFrame(width, height);
-    ASSERT_EQ(width, 1280);
-    ASSERT_EQ(height, 720);
+    const std::vector<uint8_t>& pixels = scene.Pixels(width, height);
+    ASSERT_EQ(width, 960);
+    ASSERT_EQ(height, 540);
+    // At a point of the 1280 x 720 reference canvas.
     auto at = [&](int x, int y) {
-        const uint8_t* p = pixels.data() + (size_t(y) * size_t(width) + size_t(x)) * 4;
+        const size_t px = size_t(x * width / 1280), py = size_t(y * height / 720);
+        const uint8_t* p = pixels.data() + (py * size_t(width) + px) * 4;
         return Vec3(p[0], p[1], p[2]);
     };
     // The throttle and brake buttons sit under the right thumb: green, and red beside it.
@@ -104,10 +71,5 @@ TEST(DrivingScreenshot, ThePickupDrivesOffWithTheDrivingControlsShown) {
     EXPECT_GT(gas.y, gas.x + 30) << "gas " << gas.x << " " << gas.y << " " << gas.z;
     const Vec3 brake = at(995, 620);
     EXPECT_GT(brake.x, brake.y + 60) << "brake " << brake.x << " " << brake.y << " " << brake.z;
-    if (const char* dir = std::getenv("HH_SHOT_DIR")) {
-        EXPECT_TRUE(
-            window->SaveCapturedFrame((std::filesystem::path(dir) / "driving.png").string(), error))
-            << error;
-    }
-    world.Clear(false);
+    scene.KeepPicture("driving.png");
 }
