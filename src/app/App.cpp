@@ -282,10 +282,9 @@ int Play(const AppOptions& options, std::unique_ptr<Window> window) {
         return ArgumentError(error);
     if (!options._record.empty() && !input.StartRecording(options._record, error))
         return ArgumentError(error);
-    if (window) {
-        input.AddSdlListener(window.get());
-        input.SetScreenSize(window->DrawableSize());
-    }
+    // The window feeds input and gives it the screen size.
+    if (window)
+        input.SetSource(window.get());
     PhysicsWorld physics(engine);
     DecalPaintBridge stains(engine.GetWorld());
     physics.SetPaintListener(&stains);

@@ -14,7 +14,7 @@ InputRecorder::~InputRecorder() {
     Close();
 }
 
-bool InputRecorder::Open(const std::string& path, const InputSystem& input, uint64_t firstFrame,
+bool InputRecorder::Open(const std::string& path, const InputSystemData& input, uint64_t firstFrame,
                          std::string& error) {
     _firstFrame = firstFrame;
     _failed = false;
@@ -84,7 +84,7 @@ void InputRecorder::WritePointer(uint64_t frame, int slot, const char* phase, Ve
              double(p.y));
 }
 
-bool InputRecorder::WriteFrame(const InputSystem& input, uint64_t frame) {
+bool InputRecorder::WriteFrame(const InputSystemData& input, uint64_t frame) {
     if (!_file.IsOpen())
         return false;
     frame -= _firstFrame;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/OutputFile.h"
-#include "platform/input/Input.h"
+#include "platform/input/InputSystemData.h"
 
 namespace hh {
 
@@ -23,11 +23,11 @@ public:
     InputRecorder& operator=(const InputRecorder&) = delete;
 
     // `firstFrame` is the input system's frame index that the script calls frame 0.
-    bool Open(const std::string& path, const InputSystem& input, uint64_t firstFrame,
+    bool Open(const std::string& path, const InputSystemData& input, uint64_t firstFrame,
               std::string& error);
     // Writes the changes of the input system's frame `frame`; false (with the error logged) once
     // writing fails, after which nothing more is written.
-    bool WriteFrame(const InputSystem& input, uint64_t frame);
+    bool WriteFrame(const InputSystemData& input, uint64_t frame);
     // Gives the file its name; false when the recording could not be written whole.
     bool Close();
 

@@ -7,6 +7,8 @@
 #include "platform/input/Input.h"
 #include "platform/input/InputRecorder.h"
 #include "platform/input/InputScript.h"
+#include "platform/input/InputSource.h"
+#include "platform/input/InputSystemData.h"
 
 namespace hh {
 
@@ -42,22 +44,25 @@ float Strongest(float a, float b) {
 
 }  // namespace
 
-InputSystem::InputSystem(Engine& engine, Mode mode)
-    : EngineSystem(engine, kKind), _engine(engine), _mode(mode) {
+InputSystemData::InputSystemData(Engine& engine, InputSystem::Mode mode)
+    : _engine(engine), _mode(mode) {
     _queue.reserve(512);
-    _pointers.reserve(kMaxPointers);
-    _listeners.reserve(4);
-    if (_mode == Mode::Window)
-        StartSdl();
+    _pointers.reserve(InputSystem::kMaxPointers);
+}
+
+InputSystemData::~InputSystemData() = default;
+
+InputSystem::InputSystem(Engine& engine, Mode mode)
+    : EngineSystem(engine, kKind), _data(std::make_unique<InputSystemData>(engine, mode)) {
     if (!gReporting) {
         gReporting = this;
-        RunReport::AddProvider(this, "input", [this] { return ReportSection(); });
+        RunReport::AddProvider(this, "input", [this] { return _data->ReportSection(); });
     }
 }
 
-nlohmann::json InputSystem::ReportSection() const {
+nlohmann::json InputSystemData::ReportSection() const {
     nlohmann::json section;
-    section["mode"] = _mode == Mode::Window ? "window" : "headless";
+    section["mode"] = _mode == InputSystem::Mode::Window ? "window" : "headless";
     section["framesPolled"] = _frame;
     if (_replay) {
         section["replay"] = {{"file", _replayPath},
@@ -78,13 +83,11 @@ nlohmann::json InputSystem::ReportSection() const {
 InputSystem::~InputSystem() {
     RunReport::RemoveProviders(this);
     StopRecording();
-    if (_mode == Mode::Window)
-        StopSdl();
     if (gReporting == this)
         gReporting = nullptr;
 }
 
-void InputSystem::SetScreenSize(Vec2 pixels) {
+void InputSystemData::SetScreenSize(Vec2 pixels) {
     if (!(pixels.x > 0 && pixels.y > 0))
         return;
     _screen = pixels;
@@ -92,7 +95,7 @@ void InputSystem::SetScreenSize(Vec2 pixels) {
 
 // --- Frame --------------------------------------------------------------------------------
 
-void InputSystem::BeginFrame() {
+void InputSystemData::BeginFrame() {
     _pointers.erase(std::remove_if(_pointers.begin(), _pointers.end(),
                                    [](const Pointer& p) { return p._ended; }),
                     _pointers.end());
@@ -104,13 +107,10 @@ void InputSystem::BeginFrame() {
     _keyPressed.fill(false);
 }
 
-void InputSystem::PollInput() {
-    BeginFrame();
-    if (_mode == Mode::Window)
-        PumpSdl();
+void InputSystemData::ApplyQueued() {
     if (_replay)
         InjectScript();
-    for (const Queued& q : _queue)
+    for (const InputEvent& q : _queue)
         Apply(q);
     _queue.clear();
     // A recorder that failed stays until it is stopped, so the failure can be reported then.
@@ -119,26 +119,78 @@ void InputSystem::PollInput() {
     ++_frame;
 }
 
-void InputSystem::Push(const Queued& q) {
+void InputSystemData::Feed(InputEvent e) {
+    switch (e._kind) {
+        case InputEvent::Kind::Key:
+            e._source = kKeyboard;
+            break;
+        case InputEvent::Kind::PadAxis:
+        case InputEvent::Kind::PadButton: {
+            // A pad past the last free slot is not listened to.
+            Pad* pad = PadFor(int32_t(e._id), true);
+            if (!pad)
+                return;
+            e._source = uint8_t(pad - _pads.data());
+            break;
+        }
+        case InputEvent::Kind::PadGone: {
+            Pad* pad = PadFor(int32_t(e._id), false);
+            if (!pad)
+                return;
+            pad->_deviceId = -1;
+            e._source = uint8_t(pad - _pads.data());
+            break;
+        }
+        case InputEvent::Kind::Axis:
+        case InputEvent::Kind::Button:
+            return;  // a replayed script's own; no device sends them
+        case InputEvent::Kind::Pointer:
+        case InputEvent::Kind::ReleaseAll:
+            break;
+    }
+    Push(e);
+}
+
+InputSystemData::Pad* InputSystemData::PadFor(int32_t deviceId, bool create) {
+    for (Pad& pad : _pads)
+        if (pad._deviceId == deviceId)
+            return &pad;
+    if (!create)
+        return nullptr;
+    for (Pad& pad : _pads) {
+        if (pad._deviceId >= 0)
+            continue;
+        pad = Pad{};
+        pad._deviceId = deviceId;
+        return &pad;
+    }
+    return nullptr;
+}
+
+Vec2 InputSystemData::ScreenSize() const {
+    return _source ? _source->ScreenSize() : _screen;
+}
+
+void InputSystemData::Push(const InputEvent& q) {
     // While a script plays, the devices are not listened to: the replay must be the whole input.
-    if (_replay && q._kind != Queued::Kind::PadGone)
+    if (_replay && q._kind != InputEvent::Kind::PadGone)
         return;
     _queue.push_back(q);
 }
 
-void InputSystem::Apply(const Queued& q) {
+void InputSystemData::Apply(const InputEvent& q) {
     switch (q._kind) {
-        case Queued::Kind::Key:
+        case InputEvent::Kind::Key:
             SetKey(q._index, q._source, q._down);
             break;
-        case Queued::Kind::Pointer:
+        case InputEvent::Kind::Pointer:
             ApplyPointer(q._id, q._phase, q._position);
             break;
-        case Queued::Kind::PadAxis:
+        case InputEvent::Kind::PadAxis:
             if (q._source < kMaxGamepads && q._index >= 0 && q._index < 6)
                 _pads[q._source]._axes[size_t(q._index)] = q._value;
             break;
-        case Queued::Kind::PadButton:
+        case InputEvent::Kind::PadButton:
             if (q._source < kMaxGamepads && q._index >= 0 && q._index < 32) {
                 const uint32_t bit = 1u << unsigned(q._index);
                 Pad& pad = _pads[q._source];
@@ -146,26 +198,26 @@ void InputSystem::Apply(const Queued& q) {
                 RefreshPadKeys();
             }
             break;
-        case Queued::Kind::PadGone:
+        case InputEvent::Kind::PadGone:
             if (q._source < kMaxGamepads) {
                 _pads[q._source]._axes.fill(0);
                 _pads[q._source]._buttons = 0;
                 RefreshPadKeys();
             }
             break;
-        case Queued::Kind::Axis:
+        case InputEvent::Kind::Axis:
             _scriptAxes[size_t(q._index)] = q._value;
             break;
-        case Queued::Kind::Button:
+        case InputEvent::Kind::Button:
             _scriptButtons[size_t(q._index)] = q._down;
             break;
-        case Queued::Kind::ReleaseAll:
+        case InputEvent::Kind::ReleaseAll:
             ReleaseAll();
             break;
     }
 }
 
-void InputSystem::SetKey(int key, uint8_t source, bool down) {
+void InputSystemData::SetKey(int key, uint8_t source, bool down) {
     if (key < 0 || key >= kKeyCount)
         return;
     uint8_t& bits = _keys[size_t(key)];
@@ -174,7 +226,7 @@ void InputSystem::SetKey(int key, uint8_t source, bool down) {
     bits = down ? uint8_t(bits | source) : uint8_t(bits & ~source);
 }
 
-void InputSystem::RefreshPadKeys() {
+void InputSystemData::RefreshPadKeys() {
     uint32_t buttons = 0;
     for (const Pad& pad : _pads)
         buttons |= pad._buttons;
@@ -183,7 +235,7 @@ void InputSystem::RefreshPadKeys() {
 }
 
 // The window lost focus: nothing it held may stay held while the player is elsewhere.
-void InputSystem::ReleaseAll() {
+void InputSystemData::ReleaseAll() {
     for (int k = 0; k < kKeyCount; ++k)
         SetKey(k, kKeyboard, false);
     for (Pointer& p : _pointers)
@@ -191,14 +243,14 @@ void InputSystem::ReleaseAll() {
             ApplyPointer(p._id, 2, p._position);
 }
 
-Pointer* InputSystem::FindPointer(int64_t id) {
+Pointer* InputSystemData::FindPointer(int64_t id) {
     for (Pointer& p : _pointers)
         if (p._id == id)
             return &p;
     return nullptr;
 }
 
-const Pointer* InputSystem::FindPrimary() const {
+const Pointer* InputSystemData::FindPrimary() const {
     if (!_hasPrimary)
         return nullptr;
     for (const Pointer& p : _pointers)
@@ -207,7 +259,7 @@ const Pointer* InputSystem::FindPrimary() const {
     return nullptr;
 }
 
-void InputSystem::ApplyPointer(int64_t id, int phase, Vec2 pixels) {
+void InputSystemData::ApplyPointer(int64_t id, int phase, Vec2 pixels) {
     Pointer* p = FindPointer(id);
     if (phase == 0) {
         if (p && !p->_ended) {
@@ -250,29 +302,29 @@ void InputSystem::ApplyPointer(int64_t id, int phase, Vec2 pixels) {
         _lastPosition = pixels;
 }
 
-void InputSystem::InjectScript() {
+void InputSystemData::InjectScript() {
     const std::vector<ScriptEvent>& events = _replay->Events();
     const uint64_t now = _frame - _replayStart;
     const float scale = CanvasScale();
     while (_replayNext < events.size() && events[_replayNext]._frame <= now) {
         const ScriptEvent& e = events[_replayNext++];
-        Queued q;
+        InputEvent q;
         q._index = e._index;
         q._down = e._down;
         switch (e._kind) {
             case ScriptEvent::Kind::Axis:
-                q._kind = Queued::Kind::Axis;
+                q._kind = InputEvent::Kind::Axis;
                 q._value = e._value;
                 break;
             case ScriptEvent::Kind::Button:
-                q._kind = Queued::Kind::Button;
+                q._kind = InputEvent::Kind::Button;
                 break;
             case ScriptEvent::Kind::Key:
-                q._kind = Queued::Kind::Key;
+                q._kind = InputEvent::Kind::Key;
                 q._source = kScript;
                 break;
             case ScriptEvent::Kind::Pointer:
-                q._kind = Queued::Kind::Pointer;
+                q._kind = InputEvent::Kind::Pointer;
                 q._id = e._index;
                 q._phase = uint8_t(e._phase);
                 q._position = e._position * scale;
@@ -284,24 +336,24 @@ void InputSystem::InjectScript() {
 
 // --- Reading ------------------------------------------------------------------------------
 
-bool InputSystem::PointerHeld() const {
+bool InputSystemData::PointerHeld() const {
     const Pointer* p = FindPrimary();
     return p && !p->_ended;
 }
 
-Vec2 InputSystem::PointerPosition() const {
+Vec2 InputSystemData::PointerPosition() const {
     const Pointer* p = FindPrimary();
     return p ? p->_position : _lastPosition;
 }
 
-float InputSystem::KeyboardAxis(int axis) const {
+float InputSystemData::KeyboardAxis(int axis) const {
     if (_drivingKeys && axis == kDrivingFreedAxis)
         return 0;
     const KeyAxis& k = kKeyAxes[size_t(axis)];
     return (_keys[size_t(k._positive)] ? 1.0f : 0.0f) - (_keys[size_t(k._negative)] ? 1.0f : 0.0f);
 }
 
-float InputSystem::PadAxis(int axis) const {
+float InputSystemData::PadAxis(int axis) const {
     const size_t x = axis < 2 ? 0 : 2;
     float best = 0;
     for (const Pad& pad : _pads) {
@@ -317,7 +369,7 @@ float InputSystem::PadAxis(int axis) const {
     return best;
 }
 
-bool InputSystem::PadButton(int button) const {
+bool InputSystemData::PadButton(int button) const {
     const int trigger = button == 0 ? kPadTriggerRight : kPadTriggerLeft;
     const int shoulder = button == 0 ? kPadRightShoulder : kPadLeftShoulder;
     for (const Pad& pad : _pads)
@@ -326,25 +378,25 @@ bool InputSystem::PadButton(int button) const {
     return false;
 }
 
-float InputSystem::ExternalAxis(int axis) const {
+float InputSystemData::ExternalAxis(int axis) const {
     return Strongest(PadAxis(axis), _scriptAxes[size_t(axis)]);
 }
-bool InputSystem::ExternalButton(int button) const {
+bool InputSystemData::ExternalButton(int button) const {
     return PadButton(button) || _scriptButtons[size_t(button)];
 }
 
-bool InputSystem::ControlLive(const Control& c) const {
+bool InputSystemData::ControlLive(const Control& c) const {
     return c._written && c._frame + 1 >= _frame;
 }
 
-float InputSystem::AxisValue(int axis) const {
+float InputSystemData::AxisValue(int axis) const {
     float v = Strongest(KeyboardAxis(axis), ExternalAxis(axis));
     if (const Control& c = _controlAxes[size_t(axis)]; ControlLive(c))
         v = Strongest(v, c._value);
     return Clamp1(v);
 }
 
-bool InputSystem::ButtonValue(int button) const {
+bool InputSystemData::ButtonValue(int button) const {
     if (_keys[size_t(kKeyButtons[size_t(button)])] || ExternalButton(button))
         return true;
     if (_drivingKeys && _keys[size_t(kDrivingKeyButtons[size_t(button)])])
@@ -353,27 +405,27 @@ bool InputSystem::ButtonValue(int button) const {
     return ControlLive(c) && c._value != 0;
 }
 
-float InputSystem::GetAxisRaw(std::string_view name) const {
+float InputSystemData::GetAxisRaw(std::string_view name) const {
     const int axis = AxisIndex(name);
     return axis < 0 ? 0.0f : AxisValue(axis);
 }
 
-bool InputSystem::GetButton(std::string_view name) const {
+bool InputSystemData::GetButton(std::string_view name) const {
     const int button = ButtonIndex(name);
     return button >= 0 && ButtonValue(button);
 }
 
-bool InputSystem::KeyPressed(std::string_view key) const {
+bool InputSystemData::KeyPressed(std::string_view key) const {
     const int k = KeyIndex(key);
     return k >= 0 && _keyPressed[size_t(k)];
 }
 
-bool InputSystem::KeyHeld(std::string_view key) const {
+bool InputSystemData::KeyHeld(std::string_view key) const {
     const int k = KeyIndex(key);
     return k >= 0 && _keys[size_t(k)] != 0;
 }
 
-void InputSystem::SetControlAxis(std::string_view name, float value) {
+void InputSystemData::SetControlAxis(std::string_view name, float value) {
     const int axis = AxisIndex(name);
     if (axis < 0 || !std::isfinite(value))
         return;
@@ -384,7 +436,7 @@ void InputSystem::SetControlAxis(std::string_view name, float value) {
     c._written = true;
 }
 
-void InputSystem::SetControlButton(std::string_view name, bool held) {
+void InputSystemData::SetControlButton(std::string_view name, bool held) {
     const int button = ButtonIndex(name);
     if (button < 0)
         return;
@@ -397,7 +449,7 @@ void InputSystem::SetControlButton(std::string_view name, bool held) {
 
 // --- Scripts ------------------------------------------------------------------------------
 
-bool InputSystem::LoadReplay(const std::string& path, std::string& error) {
+bool InputSystemData::LoadReplay(const std::string& path, std::string& error) {
     InputScript script;
     if (!InputScript::Load(path, script, error))
         return false;
@@ -406,11 +458,11 @@ bool InputSystem::LoadReplay(const std::string& path, std::string& error) {
     return true;
 }
 
-void InputSystem::Replay(InputScript script) {
+void InputSystemData::Replay(InputScript script) {
     _queue.clear();
-    _queue.push_back(Queued{Queued::Kind::ReleaseAll});
-    for (uint8_t slot = 0; slot < kMaxGamepads; ++slot) {
-        Queued gone{Queued::Kind::PadGone};
+    _queue.push_back(InputEvent{InputEvent::Kind::ReleaseAll});
+    for (uint8_t slot = 0; slot < InputSystem::kMaxGamepads; ++slot) {
+        InputEvent gone{InputEvent::Kind::PadGone};
         gone._source = slot;
         _queue.push_back(gone);
     }
@@ -424,11 +476,11 @@ void InputSystem::Replay(InputScript script) {
     _replayStart = _frame;
 }
 
-bool InputSystem::ReplayFinished() const {
+bool InputSystemData::ReplayFinished() const {
     return _replay && _replayNext >= _replay->Events().size();
 }
 
-bool InputSystem::StartRecording(const std::string& path, std::string& error) {
+bool InputSystemData::StartRecording(const std::string& path, std::string& error) {
     StopRecording();
     auto recorder = std::make_unique<InputRecorder>();
     if (!recorder->Open(path, *this, _frame, error))
@@ -438,7 +490,7 @@ bool InputSystem::StartRecording(const std::string& path, std::string& error) {
     return true;
 }
 
-bool InputSystem::StopRecording() {
+bool InputSystemData::StopRecording() {
     if (!_recorder)
         return true;
     const bool whole = _recorder->Close();
@@ -446,13 +498,99 @@ bool InputSystem::StopRecording() {
     return whole;
 }
 
-void InputSystem::AddSdlListener(SdlEventListener* listener) {
-    if (listener && std::find(_listeners.begin(), _listeners.end(), listener) == _listeners.end())
-        _listeners.push_back(listener);
+// --- The server's face ---------------------------------------------------------------------
+
+void InputSystem::PollInput() {
+    _data->BeginFrame();
+    if (_data->_mode == Mode::Window && _data->_source)
+        _data->_source->Pump(*this);
+    _data->ApplyQueued();
 }
 
-void InputSystem::RemoveSdlListener(SdlEventListener* listener) {
-    _listeners.erase(std::remove(_listeners.begin(), _listeners.end(), listener), _listeners.end());
+uint64_t InputSystem::FramesPolled() const {
+    return _data->_frame;
+}
+bool InputSystem::PointerDown() const {
+    return _data->_primaryDown;
+}
+bool InputSystem::PointerUp() const {
+    return _data->_primaryUp;
+}
+bool InputSystem::PointerHeld() const {
+    return _data->PointerHeld();
+}
+Vec2 InputSystem::PointerPosition() const {
+    return _data->PointerPosition();
+}
+const std::vector<Pointer>& InputSystem::Pointers() const {
+    return _data->_pointers;
+}
+float InputSystem::GetAxisRaw(std::string_view name) const {
+    return _data->GetAxisRaw(name);
+}
+bool InputSystem::GetButton(std::string_view name) const {
+    return _data->GetButton(name);
+}
+bool InputSystem::KeyPressed(std::string_view key) const {
+    return _data->KeyPressed(key);
+}
+bool InputSystem::KeyHeld(std::string_view key) const {
+    return _data->KeyHeld(key);
+}
+void InputSystem::SetDrivingKeys(bool driving) {
+    _data->_drivingKeys = driving;
+}
+bool InputSystem::DrivingKeys() const {
+    return _data->_drivingKeys;
+}
+void InputSystem::SetControlAxis(std::string_view name, float value) {
+    _data->SetControlAxis(name, value);
+}
+void InputSystem::SetControlButton(std::string_view name, bool held) {
+    _data->SetControlButton(name, held);
+}
+void InputSystem::SetScreenSize(Vec2 pixels) {
+    _data->SetScreenSize(pixels);
+}
+Vec2 InputSystem::ScreenSize() const {
+    return _data->ScreenSize();
+}
+float InputSystem::CanvasScale() const {
+    return _data->CanvasScale();
+}
+bool InputSystem::LoadReplay(const std::string& path, std::string& error) {
+    return _data->LoadReplay(path, error);
+}
+void InputSystem::Replay(InputScript script) {
+    _data->Replay(std::move(script));
+}
+bool InputSystem::Replaying() const {
+    return _data->_replay != nullptr;
+}
+bool InputSystem::ReplayFinished() const {
+    return _data->ReplayFinished();
+}
+bool InputSystem::StartRecording(const std::string& path, std::string& error) {
+    return _data->StartRecording(path, error);
+}
+bool InputSystem::StopRecording() {
+    return _data->StopRecording();
+}
+bool InputSystem::Recording() const {
+    return _data->_recorder != nullptr;
+}
+void InputSystem::SetSource(InputSource* source) {
+    _data->_source = source;
+}
+void InputSystem::Feed(const InputEvent& event) {
+    _data->Feed(event);
+}
+void InputSystem::RequestQuit() {
+    _data->_quitRequested = true;
+    _data->_engine.RequestQuit();
+}
+bool InputSystem::QuitRequested() const {
+    return _data->_quitRequested;
 }
 
 }  // namespace hh

@@ -7,7 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include "platform/core/Log.h"
 #include "platform/core/OutputFile.h"
+#include "platform/render/SdlInput.h"
 
 namespace hh {
 
@@ -68,10 +70,21 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     if (!options._vsync)
         SDL_GL_SetSwapInterval(0);
     w->RefreshSizes();
+    // Without pads the game still plays; the pads plugged in announce themselves as added
+    // devices on the first pump.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+        w->_padsStarted = true;
+    else
+        Log::Warning(std::string("input: no gamepad support: ") + SDL_GetError());
     return w;
 }
 
 Window::~Window() {
+    for (const auto& [id, controller] : _pads)
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(controller));
+    _pads.clear();
+    if (_padsStarted)
+        SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     if (_context)
         SDL_GL_DeleteContext(_context);
     if (_window)
@@ -89,8 +102,51 @@ void Window::RefreshSizes() {
     SDL_GL_GetDrawableSize(_window, &_drawableWidth, &_drawableHeight);
 }
 
-void Window::OnSdlEvent(const SDL_Event& event) {
+void Window::Pump(InputSystem& input) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        HandleWindowEvent(event);
+        FeedSdlEvent(event, input);
+    }
+}
+
+void Window::OpenPad(int deviceIndex) {
+    if (!_padsStarted)
+        return;
+    SDL_GameController* controller = SDL_GameControllerOpen(deviceIndex);
+    if (!controller) {
+        Log::Warning(std::string("input: cannot open a gamepad: ") + SDL_GetError());
+        return;
+    }
+    const int32_t id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+    for (const auto& pad : _pads) {
+        if (pad.first == id) {
+            // SDL announces a pad twice at start-up.
+            SDL_GameControllerClose(controller);
+            return;
+        }
+    }
+    _pads.emplace_back(id, controller);
+}
+
+void Window::ClosePad(int32_t instanceId) {
+    for (size_t i = 0; i < _pads.size(); ++i) {
+        if (_pads[i].first != instanceId)
+            continue;
+        SDL_GameControllerClose(static_cast<SDL_GameController*>(_pads[i].second));
+        _pads.erase(_pads.begin() + std::ptrdiff_t(i));
+        return;
+    }
+}
+
+void Window::HandleWindowEvent(const SDL_Event& event) {
     switch (event.type) {
+        case SDL_CONTROLLERDEVICEADDED:
+            OpenPad(event.cdevice.which);
+            break;
+        case SDL_CONTROLLERDEVICEREMOVED:
+            ClosePad(event.cdevice.which);
+            break;
         case SDL_QUIT:
             _closeRequested = true;
             break;

@@ -3,12 +3,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "platform/input/SdlEventListener.h"
+#include "platform/input/InputSource.h"
 
 struct SDL_Window;
+union SDL_Event;
 
 namespace hh {
 
@@ -20,8 +22,10 @@ struct WindowOptions {
 };
 
 // Platform-internal: the SDL window with its OpenGL ES 3.0 context. Resizable and high-DPI
-// aware; F11 toggles full screen. The input system pumps SDL events and hands them here.
-class Window : public SdlEventListener {
+// aware; F11 toggles full screen. It is the input system's source: each frame it pumps SDL's
+// events, keeps its own (its size, full screen, the pads plugged in) and hands the input
+// system the rest; its drawable size is the screen size.
+class Window : public InputSource {
 public:
     // Null, with `error` set, when no display can be opened or it gives no GLES 3.0 context.
     static std::unique_ptr<Window> Create(const WindowOptions& options, std::string& error);
@@ -29,7 +33,8 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    void OnSdlEvent(const SDL_Event& event) override;
+    void Pump(InputSystem& input) override;
+    Vec2 ScreenSize() const override { return DrawableSize(); }
 
     Vec2 DrawableSize() const { return Vec2(float(_drawableWidth), float(_drawableHeight)); }
     Vec2 WindowSize() const { return Vec2(float(_width), float(_height)); }
@@ -53,6 +58,9 @@ public:
 private:
     Window() = default;
     void RefreshSizes();
+    void HandleWindowEvent(const SDL_Event& event);
+    void OpenPad(int deviceIndex);
+    void ClosePad(int32_t instanceId);
 
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
@@ -60,6 +68,8 @@ private:
     int _drawableWidth = 0, _drawableHeight = 0;
     bool _closeRequested = false;
     bool _fullscreen = false;
+    bool _padsStarted = false;
+    std::vector<std::pair<int32_t, void*>> _pads;  // SDL instance id, the controller opened
     bool _capture = false;
     std::function<void()> _finisher;
     std::vector<uint8_t> _frame;

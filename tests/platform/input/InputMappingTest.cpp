@@ -6,6 +6,7 @@
 #include "SdlEvents.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputSource.h"
 
 using namespace hh;
 using namespace hh::test;
@@ -35,7 +36,7 @@ void ExpectAxes(const Axes& got, const Axes& want, const char* label) {
 
 void Send(InputSystem& in, std::initializer_list<SDL_Event> events) {
     for (const SDL_Event& e : events)
-        in.HandleSdlEvent(e);
+        FeedEvent(in, e);
     in.PollInput();
 }
 
@@ -63,11 +64,11 @@ TEST(InputMapping, KeysDriveSticksAndButtons) {
         Engine engine;
         InputSystem in(engine);
         for (SDL_Scancode k : c.keys)
-            in.HandleSdlEvent(Key(k, true));
+            FeedEvent(in, Key(k, true));
         in.PollInput();
         ExpectAxes(Read(in), c.want, c.label);
         for (SDL_Scancode k : c.keys)
-            in.HandleSdlEvent(Key(k, false));
+            FeedEvent(in, Key(k, false));
         in.PollInput();
         ExpectAxes(Read(in), {}, c.label);
     }
@@ -92,7 +93,7 @@ TEST(InputMapping, AtTheWheelWAndSHoldTheThrottleAndTheBrake) {
         InputSystem in(engine);
         in.SetDrivingKeys(true);
         for (SDL_Scancode k : c.keys)
-            in.HandleSdlEvent(Key(k, true));
+            FeedEvent(in, Key(k, true));
         in.PollInput();
         ExpectAxes(Read(in), c.want, c.label);
     }
@@ -245,7 +246,7 @@ TEST(InputMapping, GamepadSticksTriggersAndButtons) {
         Engine engine;
         InputSystem in(engine);
         for (const SDL_Event& e : c.events)
-            in.HandleSdlEvent(e);
+            FeedEvent(in, e);
         in.PollInput();
         ExpectAxes(Read(in), c.want, c.label);
         // A pad pulled out mid-game lets go of everything it held.
@@ -285,7 +286,7 @@ TEST(InputMapping, OnScreenControlsJoinKeyboardAndPad) {
         Engine engine;
         InputSystem in(engine);
         for (const SDL_Event& e : c.events)
-            in.HandleSdlEvent(e);
+            FeedEvent(in, e);
         in.PollInput();
         in.SetControlAxis("Horizontal 1", c.control);
         EXPECT_FLOAT_EQ(in.GetAxisRaw("Horizontal 1"), c.want);
@@ -335,29 +336,47 @@ TEST(InputMapping, FocusLossReleasesWhatWasHeld) {
         EXPECT_TRUE(p._ended);
 }
 
-TEST(InputMapping, WindowPumpFeedsListenersAndQuits) {
-    struct Listener : SdlEventListener {
-        std::vector<Uint32> types;
-        void OnSdlEvent(const SDL_Event& e) override {
-            // A machine with a pad plugged in adds its own device events; only ours count here.
-            if (e.type == SDL_KEYDOWN || e.type == SDL_WINDOWEVENT || e.type == SDL_QUIT)
-                types.push_back(e.type);
+TEST(InputMapping, WindowModePumpsItsSourceWhoseSizeIsTheScreen) {
+    struct Source : InputSource {
+        int pumps = 0;
+        void Pump(InputSystem& in) override {
+            ++pumps;
+            FeedEvent(in, Key(SDL_SCANCODE_D, true));
         }
+        Vec2 ScreenSize() const override { return {2340, 1080}; }
     };
+    Source source;
+    {
+        Engine engine;
+        InputSystem in(engine, InputSystem::Mode::Window);
+        in.SetScreenSize({640, 360});
+        in.SetSource(&source);
+        EXPECT_EQ(in.ScreenSize(), Vec2(2340, 1080)) << "the window's size, not a copy";
+        EXPECT_FLOAT_EQ(in.CanvasScale(), 1.5f);
+        engine.Frame(1.0 / 60);
+        EXPECT_EQ(source.pumps, 1);
+        EXPECT_FLOAT_EQ(in.GetAxisRaw("Horizontal 1"), 1) << "what the pump fed shows this frame";
+    }
     Engine engine;
-    InputSystem in(engine, InputSystem::Mode::Window);
-    Listener listener;
-    in.AddSdlListener(&listener);
-    SDL_Event key = Key(SDL_SCANCODE_D, true);
-    SDL_Event resize = Window(SDL_WINDOWEVENT_RESIZED);
+    InputSystem headless(engine);
+    headless.SetSource(&source);
+    headless.PollInput();
+    EXPECT_EQ(source.pumps, 1) << "a headless run listens to no device";
+}
+
+TEST(InputMapping, ClosingTheWindowQuitsAndScriptOnlyEventsAreRefused) {
+    Engine engine;
+    InputSystem in(engine);
+    InputEvent axis;
+    axis._kind = InputEvent::Kind::Axis;
+    axis._index = 1000;  // a device may not write the script's slots, let alone past them
+    axis._value = 1;
+    in.Feed(axis);
+    in.PollInput();
+    EXPECT_EQ(in.GetAxisRaw("Horizontal 1"), 0);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
-    ASSERT_EQ(SDL_PushEvent(&key), 1) << SDL_GetError();
-    ASSERT_EQ(SDL_PushEvent(&resize), 1);
-    ASSERT_EQ(SDL_PushEvent(&quit), 1);
-    engine.Frame(1.0 / 60);
-    EXPECT_FLOAT_EQ(in.GetAxisRaw("Horizontal 1"), 1);
-    EXPECT_EQ(listener.types, (std::vector<Uint32>{SDL_KEYDOWN, SDL_WINDOWEVENT, SDL_QUIT}));
+    FeedEvent(in, quit);
+    EXPECT_TRUE(in.QuitRequested());
     EXPECT_TRUE(engine.QuitRequested());
-    in.RemoveSdlListener(&listener);
 }

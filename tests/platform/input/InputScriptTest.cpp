@@ -90,7 +90,7 @@ TEST(InputScript, ReplayDrivesAxesKeysAndPointersByFrame) {
     for (size_t i = 0; i < frames.size(); ++i) {
         SCOPED_TRACE("frame " + std::to_string(i));
         // The player's own input is not listened to while a script plays.
-        in.HandleSdlEvent(Key(SDL_SCANCODE_D, true));
+        FeedEvent(in, Key(SDL_SCANCODE_D, true));
         in.PollInput();
         const Expect& e = frames[i];
         EXPECT_FLOAT_EQ(in.GetAxisRaw("Horizontal 1"), e.h1);
@@ -196,7 +196,7 @@ TEST(InputScript, RecordingReplaysToTheSameFrames) {
         ASSERT_TRUE(in.StartRecording(path, error)) << error;
         for (const auto& frame : live) {
             for (const SDL_Event& e : frame)
-                in.HandleSdlEvent(e);
+                FeedEvent(in, e);
             in.PollInput();
             recorded.push_back(Snapshot(in));
         }

@@ -5,7 +5,15 @@
 
 #include <cstdint>
 
+#include "platform/input/Input.h"
+#include "platform/render/SdlInput.h"
+
 namespace hh::test {
+
+// One event, handed to `in` as the window's pump hands it.
+inline void FeedEvent(InputSystem& in, const SDL_Event& e) {
+    FeedSdlEvent(e, in);
+}
 
 inline SDL_Event Key(SDL_Scancode code, bool down, bool repeat = false) {
     SDL_Event e{};

@@ -1,8 +1,10 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "platform/core/Core.h"
+#include "platform/input/Input.h"
 #include "platform/render/Render.h"
 #include "platform/render/Window.h"
 
@@ -306,4 +308,24 @@ TEST_F(ScreenshotTest, PointLightsReachTheMeshesInTheirRange) {
     EXPECT_GT(left.r, middle.r + 40) << "the left lamp lights the left box";
     EXPECT_GT(right.r, middle.r + 40) << "the right lamp lights the right box";
     EXPECT_NEAR(left.r, right.r, 3);
+}
+
+TEST_F(ScreenshotTest, TheWindowPumpFeedsInputWithItsSizeAndAClosedWindowQuits) {
+    InputSystem input(_engine, InputSystem::Mode::Window);
+    input.SetSource(_window);
+    EXPECT_EQ(input.ScreenSize(), _window->DrawableSize());
+    // A pad's stick, which other windows taking the focus in a parallel run do not release.
+    SDL_Event stick{};
+    stick.type = SDL_CONTROLLERAXISMOTION;
+    stick.caxis.which = 7;
+    stick.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    stick.caxis.value = 32767;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    ASSERT_EQ(SDL_PushEvent(&stick), 1) << SDL_GetError();
+    ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
+    _engine.Frame(1.0 / 60);
+    EXPECT_FLOAT_EQ(input.GetAxisRaw("Horizontal 1"), 1);
+    EXPECT_TRUE(input.QuitRequested());
+    EXPECT_TRUE(_engine.QuitRequested());
 }

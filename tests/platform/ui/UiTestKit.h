@@ -51,20 +51,20 @@ struct UiRig {
     void Send(int64_t id, Uint32 fingerType, bool mouseDown, bool mouseMove, Vec2 pixel) {
         _at[id] = pixel;
         if (id == 0) {
-            _input.HandleSdlEvent(mouseMove ? MouseMove(int(pixel.x), int(pixel.y))
+            FeedEvent(_input, mouseMove ? MouseMove(int(pixel.x), int(pixel.y))
                                             : MouseButton(mouseDown, int(pixel.x), int(pixel.y)));
             return;
         }
         const Vec2 screen = _input.ScreenSize();
-        _input.HandleSdlEvent(Finger(fingerType, id - 1, pixel.x / screen.x, pixel.y / screen.y));
+        FeedEvent(_input, Finger(fingerType, id - 1, pixel.x / screen.x, pixel.y / screen.y));
     }
     void Down(int64_t id, Vec2 pixel) { Send(id, SDL_FINGERDOWN, true, false, pixel); }
     void Move(int64_t id, Vec2 pixel) { Send(id, SDL_FINGERMOTION, false, true, pixel); }
     void Up(int64_t id) { Send(id, SDL_FINGERUP, false, false, _at[id]); }
     void PressKey(SDL_Scancode key) {
-        _input.HandleSdlEvent(Key(key, true));
+        FeedEvent(_input, Key(key, true));
         Frame();
-        _input.HandleSdlEvent(Key(key, false));
+        FeedEvent(_input, Key(key, false));
         Frame();
     }
     void Tap(Vec2 pixel) {

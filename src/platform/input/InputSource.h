@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/core/Math.h"
+
+namespace hh {
+
+class InputSystem;
+
+// Where a windowed run's device input comes from: the window reads its platform's event queue
+// and hands the input system what the keys, pointers and pads did. The window is also the one
+// that knows the screen's size.
+class InputSource {
+public:
+    virtual ~InputSource() = default;
+    // Hands `input` everything the devices did since the last call.
+    virtual void Pump(InputSystem& input) = 0;
+    // The drawable size in pixels, which pointer positions are given in.
+    virtual Vec2 ScreenSize() const = 0;
+};
+
+}  // namespace hh
