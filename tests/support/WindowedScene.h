@@ -35,8 +35,9 @@ inline Window* KeptWindow(int width, int height, std::string& why) {
         why = "no DISPLAY (run under xvfb-run -a)";
         return nullptr;
     }
-    static std::map<std::pair<int, int>, std::pair<Window*, std::string>> windows;
-    auto [at, added] = windows.try_emplace({width, height});
+    // Never destroyed, so the windows stay reachable for the leak checker at exit.
+    static auto* windows = new std::map<std::pair<int, int>, std::pair<Window*, std::string>>();
+    auto [at, added] = windows->try_emplace({width, height});
     if (added) {
         WindowOptions options;
         options._width = width;
