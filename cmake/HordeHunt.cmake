@@ -27,3 +27,17 @@ endfunction()
 
 # Tests register themselves here; tests/CMakeLists.txt builds one runner per folder.
 set_property(GLOBAL PROPERTY HH_TEST_DIRS "")
+
+# hh_leak_suppressions(TARGET): a sanitizer-built program carries tools/lsan.supp inside it, so
+# running it by hand is as clean as running it under ctest.
+if(HH_SANITIZE)
+  file(READ ${PROJECT_SOURCE_DIR}/tools/lsan.supp HH_LSAN_SUPPRESSIONS)
+  configure_file(${PROJECT_SOURCE_DIR}/tools/LeakSuppressions.cpp.in
+                 ${CMAKE_BINARY_DIR}/generated/LeakSuppressions.cpp @ONLY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/lsan.supp)
+endif()
+function(hh_leak_suppressions target)
+  if(HH_SANITIZE)
+    target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/generated/LeakSuppressions.cpp)
+  endif()
+endfunction()

@@ -176,6 +176,7 @@ public:
             ++_frames;
             if (!_window)
                 PrintProgress();
+            SaveKeptProgress();
         }
         return _frames;
     }
@@ -224,6 +225,16 @@ private:
         }
     }
 
+    // Progress kept while another program held the store is saved once the lock is free; a
+    // try costs nothing when nothing is kept, and a refused lock is not worth asking every frame.
+    void SaveKeptProgress() {
+        if (_engine.GetTime().RealTime() < _nextSave)
+            return;
+        if (ProgressStore* store = _engine.Server<ProgressStore>())
+            store->SaveKept();
+        _nextSave = _engine.GetTime().RealTime() + 1.0;
+    }
+
     void PrintProgress() {
         if (_engine.GetTime().RealTime() < _nextProgress)
             return;
@@ -240,6 +251,7 @@ private:
     const bool _fixedStep;
     uint64_t _frames = 0;
     double _nextProgress = 1.0;
+    double _nextSave = 1.0;
     std::chrono::steady_clock::time_point _last;
 };
 
@@ -250,6 +262,9 @@ bool FinishRun(Engine& engine, Window* window, InputSystem& input, const AppOpti
                 (unsigned long long)frames, engine.GetTime().GameTime(),
                 engine.ActiveSceneName().c_str(), Log::Errors().size() + Log::DroppedErrorCount());
     bool whole = input.StopRecording();
+    // What could not be saved is an error of the run, listed in its report.
+    if (ProgressStore* store = engine.Server<ProgressStore>())
+        store->FinishSaving();
     if (window && !options._screenshot.empty()) {
         std::string shotError;
         if (!window->SaveCapturedFrame(options._screenshot, shotError)) {

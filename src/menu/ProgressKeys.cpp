@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/core/Core.h"
 #include "platform/store/Store.h"
 
 namespace hh {
@@ -18,7 +19,18 @@ std::string ProgressKeys::Build(std::string_view prefix, int32_t id, std::string
 bool ProgressKeys::RunFirstTimeInitialization(ProgressStore& store) {
     if (store.Read(kIsFirstTime) != 0)
         return false;
+    // Never kept for later nor written key by key: the flag saved without the rest would lose
+    // the starting vehicle and weapons for good, since a later start sees the flag and stops.
     ProgressStore::Batch batch(store);
+    if (!batch.Holds()) {
+        Log::Error(
+            "first-run progress: the progress store could not be locked for it, so nothing was "
+            "written; the next start tries again");
+        return false;
+    }
+    // Read again with the store held: another game may have done it meanwhile.
+    if (store.Read(kIsFirstTime) != 0)
+        return false;
     store.Write(kIsFirstTime, 1);
     store.Write(MapResearched(0), 1);
     store.Write(CarPurchased(0), 1);

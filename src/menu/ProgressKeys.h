@@ -54,8 +54,9 @@ public:
     // Runs at every start of the menu: on a fresh install ("IsFirstTime" reads 0) it unlocks
     // map 0, gives vehicle 0 and weapons 0 to 2, and selects vehicle 0 and weapon 0; afterwards
     // it changes nothing. The eight writes land together or not at all, so a run killed half-way
-    // cannot leave the flag set without the starting vehicle and weapons. Returns whether it
-    // wrote anything.
+    // cannot leave the flag set without the starting vehicle and weapons; a store locked by
+    // another program gets none of them (one error line) and the next start tries again.
+    // Returns whether it wrote anything.
     static bool RunFirstTimeInitialization(ProgressStore& store);
 
     // Upgrade levels run from 0 to kMaxLevel; raising level L costs L + 1 spares.

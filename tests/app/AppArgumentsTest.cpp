@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "AppRun.h"
 #include "app/App.h"
 #include "app/AppOptions.h"
 #include "support/TempDir.h"
@@ -24,10 +25,7 @@ struct Folder : hh::test::TempDir {
     std::string File(const std::string& name) const { return String() + "/" + name; }
 };
 
-struct RunResult {
-    int _status = -1;
-    std::string _stderr;
-};
+using RunResult = hh::test::CapturedRun;
 
 // `{data}` in an argument stands for the run's data folder.
 RunResult RunGame(const Folder& dir, std::vector<std::string> extra) {
@@ -38,16 +36,7 @@ RunResult RunGame(const Folder& dir, std::vector<std::string> extra) {
         if (const size_t at = a.find("{data}"); at != std::string::npos)
             a.replace(at, 6, dir.File("data"));
     args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<const char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(a.c_str());
-    ::testing::internal::CaptureStderr();
-    ::testing::internal::CaptureStdout();
-    RunResult run;
-    run._status = hh::RunApp(int(argv.size()), argv.data());
-    ::testing::internal::GetCapturedStdout();
-    run._stderr = ::testing::internal::GetCapturedStderr();
-    return run;
+    return hh::test::RunCapturing(args);
 }
 
 std::string Read(const std::string& path) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "AppRun.h"
 #include "app/App.h"
 #include "platform/core/FileRead.h"
 #include "support/TempDir.h"
@@ -61,15 +62,9 @@ int RunGame(const Folder& dir, std::vector<std::string> extra, std::string& err)
         if (const size_t at = a.find("{dir}"); at != std::string::npos)
             a.replace(at, 5, dir.String());
     args.insert(args.end(), extra.begin(), extra.end());
-    std::vector<const char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(a.c_str());
-    ::testing::internal::CaptureStderr();
-    ::testing::internal::CaptureStdout();
-    const int status = hh::RunApp(int(argv.size()), argv.data());
-    ::testing::internal::GetCapturedStdout();
-    err = ::testing::internal::GetCapturedStderr();
-    return status;
+    const hh::test::CapturedRun run = hh::test::RunCapturing(args);
+    err = run._stderr;
+    return run._status;
 }
 
 TEST(AppBadFiles, EachKindOfFileRefusesWhatIsNotARegularFileOfItsSize) {

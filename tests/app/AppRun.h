@@ -16,6 +16,26 @@
 
 namespace hh::test {
 
+struct CapturedRun {
+    int _status = -1;
+    std::string _stderr;
+};
+
+// Runs the game with `args` (the program's name first), its output captured: what it prints
+// to standard error is what a player would see.
+inline CapturedRun RunCapturing(const std::vector<std::string>& args) {
+    std::vector<const char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(a.c_str());
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    CapturedRun run;
+    run._status = RunApp(int(argv.size()), argv.data());
+    ::testing::internal::GetCapturedStdout();
+    run._stderr = ::testing::internal::GetCapturedStderr();
+    return run;
+}
+
 inline nlohmann::json RunHeadless(const std::string& scene, std::vector<std::string> extra,
                                   const std::string& inputScript = {}) {
     namespace fs = std::filesystem;

@@ -13,9 +13,6 @@
 
 using namespace hh;
 
-// The leak checker's suppression for the display's D-Bus buffer is TallyScreenshotTest's, in
-// the same test binary.
-
 namespace {
 constexpr int kRifle = 2;
 constexpr int kRocketLauncher = 4;
@@ -76,10 +73,10 @@ bool InFlight(const PlayerControllerScript& player, const char* name) {
 
 TEST(FirefightScreenshot, RifleFireThenARocketsBlastAmongBonusesLyingAbout) {
     std::string why;
-    Window* window = test::KeptWindow(960, 540, why);
-    if (!window)
+    const std::unique_ptr<test::WindowedScene> open = test::WindowedScene::Open(960, 540, why);
+    if (!open)
         GTEST_SKIP() << "screenshot test skipped: " << why;
-    test::WindowedScene scene(*window);
+    test::WindowedScene& scene = *open;
     ProgressKeys::RunFirstTimeInitialization(scene.Store());
     InputSystem& input = scene.Input();
     ASSERT_TRUE(scene.Load("Old Farm"));

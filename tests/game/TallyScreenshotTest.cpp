@@ -8,17 +8,12 @@
 
 using namespace hh;
 
-// Opening a display starts D-Bus, whose library keeps one buffer for the life of the process.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
-}
-
 TEST(TallyScreenshot, ThePanelUnfoldsOverTheFrozenFarmAndCountsUp) {
     std::string why;
-    Window* window = test::KeptWindow(640, 360, why);
-    if (!window)
+    const std::unique_ptr<test::WindowedScene> open = test::WindowedScene::Open(640, 360, why);
+    if (!open)
         GTEST_SKIP() << "screenshot test skipped: " << why;
-    test::WindowedScene scene(*window);
+    test::WindowedScene& scene = *open;
     Engine& engine = scene.GetEngine();
     ASSERT_TRUE(scene.Load("Old Farm"));
     GameManagerScript* manager = GameManagerScript::Instance;

@@ -5,15 +5,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "menu/ProgressKeys.h"
 #include "platform/core/Log.h"
 #include "platform/store/Store.h"
+#include "support/StoreLock.h"
 #include "support/TempDir.h"
 
 using namespace hh;
@@ -110,6 +115,67 @@ TEST_F(ProgressKeysTest, FirstRunWritesTheEightStartingValuesOnceOnly) {
     std::sort(changed.begin(), changed.end());
     EXPECT_EQ(stored, changed);
     EXPECT_TRUE(Log::Errors().empty());
+}
+
+// Another program holding the store through the first start: the eight values land together
+// or not at all, never key by key, and the next start gives them.
+TEST_F(ProgressKeysTest, AFirstStartOnALockedStoreWritesAllOrNoneAndTheNextStartCompletesIt) {
+    using namespace std::chrono_literals;
+    const std::string path = (_dir / ProgressStore::kFileName).string();
+    const struct {
+        const char* _name;
+        std::function<std::shared_ptr<void>()> _lock;
+    } cases[] = {
+        {"held all along",
+         [&] { return std::make_shared<test::StoreLock>(path, test::StoreLock::Kind::Write); }},
+        {"read and write held all along",
+         [&] { return std::make_shared<test::StoreLock>(path, test::StoreLock::Kind::Exclusive); }},
+        // Longer than a store would wait, with short gaps a key-by-key write slips into.
+        {"taken again and again",
+         [&] { return std::make_shared<test::FlappingStoreLock>(path, 2500ms, 50ms); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c._name);
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+        Log::ClearErrors();
+        { ProgressStore().Open(_dir.string()); }  // an empty store, as a first start finds it
+        {
+            ProgressStore store;
+            std::shared_ptr<void> other = c._lock();
+            std::this_thread::sleep_for(20ms);
+            store.Open(_dir.string());
+            const bool wrote = ProgressKeys::RunFirstTimeInitialization(store);
+            for (int i = 0; i < 3; ++i) {
+                store.Write(ProgressKeys::kMoney, 40 + i);  // the run plays on and writes more
+                std::this_thread::sleep_for(150ms);
+            }
+            other.reset();
+            if (!wrote) {
+                ASSERT_GE(Log::Errors().size(), 1u);
+                EXPECT_EQ(std::count_if(Log::Errors().begin(), Log::Errors().end(),
+                                        [](const std::string& e) {
+                                            return e.find("first-run progress") !=
+                                                   std::string::npos;
+                                        }),
+                          1);
+            }
+        }
+        Rows rows = ReadRows(path);
+        const auto first = std::count_if(rows.begin(), rows.end(), [](const auto& row) {
+            return row.first != ProgressKeys::kMoney;
+        });
+        EXPECT_TRUE(first == 0 || first == 8) << first << " of the eight first-run values";
+
+        ProgressStore next;
+        ASSERT_TRUE(next.Open(_dir.string()));
+        EXPECT_EQ(ProgressKeys::RunFirstTimeInitialization(next), first == 0);
+        for (const std::string& key :
+             {std::string(ProgressKeys::kIsFirstTime), ProgressKeys::MapResearched(0),
+              ProgressKeys::CarPurchased(0), ProgressKeys::WeaponPurchased(2)})
+            EXPECT_EQ(next.Read(key), 1) << key;
+        EXPECT_EQ(next.Read(ProgressKeys::kMoney), 42) << "what the run wrote later is saved";
+    }
 }
 
 TEST_F(ProgressKeysTest, UpgradeRaisesOneLevelAndPaysTheNewLevelInSpares) {

@@ -11,17 +11,12 @@
 
 using namespace hh;
 
-// Opening a display starts D-Bus, whose library keeps one buffer for the life of the process.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
-}
-
 TEST(DrivingScreenshot, ThePickupDrivesOffWithTheDrivingControlsShown) {
     std::string why;
-    Window* window = test::KeptWindow(960, 540, why);
-    if (!window)
+    const std::unique_ptr<test::WindowedScene> open = test::WindowedScene::Open(960, 540, why);
+    if (!open)
         GTEST_SKIP() << "screenshot test skipped: " << why;
-    test::WindowedScene scene(*window);
+    test::WindowedScene& scene = *open;
     ProgressKeys::RunFirstTimeInitialization(scene.Store());
     InputSystem& input = scene.Input();
     ASSERT_TRUE(scene.Load("Old Farm"));

@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -26,38 +25,22 @@
 
 namespace hh::test {
 
-// The window of that size for the whole run, or nullptr with `why` (no display, no GL). Kept
-// open, and reused by a repeated run: closing it unloads the GL driver, whose own leftovers would
-// then show under the leak checker without a module to name.
-inline Window* KeptWindow(int width, int height, std::string& why) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) {
-        why = "no DISPLAY (run under xvfb-run -a)";
-        return nullptr;
-    }
-    // Never destroyed, so the windows stay reachable for the leak checker at exit.
-    static auto* windows = new std::map<std::pair<int, int>, std::pair<Window*, std::string>>();
-    auto [at, added] = windows->try_emplace({width, height});
-    if (added) {
+class WindowedScene {
+public:
+    // A window of that size with the servers on it, or nullptr with `why` (no display, no GL).
+    static std::unique_ptr<WindowedScene> Open(int width, int height, std::string& why) {
+        const char* display = std::getenv("DISPLAY");
+        if (!display || !*display) {
+            why = "no DISPLAY (run under xvfb-run -a)";
+            return nullptr;
+        }
         WindowOptions options;
         options._width = width;
         options._height = height;
         options._vsync = false;
-        at->second.first = Window::Create(options, at->second.second).release();
-    }
-    why = at->second.second;
-    return at->second.first;
-}
-
-class WindowedScene {
-public:
-    explicit WindowedScene(Window& window) : _window(window) {
-        RegisterAllComponents();
-        Paths::SetAssetsDir(HH_TEST_ASSETS_DIR);
-        _store.OpenInMemory();
-        _input.SetScreenSize(window.DrawableSize());
-        _ui.SetRenderer(&_renderer);
-        SceneLoader::Install(_engine);
+        std::unique_ptr<Window> window = Window::Create(options, why);
+        return window ? std::unique_ptr<WindowedScene>(new WindowedScene(std::move(window)))
+                      : nullptr;
     }
     ~WindowedScene() { _engine.GetWorld().Clear(false); }
     WindowedScene(const WindowedScene&) = delete;
@@ -67,11 +50,11 @@ public:
     // One frame of 1/60 s, drawn; `capture` keeps its pixels for Pixels().
     void Frame(bool capture = false) {
         _engine.Frame(1.0 / 60);
-        _window.SetCapture(capture);
-        _window.Present();
+        _window->SetCapture(capture);
+        _window->Present();
     }
     const std::vector<uint8_t>& Pixels(int& width, int& height) const {
-        return _window.CapturedFrame(width, height);
+        return _window->CapturedFrame(width, height);
     }
     // Keeps the captured frame as HH_SHOT_DIR/`file` when that variable is set.
     void KeepPicture(const char* file) const {
@@ -79,7 +62,7 @@ public:
         if (!dir)
             return;
         std::string error;
-        EXPECT_TRUE(_window.SaveCapturedFrame((std::filesystem::path(dir) / file).string(), error))
+        EXPECT_TRUE(_window->SaveCapturedFrame((std::filesystem::path(dir) / file).string(), error))
             << error;
     }
 
@@ -89,13 +72,22 @@ public:
     InputSystem& Input() { return _input; }
 
 private:
-    Window& _window;
+    explicit WindowedScene(std::unique_ptr<Window> window) : _window(std::move(window)) {
+        RegisterAllComponents();
+        Paths::SetAssetsDir(HH_TEST_ASSETS_DIR);
+        _store.OpenInMemory();
+        _input.SetScreenSize(_window->DrawableSize());
+        _ui.SetRenderer(&_renderer);
+        SceneLoader::Install(_engine);
+    }
+
+    std::unique_ptr<Window> _window;
     Engine _engine;
     ProgressStore _store{_engine};
     InputSystem _input{_engine, InputSystem::Mode::Headless};
     PhysicsWorld _physics{_engine};
     AudioSystem _audio{_engine, AudioSystem::Mode::Headless};
-    Renderer _renderer{_engine, &_window};
+    Renderer _renderer{_engine, _window.get()};
     UiSystem _ui{_engine};
 };
 

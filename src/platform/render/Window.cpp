@@ -6,12 +6,40 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Log.h"
 #include "platform/core/OutputFile.h"
 #include "platform/render/SdlInput.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 namespace hh {
+
+namespace {
+
+// The leak checker looks at memory after the display has closed, when the GL driver has been
+// unloaded: what only the driver's own globals still pointed to would then read as leaked,
+// from a module nobody can name. A sanitizer build keeps the driver loaded, so that memory
+// stays in view and only a leak of ours is reported.
+void KeepGraphicsDriverLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.find("/dri/") != std::string_view::npos ||
+                name.find("libgallium") != std::string_view::npos)
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -60,6 +88,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         return nullptr;
     }
     SDL_GL_MakeCurrent(w->_window, w->_context);
+    KeepGraphicsDriverLoaded();
     if (epoxy_gl_version() < 30) {
         error = "the display gives OpenGL ES " + std::to_string(epoxy_gl_version()) +
                 ", the game needs 3.0";

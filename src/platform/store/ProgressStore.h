@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/store/KeptWrites.h"
 
 namespace hh {
 
@@ -16,6 +17,11 @@ namespace hh {
 // A database that cannot be opened or is corrupt is moved aside (never deleted) and a fresh one
 // started; a data folder that cannot be written leaves the game playing on with a store in
 // memory. Either way one error line says what happened and the game carries on.
+//
+// Another program holding the file's lock costs the game a short wait at most: past it, reads
+// give what the file lets them, writes are kept in memory (read back as written) and saved
+// together once the lock is free, the store says so in one line, and what is still kept when
+// the store closes is named as lost.
 //
 // The game's store is its engine's server (`GetEngine().Server<ProgressStore>()`): the app
 // makes it with the engine and opens it on the data folder at start-up; until then it is an
@@ -31,12 +37,24 @@ public:
     ProgressStore(const ProgressStore&) = delete;
     ProgressStore& operator=(const ProgressStore&) = delete;
 
-    // Opens (or creates) `dataDir`/progress.db; true when the store is backed by that file.
-    // False means the store is in memory for this run (the reason has been logged).
+    // Opens (or creates) `dataDir`/progress.db; true when the store is backed by that file
+    // (perhaps once another program lets go of it). False means the store is in memory for this
+    // run (the reason has been logged).
     bool Open(const std::string& dataDir);
     // An empty store that lives only as long as this run (tests, or no usable data folder).
     void OpenInMemory();
+    // Saves what is kept (FinishSaving) and closes the file.
     void Close();
+
+    // Tries to open a file that was locked at start-up and to save the kept writes, waiting up
+    // to `waitMs` for the lock; true when the file is open and nothing is left kept. The app
+    // calls it now and then; every write outside a batch tries too.
+    bool SaveKept(int waitMs = 0);
+    // The end of a run: saves what is kept, waiting up to a second for the lock; what still
+    // cannot be saved is named in one error line as lost. True when nothing is lost.
+    bool FinishSaving();
+    // How many keys have writes kept in memory, waiting for the lock.
+    size_t KeptCount() const { return _kept.Size(); }
 
     // The integer under `key`, 0 when the key was never written.
     int32_t Read(std::string_view key);
@@ -48,13 +66,18 @@ public:
 
     // Makes the writes done while it lives reach the disk together or not at all, so a run cut
     // short between two related writes never leaves half of them. A batch inside a batch joins
-    // the outer one.
+    // the outer one. A batch that cannot lock the file keeps its writes, to be saved together
+    // later; one whose writes must land now or never asks Holds() before writing.
     class Batch {
     public:
         explicit Batch(ProgressStore& store);
         ~Batch();
         Batch(const Batch&) = delete;
         Batch& operator=(const Batch&) = delete;
+
+        // True when the batch has the store to itself: what it reads is what is stored and its
+        // writes land when it ends.
+        bool Holds() const;
 
     private:
         ProgressStore& _store;
@@ -74,14 +97,34 @@ public:
 
 private:
     struct Database;
-    enum class OpenResult { Ok, Unusable, Failed };
-    OpenResult TryOpenFile(const std::string& path, std::string& reason);
-    bool Prepare(Database& db, std::string& reason);
+    enum class OpenResult { Ok, Locked, Unusable, Failed };
+    OpenResult TryOpenFile(const std::string& path, int waitMs, std::string& reason);
+    bool OpenFile(const std::string& path, int waitMs);
+    static int Prepare(Database& db, std::string& reason);
+    void StartInMemory();
+    bool EnsureDatabase();
+    bool ReadStored(std::string_view key, int64_t& value);
+    bool WriteStored(std::string_view key, int32_t value);
+    bool ApplyKept();
+    bool MustKeep() const;
+    bool InHeldBatch() const { return _batchDepth > 0 && _batchHeld; }
+    void Keep(std::string_view key, int64_t value, bool isAddition);
+    void EnterLocked();
+    void ReportLock();
     void BeginBatch();
     void EndBatch();
 
     std::unique_ptr<Database> _db;
     std::string _filePath;
+    KeptWrites _kept;
+    KeptWrites _batchWrites;  // what the held batch wrote, kept again should its commit fail
+    int _batchDepth = 0;
+    bool _batchHeld = false;
+    bool _batchFailed = false;
+    bool _locked = false;        // another program has the file: no more waiting for it
+    bool _lockReported = false;  // the one line about it is out
+    bool _lossReported = false;
+    bool _waitingToOpen = false;  // the file could not even be checked yet
 };
 
 }  // namespace hh

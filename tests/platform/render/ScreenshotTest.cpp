@@ -10,11 +10,6 @@
 
 using namespace hh;
 
-// Opening a display starts D-Bus, whose library keeps one buffer for the life of the process.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
-}
-
 namespace {
 
 struct Rgb {

@@ -4,16 +4,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/store/Store.h"
+#include "support/StoreLock.h"
 #include "support/TempDir.h"
 
 using namespace hh;
@@ -366,4 +369,98 @@ TEST_F(ProgressStoreTest, EmptyKeyIsAKeyLikeAnyOther) {
     store.Write("", 6);
     EXPECT_EQ(store.Read(std::string_view()), 6);
     EXPECT_EQ(store.Read("Money"), 0);
+}
+
+// Another program holding the file costs a short wait at most; reads give what the file lets
+// them, writes are kept and read back, batches stay whole, and once the lock is free it all
+// lands, additions on top of what the other program wrote meanwhile.
+TEST_F(ProgressStoreTest, ALockedFileCostsAShortWaitAndItsWritesLandWhenItIsFree) {
+    const struct {
+        const char* _name;
+        test::StoreLock::Kind _kind;
+        bool _readable;  // whether the game can read while the other program holds the file
+    } cases[] = {
+        {"a long write transaction", test::StoreLock::Kind::Write, true},
+        {"an exclusive lock", test::StoreLock::Kind::Exclusive, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c._name);
+        ClearDir();
+        Log::ClearErrors();
+        {
+            ProgressStore before;
+            ASSERT_TRUE(before.Open(Dir()));
+            before.Write("Money", 50);
+            before.Write("Spares", 3);
+        }
+        auto other = std::make_unique<test::StoreLock>(DbPath(), c._kind);
+        other->Exec("INSERT OR REPLACE INTO progress VALUES('Spares', 1003)");
+
+        const auto start = std::chrono::steady_clock::now();
+        ProgressStore store;
+        EXPECT_TRUE(store.Open(Dir()));
+        EXPECT_EQ(store.Read("Money"), c._readable ? 50 : 0);
+        EXPECT_EQ(store.Add("Money", 10), c._readable ? 60 : 10);
+        store.Write("UsedCarID", 2);
+        for (int i = 0; i < 8; ++i)
+            store.Write("Key_" + std::to_string(i), i);
+        {
+            ProgressStore::Batch batch(store);
+            EXPECT_FALSE(batch.Holds());
+            store.Write("Car_2_IsPurchased", 1);
+            store.Add("Money", -5);
+            store.Add("Spares", -1);
+        }
+        const double waited =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_LT(waited, 0.6) << "every write waited for the lock";
+        EXPECT_EQ(store.Read("UsedCarID"), 2);
+        EXPECT_EQ(store.Read("Money"), c._readable ? 55 : 5);
+        EXPECT_EQ(store.KeptCount(), 12u);
+        ASSERT_EQ(Log::Errors().size(), 1u);
+        EXPECT_NE(Log::Errors()[0].find("is locked by another program"), std::string::npos)
+            << Log::Errors()[0];
+        EXPECT_FALSE(store.SaveKept());
+
+        other.reset();
+        EXPECT_TRUE(store.SaveKept());
+        EXPECT_EQ(store.KeptCount(), 0u);
+        EXPECT_EQ(store.Read("Spares"), 1002) << "the run reads the file once it is free";
+        store.Close();
+        ProgressStore after;
+        ASSERT_TRUE(after.Open(Dir()));
+        EXPECT_EQ(after.Read("Money"), 55);
+        EXPECT_EQ(after.Read("Spares"), 1002) << "an addition lands on the other program's value";
+        EXPECT_EQ(after.Read("UsedCarID"), 2);
+        EXPECT_EQ(after.Read("Car_2_IsPurchased"), 1);
+        EXPECT_EQ(after.Read("Key_7"), 7);
+        EXPECT_EQ(Log::Errors().size(), 1u) << Log::Errors().back();
+        EXPECT_TRUE(AsideFiles().empty()) << "a locked file is not a broken one";
+    }
+}
+
+TEST_F(ProgressStoreTest, WritesStillKeptWhenTheRunEndsAreNamedAsLostAndTheFileIsKept) {
+    {
+        ProgressStore before;
+        ASSERT_TRUE(before.Open(Dir()));
+        before.Write("Money", 50);
+    }
+    test::StoreLock other(DbPath(), test::StoreLock::Kind::Write);
+    {
+        ProgressStore store;
+        ASSERT_TRUE(store.Open(Dir()));
+        store.Add("Money", 25);
+        store.Write("UsedCarID", 1);
+        EXPECT_FALSE(store.FinishSaving());
+        EXPECT_EQ(store.Read("Money"), 75) << "the run still reads what it wrote";
+    }
+    ASSERT_EQ(Log::Errors().size(), 2u);
+    EXPECT_NE(Log::Errors()[1].find("2 changed values of this run could not be saved"),
+              std::string::npos)
+        << Log::Errors()[1];
+    other.Release();
+    ProgressStore after;
+    ASSERT_TRUE(after.Open(Dir()));
+    EXPECT_EQ(after.Read("Money"), 50);
+    EXPECT_EQ(after.Read("UsedCarID"), 0);
 }
