@@ -1,5 +1,6 @@
 #include "platform/ui/Button.h"
 
+#include "platform/input/Input.h"
 #include "platform/ui/UiFields.h"
 
 namespace hh {
@@ -11,6 +12,11 @@ void Button::DeclareFields(FieldTable<Button>& table) {
         .Field("_disabledColor", &Button::_disabledColor)
         .Field("_onClick", &Button::_onClick)
         .Field("_key", &Button::_key);
+}
+
+void Button::FollowPointer(const Pointer& pointer, bool over) {
+    // Shown pressed while the pointer that went down on it rests over it.
+    _pressed = !pointer._ended && over;
 }
 
 void Button::Press() {

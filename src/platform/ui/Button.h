@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
+#include "platform/ui/PointerControl.h"
 #include "platform/ui/UiOperations.h"
 
 namespace hh {
@@ -13,7 +14,7 @@ namespace hh {
 // A tap target. A press is a pointer that went down on it and is released over it, or its key;
 // either runs the operations bound in the scene file (`_onClick`), then those added in code.
 // It tints the graphic on its own object to show its state.
-class Button : public Component {
+class Button : public Component, public PointerControl {
 public:
     static void DeclareFields(FieldTable<Button>& table);
 
@@ -30,15 +31,20 @@ public:
     void RemoveAllListeners() { _listeners.clear(); }
 
     // What a tap or the key does; callers check that the button can be pressed.
-    void Press();
+    void Press() override;
     // A pointer holds it down and is still over it.
     bool IsPressed() const { return _pressed; }
-    Color StateColor() const {
+    Color StateColor() const override {
         return !_interactable ? _disabledColor : (_pressed ? _pressedColor : _normalColor);
     }
 
+    Component& ControlComponent() override { return *this; }
+    bool TakePointer(const Pointer& pointer, float canvasScale) override { return _interactable; }
+    void FollowPointer(const Pointer& pointer, bool over) override;
+    bool LetGoOfPointer() override { return _interactable; }
+
 private:
-    friend class UiSystem;
+    friend struct UiSystemData;
     std::vector<std::function<void()>> _listeners;
     bool _pressed = false;
 };

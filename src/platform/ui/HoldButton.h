@@ -5,13 +5,14 @@
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Math.h"
+#include "platform/ui/PointerControl.h"
 
 namespace hh {
 
 class InputSystem;
 
 // An on-screen button that holds a named input button ("Fire1") while a pointer rests on it.
-class HoldButton : public Component {
+class HoldButton : public Component, public PointerControl {
 public:
     static void DeclareFields(FieldTable<HoldButton>& table);
 
@@ -27,7 +28,23 @@ public:
     }
     void ReleaseAll() { _holders = 0; }
     void WriteButton(InputSystem& input) const;
-    Color StateColor() const { return IsHeld() ? _pressedColor : _normalColor; }
+    Color StateColor() const override { return IsHeld() ? _pressedColor : _normalColor; }
+
+    Component& ControlComponent() override { return *this; }
+    bool TakePointer(const Pointer& pointer, float canvasScale) override {
+        Grab();
+        return true;
+    }
+    bool LetGoOfPointer() override {
+        Release();
+        return false;
+    }
+    bool WritesInput() const override { return true; }
+    void WriteInput(InputSystem& input) override { WriteButton(input); }
+    void Rest(InputSystem& input) override {
+        ReleaseAll();
+        WriteButton(input);
+    }
 
 protected:
     void OnDisable() override;

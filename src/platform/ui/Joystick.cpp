@@ -66,6 +66,25 @@ void Joystick::WriteAxes(InputSystem& input) const {
     input.SetControlAxis(_verticalAxis, _value.y);
 }
 
+bool Joystick::TakePointer(const Pointer& pointer, float canvasScale) {
+    // A second finger on a stick that is already held does nothing.
+    return Grab(pointer._id, pointer._position, canvasScale);
+}
+
+void Joystick::FollowPointer(const Pointer& pointer, bool over) {
+    Drag(pointer._position);
+}
+
+bool Joystick::LetGoOfPointer() {
+    Release();
+    return false;
+}
+
+void Joystick::Rest(InputSystem& input) {
+    Release();
+    WriteAxes(input);
+}
+
 void Joystick::OnDisable() {
     Release();
 }

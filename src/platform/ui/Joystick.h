@@ -7,6 +7,7 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
+#include "platform/ui/PointerControl.h"
 
 namespace hh {
 
@@ -16,7 +17,7 @@ class InputSystem;
 // from the centre, over the knob's travel, is written to two named axes (-1..1, y up) every
 // frame the stick is active. Each stick follows only the pointer that grabbed it, so two
 // fingers drive two sticks at once.
-class Joystick : public Component {
+class Joystick : public Component, public PointerControl {
 public:
     static void DeclareFields(FieldTable<Joystick>& table);
 
@@ -34,6 +35,14 @@ public:
     void Drag(const Vec2& pixel);
     void Release();
     void WriteAxes(InputSystem& input) const;
+
+    Component& ControlComponent() override { return *this; }
+    bool TakePointer(const Pointer& pointer, float canvasScale) override;
+    void FollowPointer(const Pointer& pointer, bool over) override;
+    bool LetGoOfPointer() override;
+    bool WritesInput() const override { return true; }
+    void WriteInput(InputSystem& input) override { WriteAxes(input); }
+    void Rest(InputSystem& input) override;
 
 protected:
     void OnDisable() override;

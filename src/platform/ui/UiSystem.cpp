@@ -14,9 +14,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Joystick.h"
 #include "platform/ui/Mask.h"
+#include "platform/ui/PointerControl.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/SpriteShapes.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystemData.h"
 
 namespace hh {
 
@@ -37,25 +39,29 @@ Color Multiply(const Color& a, const Color& b) {
 }
 }  // namespace
 
-UiSystem::UiSystem(Engine& engine) : EngineSystem(engine, kKind), _engine(engine) {
+UiSystemData::UiSystemData(Engine& engine) : _engine(engine) {
     _canvases.reserve(8);
     _items.reserve(256);
     _hits.reserve(256);
     _buttons.reserve(64);
-    _sticks.reserve(4);
-    _holds.reserve(8);
+    _writers.reserve(12);
     _clicked.reserve(8);
     _wroteLastFrame.reserve(16);
     _wroteThisFrame.reserve(16);
+}
+
+UiSystem::UiSystem(Engine& engine)
+    : EngineSystem(engine, kKind), _data(std::make_unique<UiSystemData>(engine)) {
     // What the canvas showed in the last frame, for checking a headless run.
     RunReport::AddProvider(this, "canvas", [this] {
         // Laid out afresh: the last frame's destroys may have freed what its layout listed.
-        Layout();
+        UiSystemData& d = *_data;
+        d.Layout();
         std::vector<ButtonView> buttons;
-        VisibleButtons(buttons);
-        return nlohmann::json{{"canvases", _canvases.size()}, {"elements", _items.size()},
-                              {"quads", _quadsDrawn},         {"texts", _textsDrawn},
-                              {"presses", _presses},          {"buttons", ButtonsJson(buttons)}};
+        d.VisibleButtons(buttons);
+        return nlohmann::json{{"canvases", d._canvases.size()}, {"elements", d._items.size()},
+                              {"quads", d._quadsDrawn},         {"texts", d._textsDrawn},
+                              {"presses", d._presses},          {"buttons", ButtonsJson(buttons)}};
     });
 }
 
@@ -64,26 +70,53 @@ UiSystem::~UiSystem() {
 }
 
 void UiSystem::SetRenderer(Renderer2D* renderer) {
-    if (renderer == _renderer)
+    if (renderer == _data->_renderer)
         return;
-    _renderer = renderer;
-    _texturesMade = false;  // texture ids belong to one renderer
-    _textures = {};
+    _data->_renderer = renderer;
+    _data->_texturesMade = false;  // texture ids belong to one renderer
+    _data->_textures = {};
 }
 
+void UiSystem::PollInput() {
+    _data->PollInput();
+}
+void UiSystem::Render() {
+    _data->Render();
+}
+void UiSystem::OnSceneUnloaded() {
+    _data->Clear();
+}
+void UiSystem::Layout() {
+    _data->Layout();
+}
 Vec2 UiSystem::ScreenSize() const {
+    return _data->ScreenSize();
+}
+void UiSystem::VisibleButtons(std::vector<ButtonView>& out) const {
+    _data->VisibleButtons(out);
+}
+size_t UiSystem::QuadsDrawn() const {
+    return _data->_quadsDrawn;
+}
+size_t UiSystem::TextsDrawn() const {
+    return _data->_textsDrawn;
+}
+uint64_t UiSystem::Presses() const {
+    return _data->_presses;
+}
+
+Vec2 UiSystemData::ScreenSize() const {
     const InputSystem* input = _engine.Server<InputSystem>();
     return input ? input->ScreenSize() : Vec2(1280, 720);
 }
 
 // --- Layout ------------------------------------------------------------------------------
 
-void UiSystem::Layout() {
+void UiSystemData::Layout() {
     _items.clear();
     _hits.clear();
     _buttons.clear();
-    _sticks.clear();
-    _holds.clear();
+    _writers.clear();
     _canvases.clear();
     for (Canvas* canvas : _engine.Enabled<Canvas>()) {
         if (&canvas->GetEngine() != &_engine || !canvas->IsActiveAndEnabled())
@@ -104,7 +137,7 @@ void UiSystem::Layout() {
         LayoutCanvas(*canvas);
 }
 
-void UiSystem::LayoutCanvas(Canvas& canvas) {
+void UiSystemData::LayoutCanvas(Canvas& canvas) {
     canvas.SetScreen(ScreenSize());
     Visit root{{0, 0}, canvas.Size(), ClipRect{}, 1.0f, true, true, nullptr};
     Object& object = canvas.GetObject();
@@ -123,7 +156,7 @@ void UiSystem::LayoutCanvas(Canvas& canvas) {
         VisitObject(*child, canvas, root);
 }
 
-void UiSystem::VisitObject(Object& object, Canvas& canvas, const Visit& parent) {
+void UiSystemData::VisitObject(Object& object, Canvas& canvas, const Visit& parent) {
     if (!object.ActiveInHierarchy())
         return;
     RectTransform* rect = nullptr;
@@ -131,9 +164,7 @@ void UiSystem::VisitObject(Object& object, Canvas& canvas, const Visit& parent) 
     bool isText = false;
     Mask* mask = nullptr;
     CanvasGroup* group = nullptr;
-    Component* handler = nullptr;
-    Button* button = nullptr;
-    HoldButton* hold = nullptr;
+    PointerControl* handler = nullptr;
     for (const auto& c : object.Components()) {
         Component* component = c.get();
         if (!component->Enabled())
@@ -149,15 +180,13 @@ void UiSystem::VisitObject(Object& object, Canvas& canvas, const Visit& parent) 
             mask = m;
         } else if (auto* cg = dynamic_cast<CanvasGroup*>(component)) {
             group = cg;
-        } else if (auto* b = dynamic_cast<Button*>(component)) {
-            button = b;
-            handler = b;
-        } else if (auto* s = dynamic_cast<Joystick*>(component)) {
-            _sticks.push_back(s);
-            handler = s;
-        } else if (auto* h = dynamic_cast<HoldButton*>(component)) {
-            hold = h;
-            handler = h;
+        } else if (auto* control = dynamic_cast<PointerControl*>(component)) {
+            handler = control;
+            if (control->WritesInput())
+                _writers.push_back(control);
+            // Buttons also answer their keys and are listed for scripts.
+            if (auto* button = dynamic_cast<Button*>(component))
+                _buttons.push_back(button);
         }
     }
 
@@ -179,16 +208,7 @@ void UiSystem::VisitObject(Object& object, Canvas& canvas, const Visit& parent) 
     }
     if (handler)
         here._handler = handler;
-    if (button)
-        _buttons.push_back(button);
-    if (hold)
-        _holds.push_back(hold);
-
-    Color tint{1, 1, 1, 1};
-    if (button)
-        tint = button->StateColor();
-    if (hold)
-        tint = hold->StateColor();
+    const Color tint = handler ? handler->StateColor() : Color{1, 1, 1, 1};
     if (graphic) {
         if (!mask || mask->_showMaskGraphic)
             _items.push_back({graphic, isText, topLeft, bottomRight, here._clip, tint, here._alpha,
@@ -206,13 +226,15 @@ void UiSystem::VisitObject(Object& object, Canvas& canvas, const Visit& parent) 
         VisitObject(*child, canvas, here);
 }
 
-void UiSystem::VisibleButtons(std::vector<ButtonView>& out) const {
+void UiSystemData::VisibleButtons(std::vector<UiSystem::ButtonView>& out) const {
     const Vec2 screen = ScreenSize();
     const float toReference = screen.y > 0 ? 720.0f / screen.y : 1.0f;
     for (const Hit& hit : _hits) {
-        auto* button = dynamic_cast<Button*>(hit._handler);
         // A button's own rect, not a label or picture inside it.
-        if (!button || &button->GetObject() != hit._object)
+        Button* button = nullptr;
+        if (hit._handler && &hit._handler->ControlComponent().GetObject() == hit._object)
+            button = dynamic_cast<Button*>(&hit._handler->ControlComponent());
+        if (!button)
             continue;
         const Vec2 min = glm::max(hit._min, Vec2(0, 0));
         const Vec2 max = glm::min(hit._max, screen);
@@ -220,19 +242,19 @@ void UiSystem::VisibleButtons(std::vector<ButtonView>& out) const {
             continue;  // off screen
         const Vec2 centre = (hit._min + hit._max) * 0.5f;
         const Hit* top = TopHit(centre);
-        ButtonView view;
+        UiSystem::ButtonView view;
         view._button = button;
         view._min = hit._min * toReference;
         view._max = hit._max * toReference;
         view._pressable = hit._interactable && button->Interactable() && top &&
-                          top->_handler == button && top->_interactable;
+                          top->_handler == hit._handler && top->_interactable;
         out.push_back(view);
     }
 }
 
-nlohmann::json UiSystem::ButtonsJson(const std::vector<ButtonView>& buttons) {
+nlohmann::json UiSystem::ButtonsJson(const std::vector<UiSystem::ButtonView>& buttons) {
     nlohmann::json list = nlohmann::json::array();
-    for (const ButtonView& view : buttons) {
+    for (const UiSystem::ButtonView& view : buttons) {
         const Object& object = view._button->GetObject();
         const Vec2 size = view._max - view._min;
         list.push_back({{"name", object.Name()},
@@ -245,7 +267,7 @@ nlohmann::json UiSystem::ButtonsJson(const std::vector<ButtonView>& buttons) {
 
 // --- Pointers ----------------------------------------------------------------------------
 
-const UiSystem::Hit* UiSystem::TopHit(const Vec2& pixel) const {
+const UiSystemData::Hit* UiSystemData::TopHit(const Vec2& pixel) const {
     for (size_t i = _hits.size(); i-- > 0;) {
         const Hit& h = _hits[i];
         if (pixel.x >= h._min.x && pixel.x <= h._max.x && pixel.y >= h._min.y &&
@@ -256,65 +278,68 @@ const UiSystem::Hit* UiSystem::TopHit(const Vec2& pixel) const {
 }
 
 Object* UiSystem::HitTest(const Vec2& pixel) const {
-    const Hit* hit = TopHit(pixel);
+    const UiSystemData::Hit* hit = _data->TopHit(pixel);
     return hit ? hit->_object : nullptr;
 }
 
 bool UiSystem::PointerCapturedByUi(int64_t pointerId) const {
-    for (const Capture& c : _captures)
+    for (const UiSystemData::Capture& c : _data->_captures)
         if (c._used && c._pointer == pointerId)
             return true;
     return false;
 }
 
-UiSystem::Capture* UiSystem::FindCapture(int64_t pointer) {
+UiSystemData::Capture* UiSystemData::FindCapture(int64_t pointer) {
     for (Capture& c : _captures)
         if (c._used && c._pointer == pointer)
             return &c;
     return nullptr;
 }
 
-void UiSystem::Begin(Capture& capture, const Pointer& pointer) {
+void UiSystemData::Begin(Capture& capture, const Pointer& pointer) {
     const Hit* hit = TopHit(pointer._position);
-    capture._handler = nullptr;
+    capture._handler = {};
     if (!hit || !hit->_handler || !hit->_interactable)
         return;
-    Component* handler = hit->_handler;
-    if (auto* button = dynamic_cast<Button*>(handler)) {
-        if (!button->Interactable())
-            return;
-        capture._handler = button;
-    } else if (auto* stick = dynamic_cast<Joystick*>(handler)) {
-        // A second finger on a stick that is already held does nothing.
-        if (stick->Grab(pointer._id, pointer._position, hit->_scale))
-            capture._handler = stick;
-    } else if (auto* hold = dynamic_cast<HoldButton*>(handler)) {
-        hold->Grab();
-        capture._handler = hold;
-    }
+    PointerControl* control = hit->_handler;
+    if (control->TakePointer(pointer, hit->_scale))
+        capture._handler = {Handle<Component>(&control->ControlComponent()), control};
 }
 
-void UiSystem::Release(Capture& capture, bool click, const Vec2& pixel) {
-    Component* handler = capture._handler.Get();
-    capture._handler = nullptr;
-    if (!handler)
+void UiSystemData::Release(Capture& capture, bool click, const Vec2& pixel) {
+    const ControlRef held = capture._handler;
+    capture._handler = {};
+    PointerControl* control = held.Get();
+    if (!control || !control->LetGoOfPointer() || !click)
         return;
-    if (auto* button = dynamic_cast<Button*>(handler)) {
-        const Hit* hit = click ? TopHit(pixel) : nullptr;
-        if (hit && hit->_handler == button && hit->_interactable && button->Interactable())
-            _clicked.push_back(button);
-    } else if (auto* stick = dynamic_cast<Joystick*>(handler)) {
-        stick->Release();
-    } else if (auto* hold = dynamic_cast<HoldButton*>(handler)) {
-        hold->Release();
-    }
+    const Hit* hit = TopHit(pixel);
+    if (hit && hit->_handler == control && hit->_interactable)
+        _clicked.push_back(held);
 }
 
-void UiSystem::PollInput() {
+void UiSystemData::PollInput() {
     Layout();
     InputSystem* input = _engine.Server<InputSystem>();
     const std::vector<Pointer>* pointers = input ? &input->Pointers() : nullptr;
+    ReleaseLostCaptures(pointers);
+    for (Button* b : _buttons)
+        b->_pressed = false;
+    if (pointers)
+        RoutePointers(*pointers);
+    if (input)
+        PressKeyedButtons(*input);
+    // Presses run after routing, since an operation may show, hide or destroy canvas parts.
+    for (size_t i = 0; i < _clicked.size(); ++i)
+        if (PointerControl* control = _clicked[i].Get()) {
+            ++_presses;
+            control->Press();
+        }
+    _clicked.clear();
+    if (input)
+        WriteControls(*input);
+}
 
+void UiSystemData::ReleaseLostCaptures(const std::vector<Pointer>* pointers) {
     // Captures whose pointer ended last frame are done now.
     for (Capture& c : _captures)
         if (c._used && c._ending)
@@ -332,100 +357,75 @@ void UiSystem::PollInput() {
             c = Capture{};
         }
     }
-    for (Button* b : _buttons)
-        b->_pressed = false;
-
-    if (pointers) {
-        for (const Pointer& p : *pointers) {
-            Capture* capture = FindCapture(p._id);
-            if (!capture && p._began && TopHit(p._position)) {
-                for (Capture& c : _captures) {
-                    if (c._used)
-                        continue;
-                    c._used = true;
-                    c._pointer = p._id;
-                    Begin(c, p);
-                    capture = &c;
-                    break;
-                }
-            }
-            if (!capture)
-                continue;  // this pointer belongs to the world
-            Component* handler = capture->_handler.Get();
-            if (handler && !handler->IsActiveAndEnabled()) {
-                Release(*capture, false, {});
-                handler = nullptr;
-            }
-            if (auto* stick = dynamic_cast<Joystick*>(handler))
-                stick->Drag(p._position);
-            if (auto* button = dynamic_cast<Button*>(handler)) {
-                const Hit* hit = TopHit(p._position);
-                button->_pressed = !p._ended && hit && hit->_handler == button;
-            }
-            if (p._ended) {
-                Release(*capture, true, p._position);
-                capture->_ending = true;
-            }
-        }
-    }
-
-    if (input) {
-        for (Button* b : _buttons) {
-            if (b->_key.empty() || !b->Interactable() || !input->KeyPressed(b->_key))
-                continue;
-            bool reachable = true;  // a non-interactable group above it disables its key too
-            for (const Hit& h : _hits)
-                if (h._handler == b)
-                    reachable = h._interactable;
-            if (reachable)
-                _clicked.push_back(b);
-        }
-    }
-    // Presses run after routing, since an operation may show, hide or destroy canvas parts.
-    for (size_t i = 0; i < _clicked.size(); ++i)
-        if (Button* b = _clicked[i].Get()) {
-            ++_presses;
-            b->Press();
-        }
-    _clicked.clear();
-
-    if (input)
-        WriteControls(*input);
 }
 
-void UiSystem::WriteControls(InputSystem& input) {
-    _wroteThisFrame.clear();
-    for (Joystick* s : _sticks) {
-        if (!s->IsActiveAndEnabled())
-            continue;
-        s->WriteAxes(input);
-        _wroteThisFrame.push_back(Handle<Component>(s));
+void UiSystemData::RoutePointers(const std::vector<Pointer>& pointers) {
+    for (const Pointer& p : pointers) {
+        Capture* capture = FindCapture(p._id);
+        if (!capture && p._began && TopHit(p._position)) {
+            for (Capture& c : _captures) {
+                if (c._used)
+                    continue;
+                c._used = true;
+                c._pointer = p._id;
+                Begin(c, p);
+                capture = &c;
+                break;
+            }
+        }
+        if (!capture)
+            continue;  // this pointer belongs to the world
+        PointerControl* control = capture->_handler.Get();
+        if (control && !control->ControlComponent().IsActiveAndEnabled()) {
+            Release(*capture, false, {});
+            control = nullptr;
+        }
+        if (control) {
+            const Hit* hit = TopHit(p._position);
+            control->FollowPointer(p, hit && hit->_handler == control);
+        }
+        if (p._ended) {
+            Release(*capture, true, p._position);
+            capture->_ending = true;
+        }
     }
-    for (HoldButton* h : _holds) {
-        if (!h->IsActiveAndEnabled())
+}
+
+void UiSystemData::PressKeyedButtons(const InputSystem& input) {
+    for (Button* b : _buttons) {
+        if (b->_key.empty() || !b->Interactable() || !input.KeyPressed(b->_key))
             continue;
-        h->WriteButton(input);
-        _wroteThisFrame.push_back(Handle<Component>(h));
+        bool reachable = true;  // a non-interactable group above it disables its key too
+        for (const Hit& h : _hits)
+            if (h._handler == b)
+                reachable = h._interactable;
+        if (reachable)
+            _clicked.push_back({Handle<Component>(b), b});
+    }
+}
+
+void UiSystemData::WriteControls(InputSystem& input) {
+    _wroteThisFrame.clear();
+    for (PointerControl* control : _writers) {
+        Component& component = control->ControlComponent();
+        if (!component.IsActiveAndEnabled())
+            continue;
+        control->WriteInput(input);
+        _wroteThisFrame.push_back({Handle<Component>(&component), control});
     }
     // A control hidden since last frame (the sticks while driving) is centred or released now
     // rather than left to time out.
-    for (const Handle<Component>& last : _wroteLastFrame) {
-        Component* c = last.Get();
-        if (!c || std::find(_wroteThisFrame.begin(), _wroteThisFrame.end(), last) !=
-                      _wroteThisFrame.end())
+    for (const ControlRef& last : _wroteLastFrame) {
+        PointerControl* control = last.Get();
+        if (!control || std::find(_wroteThisFrame.begin(), _wroteThisFrame.end(), last) !=
+                            _wroteThisFrame.end())
             continue;
-        if (auto* s = dynamic_cast<Joystick*>(c)) {
-            s->Release();
-            s->WriteAxes(input);
-        } else if (auto* h = dynamic_cast<HoldButton*>(c)) {
-            h->ReleaseAll();
-            h->WriteButton(input);
-        }
+        control->Rest(input);
     }
     std::swap(_wroteLastFrame, _wroteThisFrame);
 }
 
-void UiSystem::OnSceneUnloaded() {
+void UiSystemData::Clear() {
     // The components the captures point at are gone; their handles read as empty.
     for (Capture& c : _captures)
         c = Capture{};
@@ -433,14 +433,13 @@ void UiSystem::OnSceneUnloaded() {
     _items.clear();
     _hits.clear();
     _buttons.clear();
-    _sticks.clear();
-    _holds.clear();
+    _writers.clear();
     _canvases.clear();
 }
 
 // --- Drawing -----------------------------------------------------------------------------
 
-void UiSystem::EnsureTextures() {
+void UiSystemData::EnsureTextures() {
     if (_texturesMade || !_renderer)
         return;
     _texturesMade = true;
@@ -454,7 +453,7 @@ void UiSystem::EnsureTextures() {
     _textures[size_t(SpriteShape::RoundedRect)] = _textures[size_t(SpriteShape::Circle)];
 }
 
-void UiSystem::Render() {
+void UiSystemData::Render() {
     Layout();
     _quadsDrawn = _textsDrawn = 0;
     if (!_renderer)
@@ -468,7 +467,7 @@ void UiSystem::Render() {
     }
 }
 
-void UiSystem::DrawImage(const Item& item, const Image& image) {
+void UiSystemData::DrawImage(const Item& item, const Image& image) {
     Quad2D q;
     q._min = item._min;
     q._max = item._max;
@@ -525,7 +524,7 @@ void UiSystem::DrawImage(const Item& item, const Image& image) {
     ++_quadsDrawn;
 }
 
-void UiSystem::DrawText(const Item& item, const Text& text) {
+void UiSystemData::DrawText(const Item& item, const Text& text) {
     if (text._text.empty())
         return;
     Text2D t;
