@@ -6,6 +6,7 @@
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -62,6 +63,10 @@ struct HordeFarm {
         player = world.Find("Player Root/Player")->GetComponent<PlayerControllerScript>();
         player->_isImmortal = true;  // the horde keeps hunting a player it cannot kill
         Frames(12);                  // the manager fills its pool
+        // The horde alone: a bonus drop copies its template, a rare event and not the work of
+        // a steady frame, so the manager's timed drops are stopped here.
+        if (GameManagerScript* manager = GameManagerScript::Instance)
+            manager->StopAllRoutines();
         Random random(99);
         for (size_t i = 0; i < pool->ChildCount(); ++i) {
             Object* z = pool->Child(i);
@@ -76,7 +81,7 @@ struct HordeFarm {
             z->SetActive(true);
             zombies.push_back(zombie);
         }
-        Frames(150);  // out of the ground and on their way
+        Frames(1200);  // out of the ground and round the player, as a horde ends up
         return zombies.size() == size_t(kHorde);
     }
     void Frames(int n) {
@@ -91,6 +96,27 @@ void Report(benchmark::State& state, size_t allocations, size_t frames) {
     state.counters["zombies"] = kHorde;
 }
 
+// Time per frame spent in each of two parts of a step: the searches with the steering, and the
+// physics step.
+struct SplitTimer {
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point _last;
+    Clock::duration _parts[2]{};
+    void Start() { _last = Clock::now(); }
+    void Lap(int part) {
+        const Clock::time_point now = Clock::now();
+        _parts[part] += now - _last;
+        _last = now;
+    }
+    void Report(benchmark::State& state, size_t frames, const char* first, const char* second) {
+        const auto us = [&](Clock::duration d) {
+            return std::chrono::duration<double, std::micro>(d).count() / double(frames);
+        };
+        state.counters[first] = us(_parts[0]);
+        state.counters[second] = us(_parts[1]);
+    }
+};
+
 // The horde's own work in one frame with one physics step: every zombie's path query and
 // steering, its animation parameters, its turn and push, then the step with its contacts.
 void BM_HordeSim(benchmark::State& state) {
@@ -99,17 +125,22 @@ void BM_HordeSim(benchmark::State& state) {
         state.SkipWithError("Old Farm with the horde did not load");
         return;
     }
+    SplitTimer split;
     auto step = [&] {
+        split.Start();
         for (ZombieControllerScript* z : farm.zombies) {
             z->GenerateWayPoint();
             z->UpdateAnimationState();
         }
         for (ZombieControllerScript* z : farm.zombies)
             z->TurnAndMove();
+        split.Lap(0);
         farm.physics.FixedStep(Time::kFixedDeltaTime);
+        split.Lap(1);
     };
     for (int i = 0; i < 60; ++i)
         step();
+    split = {};
     const size_t before = bench::AllocationCount();
     size_t frames = 0;
     for (auto _ : state) {
@@ -117,6 +148,7 @@ void BM_HordeSim(benchmark::State& state) {
         ++frames;
     }
     Report(state, bench::AllocationCount() - before, frames);
+    split.Report(state, frames, "paths_us", "physics_us");
     int attacking = 0;
     for (const ZombieControllerScript* z : farm.zombies)
         attacking += z->_isAttacking ? 1 : 0;
@@ -225,7 +257,9 @@ void BM_HordeLimit(benchmark::State& state) {
     float straight[NavPath::kMaxCorners * 3];
     RawHorde raw(starts);
     size_t corners = 0;
+    SplitTimer split;
     auto step = [&] {
+        split.Start();
         for (const Vec3& start : starts) {
             dtPolyRef startRef = 0, endRef = 0;
             float startPos[3], endPos[3];
@@ -239,10 +273,13 @@ void BM_HordeLimit(benchmark::State& state) {
                                         nullptr, &cornerCount, NavPath::kMaxCorners);
             corners += size_t(cornerCount);
         }
+        split.Lap(0);
         benchmark::DoNotOptimize(raw.Step(btVector3(goal.x, goal.y, goal.z)));
+        split.Lap(1);
     };
     for (int i = 0; i < 60; ++i)
         step();
+    split = {};
     const size_t before = bench::AllocationCount();
     size_t frames = 0;
     for (auto _ : state) {
@@ -250,6 +287,7 @@ void BM_HordeLimit(benchmark::State& state) {
         ++frames;
     }
     Report(state, bench::AllocationCount() - before, frames);
+    split.Report(state, frames, "paths_us", "physics_us");
     state.counters["corners/query"] = double(corners) / double((frames + 60) * starts.size());
     dtFreeNavMeshQuery(query);
 }

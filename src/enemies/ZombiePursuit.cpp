@@ -13,6 +13,7 @@ constexpr AnimatorParam kIsAttacking("IsAttacking");
 constexpr AnimatorParam kGetDamage("GetDamage");
 constexpr float kAttackReach = 10;
 constexpr float kTurnRate = 2.5f;
+constexpr float kSameFacing = 0.9999999f;
 constexpr float kRunOverSpeed = 5;
 constexpr float kBurstSpeed = 25;
 constexpr float kBurstHeight = 1.5f;
@@ -82,7 +83,12 @@ void ZombieControllerScript::TurnAndMove() {
     if (glm::length(_moveVector) > 0) {
         const Quat target = math::LookRotation(glm::normalize(_moveVector), _vectorUp);
         const float t = std::min(1.0f, kTurnRate * GetEngine().GetTime().FixedDeltaTime());
-        rb->SetRotation(Nlerp(rb->Rotation(), target, t));
+        const Quat current = rb->Rotation();
+        const Quat turned = Nlerp(current, target, t);
+        // Facing its way already (within a few hundredths of a degree): writing the same pose
+        // again would only move a whole rig's worth of transforms.
+        if (std::abs(glm::dot(current, turned)) < kSameFacing)
+            rb->SetRotation(turned);
     }
     rb->SetVelocity(_moveVector * _speed);
 }

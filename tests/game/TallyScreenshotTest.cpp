@@ -1,5 +1,6 @@
-// The round-end panel drawn on Old Farm in a real window, in the middle of its count-up. Set
-// HH_SHOT_DIR to keep the picture (tally.png) for a person to look at.
+// The round-end panel drawn on Old Farm in a real window, in the middle of its count-up and
+// finished with its payout. Set HH_SHOT_DIR to keep the pictures (tally.png, tally-payout.png)
+// for a person to look at.
 #include <gtest/gtest.h>
 
 #include "game/GameManagerScript.h"
@@ -52,4 +53,22 @@ TEST(TallyScreenshot, ThePanelUnfoldsOverTheFrozenFarmAndCountsUp) {
     EXPECT_GT(header.x, header.z + 80) << "header";
     EXPECT_EQ(engine.GetTime().TimeScale(), 0);
     scene.KeepPicture("tally.png");
+
+    // The whole panel at the end: the payout of 20 kills and both buttons ready.
+    Text* money =
+        canvas->Find("RoundEnd Panel/Money Mask/Money Panel/Text Mask/Text")->GetComponent<Text>();
+    Button* next = canvas->Find("RoundEnd Panel/Continue Button")->GetComponent<Button>();
+    frames = 0;
+    while (!next->Interactable() && frames++ < 60 * 12)
+        frame(false);
+    ASSERT_TRUE(next->Interactable()) << "the tally ends with its buttons";
+    for (int i = 0; i < 40; ++i)  // the payout panels and buttons finish unfolding
+        frame(false);
+    frame(true);
+    EXPECT_EQ(money->GetText(), "100");
+    EXPECT_EQ(canvas->Find("RoundEnd Panel/Spares Mask/Spares Panel/Text Mask/Text")
+                  ->GetComponent<Text>()
+                  ->GetText(),
+              "1");
+    scene.KeepPicture("tally-payout.png");
 }

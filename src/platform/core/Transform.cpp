@@ -25,8 +25,13 @@ void Transform::SetLocalScale(const Vec3& s) {
 
 const Mat4& Transform::WorldMatrix() const {
     if (_dirty) {
-        Mat4 local = glm::translate(Mat4(1.0f), _localPosition) * glm::mat4_cast(_localRotation) *
-                     glm::scale(Mat4(1.0f), _localScale);
+        // Translation, rotation and scale written straight into one matrix: the same product
+        // as composing the three, without two full matrix multiplications per object.
+        Mat4 local = glm::mat4_cast(_localRotation);
+        local[0] *= _localScale.x;
+        local[1] *= _localScale.y;
+        local[2] *= _localScale.z;
+        local[3] = Vec4(_localPosition, 1);
         const Object* parent = _owner.Parent();
         _world = parent ? parent->GetTransform().WorldMatrix() * local : local;
         _dirty = false;
@@ -55,8 +60,17 @@ void Transform::SetRotation(const Quat& q) {
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
-    SetPosition(p);
-    SetRotation(q);
+    // One pass over the subtree instead of two: the physics writes every moving body so.
+    const Object* parent = _owner.Parent();
+    if (parent) {
+        const Transform& pt = parent->GetTransform();
+        _localPosition = pt.InverseTransformPoint(p);
+        _localRotation = glm::normalize(glm::inverse(pt.Rotation()) * q);
+    } else {
+        _localPosition = p;
+        _localRotation = glm::normalize(q);
+    }
+    MarkDirty();
 }
 
 void Transform::Rotate(const Vec3& localAxis, float degrees) {

@@ -104,8 +104,10 @@ struct WorldData {
     std::vector<VehicleController*> _vehicles;
     std::vector<RagdollController*> _ragdolls;
     std::vector<CollisionPainter*> _painters;
-    std::vector<ContactPair> _contacts;  // sorted; overlapping after the last step
+    // (trigger, touched collider), sorted; a pair of two triggers is owned by the lower id.
+    std::vector<ContactPair> _contacts;  // overlapping after the last step
     std::vector<ContactPair> _current;
+    std::vector<Collider*> _triggers;  // this step's, by id
     struct Event {
         ContactPair _pair;
         bool _enter;

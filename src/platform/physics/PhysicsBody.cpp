@@ -207,6 +207,9 @@ void PhysicsBody::SetSimulated(bool simulated) {
     if (_simulated == simulated)
         return;
     _simulated = simulated;
+    // Its size may have changed while it was out; the next sync builds its shape anew then.
+    if (simulated && glm::abs(GetTransform().LossyScale()) != _data->_builtScale)
+        _data->_shapeDirty = true;
     if (GetServer())
         GetServer()->AddBody(*this);  // takes the rigid body in or out of the world
 }

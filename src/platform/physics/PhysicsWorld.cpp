@@ -162,8 +162,14 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
         std::remove_if(contacts.begin(), contacts.end(),
                        [id](const detail::ContactPair& p) { return p._a == id || p._b == id; }),
         contacts.end());
-    if (d._inCompound && d._body)
-        PhysicsAccess::Data(*d._body)._shapeDirty = true;
+    if (d._inCompound && d._body) {
+        BodyData& bd = PhysicsAccess::Data(*d._body);
+        bd._shapeDirty = true;
+        // A body of this one collider collides as its shape: it must not keep the shape of a
+        // collider that may be gone before the next step rebuilds the body.
+        if (bd._rigid->getCollisionShape() == d._shape.get())
+            bd._rigid->setCollisionShape(&bd._compound);
+    }
     if (d._objectInWorld)
         _data->_world.removeCollisionObject(d._object.get());
     d._objectInWorld = false;
@@ -247,6 +253,7 @@ void PhysicsWorld::RemoveBody(PhysicsBody& b) {
         cd._inCompound = false;
         cd._needsAttach = true;
     }
+    d._rigid->setCollisionShape(&d._compound);  // never left on a collider's own shape
     while (d._compound.getNumChildShapes() > 0)
         d._compound.removeChildShapeByIndex(d._compound.getNumChildShapes() - 1);
     d._children.clear();

@@ -40,7 +40,24 @@ struct TriggerCallback : btCollisionWorld::ContactResultCallback {
     Collider* _collider = nullptr;
     std::vector<detail::ContactPair>* _out = nullptr;
 
-    bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    // What could never be reported is left out before the narrow phase: the trigger's own
+    // body and object, and a trigger that meets this one in its own test.
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const PhysicsBody* own = _collider->AttachedBody();
+        if (object->getUserIndex() == 2)
+            return !own || object->getUserPointer() != own;
+        if (object->getUserIndex() == 1) {
+            const auto* o = static_cast<const Collider*>(object->getUserPointer());
+            if (o == _collider || &o->GetObject() == &_collider->GetObject())
+                return false;
+            if (own && o->AttachedBody() == own)
+                return false;
+            if (o->IsTrigger() && o->RegistryId().Key() < _collider->RegistryId().Key())
+                return false;
+        }
+        return true;
+    }
 
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                              const btCollisionObjectWrapper* w1, int, int) override {
@@ -55,9 +72,13 @@ struct TriggerCallback : btCollisionWorld::ContactResultCallback {
         PhysicsBody* a = _collider->AttachedBody();
         if (a && a == o->AttachedBody())
             return 0;
-        detail::ContactPair pair{_collider->RegistryId(), o->RegistryId()};
-        if (pair._b.Key() < pair._a.Key())
-            std::swap(pair._a, pair._b);
+        const detail::ContactPair pair{_collider->RegistryId(), o->RegistryId()};
+        // Two triggers find each other: the pair belongs to the one tested first.
+        if (o->IsTrigger() && pair._b.Key() < pair._a.Key())
+            return 0;
+        // A touch reports each point of its manifold in a row: the pair is kept once.
+        if (!_out->empty() && _out->back() == pair)
+            return 0;
         _out->push_back(pair);
         return 0;
     }
@@ -78,10 +99,11 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
         Collider* c = nullptr;
         if (object->getUserIndex() == 1) {
             c = static_cast<Collider*>(object->getUserPointer());
-        } else if (object->getUserIndex() == 2 && r.m_localShapeInfo) {
+        } else if (object->getUserIndex() == 2) {
             auto* body = static_cast<PhysicsBody*>(object->getUserPointer());
             const auto& children = PhysicsAccess::Data(*body)._children;
-            const int index = r.m_localShapeInfo->m_triangleIndex;
+            // A body of one collider is hit as that shape itself, without a child index.
+            const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
             if (index >= 0 && index < int(children.size()))
                 c = children[size_t(index)];
         }
@@ -105,20 +127,30 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 }  // namespace
 
 void PhysicsWorld::ReportTriggers() {
+    // Each pair is (trigger, what it touches), the triggers taken in the order of their ids,
+    // so sorting each trigger's few touches sorts the whole list: a crowd of triggers costs a
+    // small sort per trigger instead of one sort of thousands of pairs.
+    auto& triggers = _data->_triggers;
+    triggers.clear();
+    for (Collider* c : _data->_colliders)
+        if (PhysicsAccess::Data(*c)._objectInWorld && c->IsTrigger())
+            triggers.push_back(c);
+    std::sort(triggers.begin(), triggers.end(), [](const Collider* a, const Collider* b) {
+        return a->RegistryId().Key() < b->RegistryId().Key();
+    });
     auto& current = _data->_current;
     current.clear();
     TriggerCallback callback;
     callback._out = &current;
-    for (Collider* c : _data->_colliders) {
+    for (Collider* c : triggers) {
         ColliderData& d = PhysicsAccess::Data(*c);
-        if (!d._objectInWorld || !c->IsTrigger())
-            continue;
+        const auto first = ptrdiff_t(current.size());
         callback._self = d._object.get();
         callback._collider = c;
         _data->_world.contactTest(d._object.get(), callback);
+        std::sort(current.begin() + first, current.end());
+        current.erase(std::unique(current.begin() + first, current.end()), current.end());
     }
-    std::sort(current.begin(), current.end());
-    current.erase(std::unique(current.begin(), current.end()), current.end());
 
     auto& previous = _data->_contacts;
     auto& events = _data->_events;

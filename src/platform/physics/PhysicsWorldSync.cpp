@@ -37,6 +37,22 @@ btTransform ColliderPose(Collider& c) {
     return ToBt(c.WorldCenter(), t.Rotation());
 }
 
+// A body of one collider at its centre collides as that shape itself: a compound of one
+// child costs a tree walk and a child algorithm per pair, which a crowd of characters feels.
+btCollisionShape* SimplestShape(btCompoundShape& compound) {
+    if (compound.getNumChildShapes() != 1)
+        return &compound;
+    const btTransform& child = compound.getChildTransform(0);
+    const btMatrix3x3& basis = child.getBasis();
+    const btMatrix3x3 identity = btMatrix3x3::getIdentity();
+    for (int r = 0; r < 3; ++r)
+        if ((basis[r] - identity[r]).length2() > 1e-10f)
+            return &compound;
+    if (child.getOrigin().length2() > 1e-10f)
+        return &compound;
+    return compound.getChildShape(0);
+}
+
 bool IsDynamic(const PhysicsBody& b) {
     return !b._isKinematic && b._mass > 0;
 }
@@ -159,12 +175,16 @@ void PhysicsWorld::RebuildCompounds() {
     for (PhysicsBody* b : _data->_bodies) {
         BodyData& d = PhysicsAccess::Data(*b);
         const Transform& t = b->GetTransform();
-        // A character grown at spawn: its shapes grow with it.
-        if (t.Version() != d._syncedVersion && glm::abs(t.LossyScale()) != d._builtScale)
+        // A character grown at spawn: its shapes grow with it. A body out of the simulation
+        // (a ragdoll's bone while the animation drives it) is measured when it comes back.
+        if (b->IsSimulated() && t.Version() != d._syncedVersion &&
+            glm::abs(t.LossyScale()) != d._builtScale)
             d._shapeDirty = true;
         if (!d._shapeDirty)
             continue;
         anyDirty = true;
+        // Back on the compound before its children's shapes are rebuilt under it.
+        d._rigid->setCollisionShape(&d._compound);
         d._builtScale = glm::abs(t.LossyScale());
         while (d._compound.getNumChildShapes() > 0)
             d._compound.removeChildShapeByIndex(d._compound.getNumChildShapes() - 1);
@@ -205,6 +225,7 @@ void PhysicsWorld::FinishCompound(PhysicsBody& b) {
         const Vec3 offset = inverse * (c->WorldCenter() - com);
         d._compound.addChildShape(ToBt(offset, local), PhysicsAccess::Data(*c)._shape.get());
     }
+    d._rigid->setCollisionShape(SimplestShape(d._compound));
     d._syncedVersion = ~0u;
     if (d._rigidInWorld) {
         // Re-entering cleans the broadphase pairs cached for the old shape.
