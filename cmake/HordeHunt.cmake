@@ -1,6 +1,10 @@
 # Shared compile settings for every target of the game.
 add_library(hh_options INTERFACE)
 target_compile_options(hh_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
+# A name that hides another, a polymorphic base without a virtual destructor, an overload that
+# hides a virtual: the code has none of them, and the build keeps it so.
+target_compile_options(hh_options INTERFACE
+  $<$<COMPILE_LANGUAGE:CXX>:-Wshadow -Wnon-virtual-dtor -Woverloaded-virtual>)
 if(HH_WARNINGS_AS_ERRORS)
   target_compile_options(hh_options INTERFACE -Werror)
 endif()

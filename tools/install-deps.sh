@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs when any is missing.
-# Usage: tools/install-deps.sh [--test]   (--test adds what the test suite needs: Xvfb, Mesa)
+# Usage: tools/install-deps.sh [--test]   (--test adds what the checks need: Xvfb, clang-format)
 set -euo pipefail
 
 packages=(
@@ -11,7 +11,7 @@ packages=(
   libgl1-mesa-dri libegl1 libgles2
 )
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(xvfb xauth)
+  packages+=(xvfb xauth clang-format)
 fi
 
 missing=()

@@ -1,7 +1,8 @@
 #include "app/AppOptions.h"
 
 #include <charconv>
-#include <cstring>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/ads/Ads.h"
 #include "platform/core/Log.h"
@@ -38,109 +39,144 @@ const char* UsageText() {
            "  --verbose           log info lines too\n";
 }
 
+namespace {
+
+// The flags that stand alone.
+bool* SwitchFor(AppOptions& o, std::string_view flag) {
+    if (flag == "--help" || flag == "-h")
+        return &o._help;
+    if (flag == "--headless")
+        return &o._headless;
+    if (flag == "--autoplay")
+        return &o._autoplay;
+    if (flag == "--verbose")
+        return &o._verbose;
+    return nullptr;
+}
+
+// The flags whose value is a file or folder.
+std::string* PathFor(AppOptions& o, std::string_view flag) {
+    if (flag == "--assets")
+        return &o._assetsDir;
+    if (flag == "--data-dir")
+        return &o._dataDir;
+    if (flag == "--screenshot")
+        return &o._screenshot;
+    if (flag == "--record")
+        return &o._record;
+    if (flag == "--replay")
+        return &o._replay;
+    if (flag == "--report")
+        return &o._report;
+    return nullptr;
+}
+
+// WIDTHxHEIGHT, within what a window can be.
+bool ParseWindowSize(const std::string& v, AppOptions& o, std::string& error) {
+    const size_t x = v.find('x');
+    int w = 0, h = 0;
+    if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
+        !ParseNumber(v.substr(x + 1), h) || w < 160 || h < 120 || w > 8192 || h > 8192)
+        return error = "--window needs WIDTHxHEIGHT (160x120 to 8192x8192), got '" + v + "'",
+               false;
+    o._windowWidth = w;
+    o._windowHeight = h;
+    return true;
+}
+
+using ParseValue = bool (*)(const std::string& v, AppOptions& o, std::string& error);
+
+// The other flags that take a value, each with what makes of it an option, or an error.
+struct ValueFlag {
+    std::string_view _flag;
+    ParseValue _parse;
+};
+
+constexpr ValueFlag kValueFlags[] = {
+    {"--scene",
+     [](const std::string& v, AppOptions& o, std::string& error) {
+         if (v.empty())
+             return error = "--scene needs a name", false;
+         o._scene = v;
+         return true;
+     }},
+    {"--frames",
+     [](const std::string& v, AppOptions& o, std::string& error) {
+         int64_t n;
+         if (!ParseNumber(v, n) || n < 0)
+             return error = "--frames needs a whole number >= 0, got '" + v + "'", false;
+         o._frames = n;
+         return true;
+     }},
+    {"--seconds",
+     [](const std::string& v, AppOptions& o, std::string& error) {
+         char* end = nullptr;
+         const double s = std::strtod(v.c_str(), &end);
+         if (v.empty() || *end != '\0' || !(s >= 0) || s > 1e7)
+             return error = "--seconds needs a number of seconds >= 0, got '" + v + "'", false;
+         o._seconds = s;
+         return true;
+     }},
+    {"--seed",
+     [](const std::string& v, AppOptions& o, std::string& error) {
+         if (!ParseNumber(v, o._seed))
+             return error = "--seed needs a whole number >= 0, got '" + v + "'", false;
+         o._seedGiven = true;
+         return true;
+     }},
+    {"--window", ParseWindowSize},
+    {"--quality",
+     [](const std::string& v, AppOptions& o, std::string& error) {
+         GraphicsQuality q;
+         if (!ParseQuality(v, q))
+             return error = "--quality needs low, medium or high, got '" + Log::Quote(v) + "'",
+                    false;
+         o._quality = q;
+         return true;
+     }},
+    {"--ads",
+     [](const std::string& v, AppOptions& o, std::string& error) {
+         if (!MakeAdProvider(v))
+             return error = "--ads needs ready, none, failed, skipped or finished, got '" +
+                            Log::Quote(v) + "'",
+                    false;
+         o._ads = v;
+         return true;
+     }},
+};
+
+ParseValue ValueParserFor(std::string_view flag) {
+    for (const ValueFlag& f : kValueFlags)
+        if (f._flag == flag)
+            return f._parse;
+    return nullptr;
+}
+
+}  // namespace
+
 bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= argc) {
-                error = flag + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        // An empty path would quietly mean "the default" or "here"; it is never what was meant.
-        auto path = [&](std::string& out) {
-            if (!value(out))
-                return false;
-            if (out.empty())
-                return error = flag + " needs a path, got an empty one", false;
-            return true;
-        };
-        std::string v;
-        if (flag == "--help" || flag == "-h") {
-            o._help = true;
-        } else if (flag == "--headless") {
-            o._headless = true;
-        } else if (flag == "--autoplay") {
-            o._autoplay = true;
-        } else if (flag == "--verbose") {
-            o._verbose = true;
-        } else if (flag == "--scene") {
-            if (!value(o._scene))
-                return false;
-            if (o._scene.empty())
-                return error = "--scene needs a name", false;
-        } else if (flag == "--frames") {
-            int64_t n;
-            if (!value(v))
-                return false;
-            if (!ParseNumber(v, n) || n < 0)
-                return error = "--frames needs a whole number >= 0, got '" + v + "'", false;
-            o._frames = n;
-        } else if (flag == "--seconds") {
-            if (!value(v))
-                return false;
-            char* end = nullptr;
-            const double s = std::strtod(v.c_str(), &end);
-            if (v.empty() || *end != '\0' || !(s >= 0) || s > 1e7)
-                return error = "--seconds needs a number of seconds >= 0, got '" + v + "'", false;
-            o._seconds = s;
-        } else if (flag == "--assets") {
-            if (!path(o._assetsDir))
-                return false;
-        } else if (flag == "--data-dir") {
-            if (!path(o._dataDir))
-                return false;
-        } else if (flag == "--seed") {
-            if (!value(v))
-                return false;
-            if (!ParseNumber(v, o._seed))
-                return error = "--seed needs a whole number >= 0, got '" + v + "'", false;
-            o._seedGiven = true;
-        } else if (flag == "--screenshot") {
-            if (!path(o._screenshot))
-                return false;
-        } else if (flag == "--window") {
-            if (!value(v))
-                return false;
-            const size_t x = v.find('x');
-            int w = 0, h = 0;
-            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
-                !ParseNumber(v.substr(x + 1), h) || w < 160 || h < 120 || w > 8192 || h > 8192)
-                return error =
-                           "--window needs WIDTHxHEIGHT (160x120 to 8192x8192), got '" + v + "'",
-                       false;
-            o._windowWidth = w;
-            o._windowHeight = h;
-        } else if (flag == "--record") {
-            if (!path(o._record))
-                return false;
-        } else if (flag == "--replay") {
-            if (!path(o._replay))
-                return false;
-        } else if (flag == "--quality") {
-            GraphicsQuality q;
-            if (!value(v))
-                return false;
-            if (!ParseQuality(v, q))
-                return error = "--quality needs low, medium or high, got '" + Log::Quote(v) + "'",
-                       false;
-            o._quality = q;
-        } else if (flag == "--report") {
-            if (!path(o._report))
-                return false;
-        } else if (flag == "--ads") {
-            if (!value(o._ads))
-                return false;
-            if (!MakeAdProvider(o._ads))
-                return error = "--ads needs ready, none, failed, skipped or finished, got '" +
-                               Log::Quote(o._ads) + "'",
-                       false;
-        } else {
-            error = "unknown argument '" + Log::Quote(flag) + "'";
-            return false;
+        if (bool* on = SwitchFor(o, flag)) {
+            *on = true;
+            continue;
         }
+        std::string* path = PathFor(o, flag);
+        const ParseValue parse = path ? nullptr : ValueParserFor(flag);
+        if (!path && !parse)
+            return error = "unknown argument '" + Log::Quote(flag) + "'", false;
+        if (i + 1 >= argc)
+            return error = flag + " needs a value", false;
+        const std::string value = argv[++i];
+        if (parse) {
+            if (!parse(value, o, error))
+                return false;
+            continue;
+        }
+        // An empty path would quietly mean "the default" or "here"; it is never what was meant.
+        if (value.empty())
+            return error = flag + " needs a path, got an empty one", false;
+        *path = value;
     }
     return true;
 }

@@ -2,13 +2,15 @@
 
 #include <array>
 
+#include "enemies/BystanderAnimatorParams.h"
+
 namespace hh {
 
 namespace {
-constexpr AnimatorParam kNpcAction("npcAction");
+using bystander_anim::kNpcAction;
 
 constexpr std::array<AnimatorParamDecl, 1> kParameters = {{
-    {"npcAction", AnimatorParamType::Int, 0},
+    {kNpcAction, AnimatorParamType::Int, 0},
 }};
 
 constexpr std::array<AnimatorStateDesc, BystanderAnimatorController::kStateCount> kStates = {{

@@ -1,10 +1,10 @@
 #include "enemies/NormalNPCScript.h"
 
+#include "enemies/BystanderAnimatorParams.h"
+
 namespace hh {
 
-namespace {
-constexpr AnimatorParam kNpcAction("npcAction");
-}
+using bystander_anim::kNpcAction;
 
 void NormalNPCScript::DeclareFields(FieldTable<NormalNPCScript>& table) {
     table.Field("_statesCount", &NormalNPCScript::_statesCount);

@@ -2,19 +2,18 @@
 
 #include <array>
 
+#include "enemies/ZombieAnimatorParams.h"
+
 namespace hh {
 
 namespace {
-constexpr AnimatorParam kZombieId("ZombieID");
-constexpr AnimatorParam kIsMoving("IsMoving");
-constexpr AnimatorParam kIsAttacking("IsAttacking");
-constexpr AnimatorParam kGetDamage("GetDamage");
+using namespace zombie_anim;
 
 constexpr std::array<AnimatorParamDecl, 4> kParameters = {{
-    {"ZombieID", AnimatorParamType::Int, 0},
-    {"IsMoving", AnimatorParamType::Bool, 0},
-    {"IsAttacking", AnimatorParamType::Bool, 0},
-    {"GetDamage", AnimatorParamType::Trigger, 0},
+    {kZombieId, AnimatorParamType::Int, 0},
+    {kIsMoving, AnimatorParamType::Bool, 0},
+    {kIsAttacking, AnimatorParamType::Bool, 0},
+    {kGetDamage, AnimatorParamType::Trigger, 0},
 }};
 
 constexpr std::array<AnimationEventDesc, 1> kAttackEvents = {{

@@ -1,12 +1,13 @@
 #include "enemies/ZombieControllerScript.h"
 
+#include "enemies/ZombieAnimatorParams.h"
 #include "game/GameManagerScript.h"
 #include "player/PlayerControllerScript.h"
 
 namespace hh {
 
 namespace {
-constexpr AnimatorParam kZombieId("ZombieID");
+using zombie_anim::kZombieId;
 constexpr const char* kRagdollName = "Ragdoll";
 constexpr const char* kBloodBones[3] = {"Hips_jnt", "Chest_jnt", "Head_jnt"};
 constexpr float kSinkDelay = 3;

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "enemies/ZombieAnimatorController.h"
+#include "enemies/ZombieAnimatorParams.h"
 #include "enemies/ZombieControllerScript.h"
 #include "platform/audio/Audio.h"
 #include "player/PlayerControllerScript.h"
@@ -8,9 +9,7 @@
 namespace hh {
 
 namespace {
-constexpr AnimatorParam kIsMoving("IsMoving");
-constexpr AnimatorParam kIsAttacking("IsAttacking");
-constexpr AnimatorParam kGetDamage("GetDamage");
+using namespace zombie_anim;
 constexpr float kAttackReach = 10;
 constexpr float kTurnRate = 2.5f;
 constexpr float kSameFacing = 0.9999999f;

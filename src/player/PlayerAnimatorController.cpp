@@ -10,13 +10,13 @@ namespace {
 using namespace player_anim;
 
 constexpr std::array<AnimatorParamDecl, 7> kParameters = {{
-    {"Horizontal", AnimatorParamType::Float, 0},
-    {"Vertical", AnimatorParamType::Float, 0},
-    {"IsAim", AnimatorParamType::Bool, 0},
-    {"IsMeleeAttacking", AnimatorParamType::Bool, 0},
-    {"IsSprint", AnimatorParamType::Bool, 0},
-    {"WeaponID", AnimatorParamType::Int, float(kMeleeWeapon)},
-    {"ChangeWeapon", AnimatorParamType::Trigger, 0},
+    {kHorizontal, AnimatorParamType::Float, 0},
+    {kVertical, AnimatorParamType::Float, 0},
+    {kIsAim, AnimatorParamType::Bool, 0},
+    {kIsMeleeAttacking, AnimatorParamType::Bool, 0},
+    {kIsSprint, AnimatorParamType::Bool, 0},
+    {kWeaponId, AnimatorParamType::Int, float(kMeleeWeapon)},
+    {kChangeWeapon, AnimatorParamType::Trigger, 0},
 }};
 
 // Move's cycle is one stride; its rate is the cadence, so a slow walk takes slow steps and

@@ -6,6 +6,7 @@
 #include "platform/input/Input.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
+#include "player/PlayerAnimatorParams.h"
 #include "player/PlayerControllerScript.h"
 #include "presentation/CameraControllerScript.h"
 #include "presentation/CanvasControllerScript.h"
@@ -13,7 +14,7 @@
 namespace hh {
 
 namespace {
-constexpr int kMeleeWeapon = 3;
+using namespace player_anim;
 constexpr int kEnterClip = 0;
 constexpr int kLeaveClip = 1;
 constexpr int kFuelClip = 2;

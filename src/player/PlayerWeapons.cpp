@@ -3,17 +3,14 @@
 #include "platform/physics/Physics.h"
 #include "player/CameraShake.h"
 #include "player/MissleScript.h"
+#include "player/PlayerAnimatorParams.h"
 #include "player/PlayerControllerScript.h"
 #include "presentation/CanvasControllerScript.h"
 
 namespace hh {
 
 namespace {
-constexpr AnimatorParam kWeaponId("WeaponID");
-constexpr AnimatorParam kChangeWeapon("ChangeWeapon");
-constexpr int kMeleeWeapon = 3;
-constexpr int kRocketLauncher = 4;
-constexpr int kShotgun = 5;
+using namespace player_anim;
 constexpr int kMeleeSlot = kMeleeWeapon - 1;
 constexpr size_t kChangeWeaponClip = 3;
 constexpr float kBulletReach = 50;

@@ -193,7 +193,7 @@ bool Animator::UpdateLayer(int index, float step) {
     // so what follows a climb or an action keeps its timing.
     float remaining = step;
     for (int pass = 0; pass < 2; ++pass) {
-        const AnimatorLayerStatus status{l._state, l._time, l._finished};
+        const AnimatorLayerStatus status{l._state, l._finished};
         const int next = std::clamp(_controller->ChooseState(index, status, _params), 0, count - 1);
         if (next != l._state) {
             if (l._fadeDuration > 0) {

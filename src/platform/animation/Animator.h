@@ -66,9 +66,7 @@ public:
 
     // Where a layer stands (0 the whole body, 1 the upper body); a layer the controller does
     // not have reads as state 0, never in transition.
-    int CurrentState(int layer = 0) const { return HasLayer(layer) ? _layers[layer]._state : 0; }
     std::string_view CurrentStateName(int layer = 0) const;
-    float NormalizedTime(int layer = 0) const { return HasLayer(layer) ? _layers[layer]._time : 0; }
     bool IsInTransition(int layer = 0) const {
         return HasLayer(layer) && _layers[layer]._fadeDuration > 0;
     }

@@ -27,7 +27,6 @@ struct AnimatorStateDesc {
 // Where a layer stands, as its controller sees it when choosing the next state.
 struct AnimatorLayerStatus {
     int _state = 0;
-    float _normalizedTime = 0;  // in the current cycle, 0 to 1
     bool _finished = false;     // a one-shot has played to its end
 };
 

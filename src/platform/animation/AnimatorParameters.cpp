@@ -12,7 +12,7 @@ void AnimatorParameters::Declare(std::span<const AnimatorParamDecl> decls) {
         if (_count == kCapacity)
             break;
         Entry& e = _entries[_count++];
-        e._id = AnimatorParam(d._name)._id;
+        e._id = d._param._id;
         e._type = d._type;
         e._value = d._type == AnimatorParamType::Trigger ? 0 : d._default;
         // Two names with one hash would silently share a value; the tables are ours, so a

@@ -25,9 +25,10 @@ struct AnimatorParam {
 
 enum class AnimatorParamType : uint8_t { Float, Int, Bool, Trigger };
 
-// A parameter a controller declares, with its value before anything sets it.
+// A parameter a controller declares, with its value before anything sets it. It names the
+// parameter by the same constant the scripts set it with, so the name is spelled once.
 struct AnimatorParamDecl {
-    std::string_view _name;
+    AnimatorParam _param;
     AnimatorParamType _type = AnimatorParamType::Float;
     float _default = 0;
 };

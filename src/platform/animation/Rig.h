@@ -39,7 +39,6 @@ class RigBinding {
 public:
     // Finds the bones depth-first under `root`; false when the rig has no bone at all.
     bool Bind(Object& root);
-    bool IsBound() const { return _boneCount > 0; }
     int BoneCount() const { return _boneCount; }
     Object* Bone(rig::Bone bone) const { return _bones[bone].Get(); }
     // Writes the pose over the rest placement: local rotations of every bone, the hips' position.

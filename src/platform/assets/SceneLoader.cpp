@@ -260,19 +260,8 @@ bool BuildScene(Engine& engine, const json& doc, const std::string& label) {
             return SceneLoader::FindPrefab(world, n);
         };
         ctx._findObject = [&roots, &world](const std::string& path) -> Object* {
-            std::string_view p = path;
-            while (!p.empty() && p.front() == '/')
-                p.remove_prefix(1);
-            const size_t slash = p.find('/');
-            const std::string_view first = p.substr(0, slash);
-            for (const auto& r : roots) {
-                if (r->Name() != first)
-                    continue;
-                if (slash == std::string_view::npos)
-                    return r.get();
-                if (Object* o = r->Find(p.substr(slash + 1)))
-                    return o;
-            }
+            if (Object* o = Object::FindAmong(roots, path))
+                return o;
             return world.Find(path);  // objects kept from the previous scene
         };
         Builder builder(world, ctx);

@@ -35,7 +35,6 @@ public:
 
     bool HasDevice() const { return _device != nullptr; }
     void SetMasterVolume(float volume);
-    float MasterVolume() const { return _masterVolume; }
     int PlayingVoiceCount() const;
     // Sounds started since the system was made (main clips and one-shots).
     uint64_t SoundsStarted() const { return _soundsStarted; }

@@ -27,7 +27,6 @@ public:
         : _name(std::move(name)), _create(std::move(create)) {}
 
     const std::string& Name() const { return _name; }
-    const std::vector<FieldInfo>& Fields() const { return _fields; }
     const FieldInfo* FindField(std::string_view name) const;
     std::unique_ptr<Component> Create() const;
     // Copies every field of `source` into `target` (same type).

@@ -43,7 +43,6 @@ public:
 
     // Set by the loader.
     World* _world = nullptr;
-    Object* _fileRoot = nullptr;            // prefab root; null for a scene (paths from the top)
     std::string _assetsDir;                 // for asset references by name
     std::function<Object*(const std::string&)> _findPrefab;  // template by prefab name
     std::function<Object*(const std::string&)> _findObject;  // by path in this file

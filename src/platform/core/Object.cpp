@@ -114,6 +114,22 @@ Object* Object::Find(std::string_view path) const {
     return const_cast<Object*>(current);
 }
 
+Object* Object::FindAmong(std::span<const std::unique_ptr<Object>> tops, std::string_view path) {
+    while (!path.empty() && path.front() == '/')
+        path.remove_prefix(1);
+    const size_t slash = path.find('/');
+    const std::string_view first = path.substr(0, slash);
+    for (const auto& top : tops) {
+        if (top->_name != first || top->_destroyed)
+            continue;
+        if (slash == std::string_view::npos)
+            return top.get();
+        if (Object* found = top->Find(path.substr(slash + 1)))
+            return found;
+    }
+    return nullptr;
+}
+
 std::string Object::Path() const {
     return _parent ? _parent->Path() + "/" + _name : _name;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -49,6 +50,9 @@ public:
     Object* Child(size_t index) const { return _children[index].get(); }
     // Slash-separated child names from this object; "" is this object itself.
     Object* Find(std::string_view path) const;
+    // The object at `path` whose first name is one of `tops` (a world's top level, or the
+    // objects of a scene still being built); leading slashes are ignored.
+    static Object* FindAmong(std::span<const std::unique_ptr<Object>> tops, std::string_view path);
     // The first descendant named `name`, depth-first (a rig's bone, wherever it sits).
     Object* FindDescendant(std::string_view name) const;
     std::string Path() const;  // from the top level, for messages
@@ -63,30 +67,38 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                return t;
         return nullptr;
     }
     // Depth-first, this object first; inactive objects are skipped unless asked for.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !_activeInHierarchy) return nullptr;
-        if (T* t = GetComponent<T>()) return t;
+        if (!includeInactive && !_activeInHierarchy)
+            return nullptr;
+        if (T* t = GetComponent<T>())
+            return t;
         for (const auto& child : _children)
-            if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+            if (T* t = child->GetComponentInChildren<T>(includeInactive))
+                return t;
         return nullptr;
     }
     template <class T>
     void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
-        if (!includeInactive && !_activeInHierarchy) return;
+        if (!includeInactive && !_activeInHierarchy)
+            return;
         for (const auto& c : _components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        for (const auto& child : _children) child->GetComponentsInChildren<T>(out, includeInactive);
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                out.push_back(t);
+        for (const auto& child : _children)
+            child->GetComponentsInChildren<T>(out, includeInactive);
     }
     // This object first, then its ancestors.
     template <class T>
     T* GetComponentInParent() const {
         for (const Object* o = this; o; o = o->_parent)
-            if (T* t = o->GetComponent<T>()) return t;
+            if (T* t = o->GetComponent<T>())
+                return t;
         return nullptr;
     }
 
@@ -96,7 +108,6 @@ public:
 
     // Kept when a scene is loaded (only meaningful on top-level objects).
     void SetSurvivesSceneLoad(bool survives) { _survivesSceneLoad = survives; }
-    bool SurvivesSceneLoad() const { return _survivesSceneLoad; }
     bool IsDestroyed() const { return _destroyed; }
     // Templates are never activated; they are the source of copies.
     bool IsTemplate() const { return _isTemplate; }

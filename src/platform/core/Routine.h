@@ -13,7 +13,6 @@ class RoutineScheduler;
 struct RoutineHandle {
     uint32_t _index = 0;
     uint32_t _generation = 0;
-    bool IsValid() const { return _index != 0; }
     bool operator==(const RoutineHandle&) const = default;
 };
 

@@ -20,7 +20,6 @@ public:
     void StopAllOf(const Component* owner);
     void StopAll();
     bool IsRunning(RoutineHandle handle) const;
-    size_t RunningCount() const { return _running; }
 
     // Frame phases: after the update hooks, and after rendering.
     void ResumeTimed();

@@ -27,8 +27,6 @@ public:
     void SetPosition(const Vec3& p);
     void SetRotation(const Quat& q);
     void SetPositionAndRotation(const Vec3& p, const Quat& q);
-    Vec3 EulerAngles() const { return math::ToEuler(Rotation()); }
-    void SetEulerAngles(const Vec3& degrees) { SetRotation(math::FromEuler(degrees)); }
 
     Vec3 Forward() const { return Rotation() * Vec3(0, 0, 1); }
     Vec3 Right() const { return Rotation() * Vec3(1, 0, 0); }
@@ -41,7 +39,6 @@ public:
     const Mat4& WorldMatrix() const;
     Vec3 TransformPoint(const Vec3& local) const { return Vec3(WorldMatrix() * Vec4(local, 1)); }
     Vec3 InverseTransformPoint(const Vec3& world) const;
-    Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
 
     // Bumped on every change of this transform or an ancestor; lets servers skip unchanged work.
     uint32_t Version() const { return _version; }

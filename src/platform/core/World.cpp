@@ -334,19 +334,7 @@ void World::Clear(bool keepSurvivors) {
 }
 
 Object* World::Find(std::string_view path) const {
-    while (!path.empty() && path.front() == '/')
-        path.remove_prefix(1);
-    const size_t slash = path.find('/');
-    const std::string_view first = path.substr(0, slash);
-    for (const auto& root : _roots) {
-        if (root->_name != first || root->_destroyed)
-            continue;
-        if (slash == std::string_view::npos)
-            return root.get();
-        if (Object* found = root->Find(path.substr(slash + 1)))
-            return found;
-    }
-    return nullptr;
+    return Object::FindAmong(_roots, path);
 }
 
 namespace {

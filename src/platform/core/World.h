@@ -97,8 +97,6 @@ public:
     // Discards every top-level object not marked to survive scene loads.
     void Clear(bool keepSurvivors);
 
-    size_t EnabledComponentCount() const { return _enabledCount; }
-
 private:
     friend class Object;
     friend class Component;

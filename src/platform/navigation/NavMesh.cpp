@@ -90,26 +90,10 @@ std::vector<unsigned char> TriangleAreas(const NavGeometry& g, float maxSlopeDeg
     return areas;
 }
 
-}  // namespace
-
-NavMesh::Impl::~Impl() {
-    dtFreeNavMesh(_mesh);
-}
-
-NavMesh::NavMesh() : _impl(std::make_unique<Impl>()) {}
-NavMesh::~NavMesh() = default;
-
-std::unique_ptr<NavMesh> NavMesh::Bake(const NavGeometry& geometry,
-                                       const NavBuildSettings& settings, std::string& error) {
-    const auto started = std::chrono::steady_clock::now();
-    if (!ValidSettings(settings, error) || !ValidGeometry(geometry, error))
-        return nullptr;
-
-    const float* verts = &geometry.Vertices()[0].x;
-    const int vertexCount = int(geometry.Vertices().size());
-    const int triangleCount = int(geometry.TriangleCount());
-
-    rcConfig cfg{};
+// Recast's grid for the geometry: cell sizes from the settings, the agent's size in cells.
+bool MakeConfig(const NavGeometry& geometry, const NavBuildSettings& settings, rcConfig& cfg,
+                std::string& error) {
+    cfg = rcConfig{};
     cfg.cs = settings._cellSize;
     cfg.ch = settings._cellHeight;
     cfg.walkableSlopeAngle = settings._agentMaxSlope;
@@ -123,21 +107,26 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavGeometry& geometry,
     cfg.maxVertsPerPoly = DT_VERTS_PER_POLYGON;
     cfg.detailSampleDist = cfg.cs * 6.0f;
     cfg.detailSampleMaxError = cfg.ch;
-    rcCalcBounds(verts, vertexCount, cfg.bmin, cfg.bmax);
+    rcCalcBounds(&geometry.Vertices()[0].x, int(geometry.Vertices().size()), cfg.bmin, cfg.bmax);
     // Room above the highest surface for the agent to stand in.
     cfg.bmax[1] += settings._agentHeight;
     rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
     if (cfg.width > kMaxGridSide || cfg.height > kMaxGridSide) {
         error = "the level is too large for one navigation mesh at this cell size (" +
                 std::to_string(cfg.width) + " x " + std::to_string(cfg.height) + " cells)";
-        return nullptr;
+        return false;
     }
     if (cfg.width < 1 || cfg.height < 1) {
         error = "the walkable ground has no area";
-        return nullptr;
+        return false;
     }
+    return true;
+}
 
-    rcContext ctx(false);
+// The ground the agent can stand on, in regions: rasterized, filtered for climbs, ledges and
+// low ceilings, eroded by the agent's radius.
+RecastPtr<rcCompactHeightfield> BuildWalkableRegions(rcContext& ctx, const NavGeometry& geometry,
+                                                     const rcConfig& cfg, std::string& error) {
     RecastPtr<rcHeightfield> solid(rcAllocHeightfield());
     if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax,
                                        cfg.cs, cfg.ch)) {
@@ -145,8 +134,9 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavGeometry& geometry,
         return nullptr;
     }
     const std::vector<unsigned char> areas = TriangleAreas(geometry, cfg.walkableSlopeAngle);
-    if (!rcRasterizeTriangles(&ctx, verts, vertexCount, geometry.Indices().data(), areas.data(),
-                              triangleCount, *solid, cfg.walkableClimb)) {
+    if (!rcRasterizeTriangles(&ctx, &geometry.Vertices()[0].x, int(geometry.Vertices().size()),
+                              geometry.Indices().data(), areas.data(),
+                              int(geometry.TriangleCount()), *solid, cfg.walkableClimb)) {
         error = "the geometry could not be rasterized";
         return nullptr;
     }
@@ -167,60 +157,106 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavGeometry& geometry,
         error = "the walkable regions could not be built";
         return nullptr;
     }
+    return compact;
+}
+
+struct RecastPolygons {
+    RecastPtr<rcPolyMesh> _polys;
+    RecastPtr<rcPolyMeshDetail> _detail;
+};
+
+// The regions' outlines as walkable polygons, with the surface heights sampled over them.
+bool BuildPolygons(rcContext& ctx, rcCompactHeightfield& compact, const rcConfig& cfg,
+                   RecastPolygons& out, std::string& error) {
     RecastPtr<rcContourSet> contours(rcAllocContourSet());
     if (!contours ||
-        !rcBuildContours(&ctx, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
+        !rcBuildContours(&ctx, compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours)) {
         error = "the region outlines could not be built";
-        return nullptr;
+        return false;
     }
-    RecastPtr<rcPolyMesh> polys(rcAllocPolyMesh());
-    if (!polys || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys)) {
+    out._polys.reset(rcAllocPolyMesh());
+    if (!out._polys || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *out._polys)) {
         error = "the polygons could not be built (too many vertices for one mesh?)";
-        return nullptr;
+        return false;
     }
-    RecastPtr<rcPolyMeshDetail> detail(rcAllocPolyMeshDetail());
-    if (!detail || !rcBuildPolyMeshDetail(&ctx, *polys, *compact, cfg.detailSampleDist,
-                                          cfg.detailSampleMaxError, *detail)) {
+    out._detail.reset(rcAllocPolyMeshDetail());
+    if (!out._detail || !rcBuildPolyMeshDetail(&ctx, *out._polys, compact, cfg.detailSampleDist,
+                                               cfg.detailSampleMaxError, *out._detail)) {
         error = "the surface heights could not be sampled";
-        return nullptr;
+        return false;
     }
-    if (polys->npolys == 0) {
+    if (out._polys->npolys == 0) {
         error = "no ground is wide and high enough for the agent";
-        return nullptr;
+        return false;
     }
-    for (int i = 0; i < polys->npolys; ++i) {
-        polys->flags[i] = kNavPolyWalk;
-        polys->areas[i] = kNavAreaGround;
+    for (int i = 0; i < out._polys->npolys; ++i) {
+        out._polys->flags[i] = kNavPolyWalk;
+        out._polys->areas[i] = kNavAreaGround;
     }
+    return true;
+}
 
+// Detour's tile data for the polygons; the caller owns `data` until a mesh takes it.
+bool CreateTileData(const RecastPolygons& in, const rcConfig& cfg, const NavBuildSettings& settings,
+                    unsigned char*& data, int& dataSize, std::string& error) {
+    const rcPolyMesh& polys = *in._polys;
+    const rcPolyMeshDetail& detail = *in._detail;
     dtNavMeshCreateParams params{};
-    params.verts = polys->verts;
-    params.vertCount = polys->nverts;
-    params.polys = polys->polys;
-    params.polyAreas = polys->areas;
-    params.polyFlags = polys->flags;
-    params.polyCount = polys->npolys;
-    params.nvp = polys->nvp;
-    params.detailMeshes = detail->meshes;
-    params.detailVerts = detail->verts;
-    params.detailVertsCount = detail->nverts;
-    params.detailTris = detail->tris;
-    params.detailTriCount = detail->ntris;
+    params.verts = polys.verts;
+    params.vertCount = polys.nverts;
+    params.polys = polys.polys;
+    params.polyAreas = polys.areas;
+    params.polyFlags = polys.flags;
+    params.polyCount = polys.npolys;
+    params.nvp = polys.nvp;
+    params.detailMeshes = detail.meshes;
+    params.detailVerts = detail.verts;
+    params.detailVertsCount = detail.nverts;
+    params.detailTris = detail.tris;
+    params.detailTriCount = detail.ntris;
     params.walkableHeight = settings._agentHeight;
     params.walkableRadius = settings._agentRadius;
     params.walkableClimb = settings._agentMaxClimb;
-    rcVcopy(params.bmin, polys->bmin);
-    rcVcopy(params.bmax, polys->bmax);
+    rcVcopy(params.bmin, polys.bmin);
+    rcVcopy(params.bmax, polys.bmax);
     params.cs = cfg.cs;
     params.ch = cfg.ch;
     params.buildBvTree = true;
-
-    unsigned char* data = nullptr;
-    int dataSize = 0;
     if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
         error = "the navigation mesh data could not be created (too many vertices for one mesh?)";
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+}  // namespace
+
+NavMesh::Impl::~Impl() {
+    dtFreeNavMesh(_mesh);
+}
+
+NavMesh::NavMesh() : _impl(std::make_unique<Impl>()) {}
+NavMesh::~NavMesh() = default;
+
+std::unique_ptr<NavMesh> NavMesh::Bake(const NavGeometry& geometry,
+                                       const NavBuildSettings& settings, std::string& error) {
+    const auto started = std::chrono::steady_clock::now();
+    rcConfig cfg;
+    if (!ValidSettings(settings, error) || !ValidGeometry(geometry, error) ||
+        !MakeConfig(geometry, settings, cfg, error))
+        return nullptr;
+    rcContext ctx(false);
+    RecastPolygons polygons;
+    {
+        const RecastPtr<rcCompactHeightfield> regions =
+            BuildWalkableRegions(ctx, geometry, cfg, error);
+        if (!regions || !BuildPolygons(ctx, *regions, cfg, polygons, error))
+            return nullptr;
+    }
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (!CreateTileData(polygons, cfg, settings, data, dataSize, error))
+        return nullptr;
     std::unique_ptr<NavMesh> mesh(new NavMesh());
     mesh->_impl->_mesh = dtAllocNavMesh();
     if (!mesh->_impl->_mesh ||
@@ -230,10 +266,9 @@ std::unique_ptr<NavMesh> NavMesh::Bake(const NavGeometry& geometry,
         error = "the navigation mesh could not be initialised";
         return nullptr;
     }
+    const rcPolyMesh& polys = *polygons._polys;
     mesh->_settings = settings;
-    mesh->_polygonCount = polys->npolys;
-    mesh->_boundsMin = Vec3(polys->bmin[0], polys->bmin[1], polys->bmin[2]);
-    mesh->_boundsMax = Vec3(polys->bmax[0], polys->bmax[1], polys->bmax[2]);
+    mesh->_polygonCount = polys.npolys;
     mesh->_bakeMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
             .count();

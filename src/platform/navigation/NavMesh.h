@@ -24,8 +24,6 @@ public:
 
     const NavBuildSettings& Settings() const { return _settings; }
     int PolygonCount() const { return _polygonCount; }
-    Vec3 BoundsMin() const { return _boundsMin; }
-    Vec3 BoundsMax() const { return _boundsMax; }
     double BakeMilliseconds() const { return _bakeMilliseconds; }
 
     // The library's mesh, for the queries of this folder (defined in NavMeshImpl.h).
@@ -38,8 +36,6 @@ private:
     std::unique_ptr<Impl> _impl;
     NavBuildSettings _settings;
     int _polygonCount = 0;
-    Vec3 _boundsMin{0};
-    Vec3 _boundsMax{0};
     double _bakeMilliseconds = 0;
 };
 

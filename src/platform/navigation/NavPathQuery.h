@@ -25,8 +25,6 @@ public:
 
     // How far from the mesh a start or end point may be and still be snapped onto it.
     void SetSnapReach(float horizontal, float vertical);
-    float SnapReach() const { return _reach.x; }
-    float SnapHeight() const { return _reach.y; }
 
     // Fills `path` with the corners of the shortest walkable path from `start` to `end`, both
     // snapped to the mesh; the first corner is the snapped start. An unreachable end gives a

@@ -38,7 +38,6 @@ public:
     float _minSpeed = 0.5f;  // units per second of the body at the touch
 
     int PaintCount() const { return _paintCount; }
-    const CollisionPaint& LastPaint() const { return _last; }
 
     static void DeclareFields(FieldTable<CollisionPainter>& table);
 
@@ -47,7 +46,6 @@ private:
     friend class PhysicsWorld;
     double _nextPaintTime = 0;
     int _paintCount = 0;
-    CollisionPaint _last;
 };
 
 }  // namespace hh

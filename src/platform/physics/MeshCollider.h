@@ -25,8 +25,6 @@ public:
     void LocalTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const;
     bool ContainsPoint(const Vec3&) const override { return false; }
     void AppendTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const override;
-    // After editing the fields at run time.
-    void Rebuild() { MarkShapeDirty(); }
     static void DeclareFields(FieldTable<MeshCollider>& table);
 };
 

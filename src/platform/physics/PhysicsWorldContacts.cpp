@@ -233,7 +233,6 @@ void PhysicsWorld::Paint() {
             paint._normal = FromBt(side == 0 ? point.m_normalWorldOnB : -point.m_normalWorldOnB);
             paint._size = painter._size;
             paint._surface = surface;
-            painter._last = paint;
             ++painter._paintCount;
             painter._nextPaintTime = _data->_simTime + painter._minInterval;
             if (_paintListener)

@@ -18,8 +18,6 @@ public:
     void Reset();
     VirtualCamera* Live() const { return _live.Get(); }
     bool Blending() const { return _blending; }
-    // 0 at the start of a blend, 1 when it has arrived.
-    float BlendProgress() const { return _blending ? _blendTime / _blendDuration : 1.0f; }
 
 private:
     Handle<VirtualCamera> _live;

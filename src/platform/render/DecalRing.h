@@ -23,7 +23,6 @@ public:
     // Returns the slot written.
     size_t Add(const Decal& decal);
     void Clear();
-    size_t Capacity() const { return _slots.size(); }
     size_t Count() const { return _count; }
     // Slot i (0 .. Count() - 1), in slot order.
     const Decal& At(size_t i) const { return _slots[i]; }

@@ -26,7 +26,6 @@ public:
     void SetVisible(bool visible);
     const BodyMeshRef& Mesh() const { return _mesh; }
     void SetMesh(BodyMeshRef mesh);
-    const Material& GetMaterial() const { return _material; }
     void SetMaterial(const Material& material);
     // The body parts, found on first use (inactive ones included).
     const std::vector<Handle<MeshRenderer>>& Parts();

@@ -23,7 +23,6 @@ public:
 
     int Priority() const { return _priority; }
     void SetPriority(int priority);
-    uint64_t RaisedAt() const { return _raisedAt; }
 
     // The live one among the enabled virtual cameras, or null.
     static VirtualCamera* Live(Engine& engine);

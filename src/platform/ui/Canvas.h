@@ -29,9 +29,6 @@ public:
     Vec2 ToScreen(const Vec2& canvasPoint) const {
         return {canvasPoint.x * _scale, _screen.y - canvasPoint.y * _scale};
     }
-    Vec2 FromScreen(const Vec2& pixel) const {
-        return {pixel.x / _scale, (_screen.y - pixel.y) / _scale};
-    }
 
 private:
     float _scale = 1;

@@ -30,10 +30,6 @@ public:
     Vec2 ScreenMin() const { return _screenMin; }
     Vec2 ScreenMax() const { return _screenMax; }
     Vec2 ScreenCenter() const { return (_screenMin + _screenMax) * 0.5f; }
-    bool ScreenContains(const Vec2& pixel) const {
-        return pixel.x >= _screenMin.x && pixel.x <= _screenMax.x && pixel.y >= _screenMin.y &&
-               pixel.y <= _screenMax.y;
-    }
 
     // Written by the layout pass together with the canvas-unit rect.
     void SetScreenRect(const Vec2& min, const Vec2& max) {

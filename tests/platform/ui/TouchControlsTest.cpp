@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestKit.h"
+#include "platform/ui/PointerControl.h"
 
 using namespace hh;
 using namespace hh::test;
@@ -142,4 +143,69 @@ TEST(UiHoldButton, HoldsItsNamedButtonWhileAFingerRestsOnIt) {
         EXPECT_EQ(rig._input.GetButton("Fire1"), s._fire1) << s._what;
         EXPECT_EQ(rig._input.GetButton("Fire2"), s._fire2) << s._what;
     }
+}
+
+namespace {
+// A kind of control the canvas system was not written for: it keeps what it is told.
+struct Dial : Component, PointerControl {
+    int _takes = 0, _presses = 0, _rests = 0;
+    bool _over = false, _held = false;
+    Component& ControlComponent() override { return *this; }
+    bool TakePointer(const Pointer&, float) override {
+        ++_takes;
+        return _held = true;
+    }
+    void FollowPointer(const Pointer&, bool over) override { _over = over; }
+    bool LetGoOfPointer() override {
+        _held = false;
+        return true;
+    }
+    void Press() override { ++_presses; }
+    bool WritesInput() const override { return true; }
+    void WriteInput(InputSystem& input) override { input.SetControlButton("Fire2", _held); }
+    void Rest(InputSystem& input) override {
+        ++_rests;
+        _held = false;
+        input.SetControlButton("Fire2", false);
+    }
+};
+}  // namespace
+
+TEST(UiPointerControl, AControlOfAnyKindIsRoutedLikeTheBuiltInOnes) {
+    UiRig rig;
+    World& w = rig.GetWorld();
+    Object* canvas = rig.MakeCanvas();
+    Object* o = AddRect(w, canvas, "Dial", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200, 200}});
+    Dial* dial = o->AddComponent<Dial>();
+    rig.Frame();
+    const Vec2 centre = o->GetComponent<RectTransform>()->ScreenCenter();
+    const Vec2 off = centre + Vec2(400, 0);
+
+    rig.Down(1, centre);
+    rig.Frame();
+    EXPECT_EQ(dial->_takes, 1);
+    EXPECT_TRUE(dial->_over);
+    EXPECT_TRUE(rig._input.GetButton("Fire2"));
+    rig.Move(1, off);
+    rig.Frame();
+    EXPECT_FALSE(dial->_over);
+    rig.Move(1, centre);
+    rig.Up(1);
+    rig.Frame();
+    EXPECT_EQ(dial->_presses, 1) << "let go over itself";
+    EXPECT_FALSE(rig._input.GetButton("Fire2"));
+
+    rig.Down(1, centre);
+    rig.Move(1, off);
+    rig.Up(1);
+    rig.Frame();
+    EXPECT_EQ(dial->_presses, 1) << "let go elsewhere";
+
+    rig.Down(1, centre);
+    rig.Frame();
+    o->SetActive(false);
+    rig.Frame();
+    EXPECT_EQ(dial->_rests, 1) << "hidden while held";
+    EXPECT_FALSE(rig._input.GetButton("Fire2"));
+    EXPECT_FALSE(rig._ui.PointerCapturedByUi(2)) << "the finger went back to the world";
 }
