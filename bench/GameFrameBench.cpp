@@ -5,28 +5,64 @@
 
 #include "AllocationCounter.h"
 #include "app/RegisterComponents.h"
+#include "game/GameManagerScript.h"
+#include "platform/ads/Ads.h"
 #include "platform/assets/Assets.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
+#include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
+#include "player/PlayerControllerScript.h"
 
 using namespace hh;
 
-static void RunMapFrames(benchmark::State& state, const char* map) {
-    Paths::SetAssetsDir(HH_BENCH_ASSETS_DIR);
-    RegisterAllComponents();
+namespace {
+
+// Every server a map runs, headless, around one loaded map.
+struct MapServers {
     Engine engine;
-    InputSystem input(engine, InputSystem::Mode::Headless);
-    PhysicsWorld physics(engine);
-    AudioSystem audio(engine, AudioSystem::Mode::Headless);
-    Renderer renderer(engine);
-    UiSystem ui(engine);
-    ui.SetRenderer(&renderer);
-    SceneLoader::Install(engine);
-    if (!engine.LoadSceneNow(map)) {
+    InputSystem input{engine, InputSystem::Mode::Headless};
+    PhysicsWorld physics{engine};
+    AudioSystem audio{engine, AudioSystem::Mode::Headless};
+    Renderer renderer{engine};
+    UiSystem ui{engine};
+    AdsService ads{engine, MakeAdProvider("none")};
+    ProgressStore store{engine};
+
+    bool Load(const char* map) {
+        Paths::SetAssetsDir(HH_BENCH_ASSETS_DIR);
+        RegisterAllComponents();
+        store.OpenInMemory();
+        ui.SetRenderer(&renderer);
+        SceneLoader::Install(engine);
+        return engine.LoadSceneNow(map);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            engine.Frame(1.0 / 60);
+    }
+    // Runs `step` once an iteration and reports the allocations per frame.
+    template <class Step>
+    void Measure(benchmark::State& state, Step&& step) {
+        const size_t before = bench::AllocationCount();
+        size_t frames = 0;
+        for (auto _ : state) {
+            step();
+            ++frames;
+        }
+        state.counters["allocs/frame"] = double(bench::AllocationCount() - before) / double(frames);
+    }
+    ~MapServers() { engine.GetWorld().Clear(false); }  // before the servers it talks to
+};
+
+}  // namespace
+
+static void RunMapFrames(benchmark::State& state, const char* map) {
+    MapServers m;
+    if (!m.Load(map)) {
         state.SkipWithError("the map did not load");
         return;
     }
@@ -34,21 +70,14 @@ static void RunMapFrames(benchmark::State& state, const char* map) {
     int frame = 0;
     auto step = [&] {
         const float a = float(frame++) * 0.01f;
-        input.SetControlAxis("Horizontal 1", std::cos(a));
-        input.SetControlAxis("Vertical 1", std::sin(a));
-        engine.Frame(1.0 / 60);
+        m.input.SetControlAxis("Horizontal 1", std::cos(a));
+        m.input.SetControlAxis("Vertical 1", std::sin(a));
+        m.engine.Frame(1.0 / 60);
     };
     for (int i = 0; i < 240; ++i)
         step();
-    const size_t before = bench::AllocationCount();
-    size_t frames = 0;
-    for (auto _ : state) {
-        step();
-        ++frames;
-    }
-    state.counters["allocs/frame"] = double(bench::AllocationCount() - before) / double(frames);
-    state.counters["drawCalls"] = double(renderer.DrawCalls());
-    engine.GetWorld().Clear(false);  // before the servers its components talk to
+    m.Measure(state, step);
+    state.counters["drawCalls"] = double(m.renderer.DrawCalls());
 }
 
 static void BM_OldFarmFrame(benchmark::State& state) {
@@ -61,3 +90,27 @@ static void BM_MapFrame(benchmark::State& state, const char* map) {
 }
 BENCHMARK_CAPTURE(BM_MapFrame, GasStation, "Gas Station");
 BENCHMARK_CAPTURE(BM_MapFrame, NightCity, "Night City");
+
+// The frames of a frozen farm: the pause window, or the death panel counting its offer down on
+// real time (180 frames, inside the 3.5 s offer). Neither allocates.
+static void BM_OldFarmFrozenFrame(benchmark::State& state, bool dead) {
+    MapServers m;
+    if (!m.Load("Old Farm") || !GameManagerScript::Instance) {
+        state.SkipWithError("the map did not load");
+        return;
+    }
+    m.Frames(60);
+    if (dead) {
+        Object* player = m.engine.GetWorld().Find("Player Root/Player");
+        player->GetComponent<PlayerControllerScript>()->TakeDamage(1e6f);
+        m.Frames(61);  // the second the body falls
+    } else {
+        GameManagerScript::Instance->SwitchPause();
+        m.Frames(1);
+    }
+    m.Measure(state, [&] { m.engine.Frame(1.0 / 60); });
+    state.counters["offering"] =
+        GameManagerScript::Instance->State() == GameManagerScript::GameState::Offering;
+}
+BENCHMARK_CAPTURE(BM_OldFarmFrozenFrame, Paused, false)->Iterations(180);
+BENCHMARK_CAPTURE(BM_OldFarmFrozenFrame, DeathOffer, true)->Iterations(180);

@@ -245,7 +245,8 @@ void GameManagerScript::AddReportSections() {
                                 {"object", KillsBy(ZombieControllerScript::HitCause::Object)}}},
                               {"roundsEnded", _roundsEnded},
                               {"state", StateName(_state)},
-                              {"timeScale", GetEngine().GetTime().TimeScale()}};
+                              {"timeScale", GetEngine().GetTime().TimeScale()},
+                              {"deathPanel", DeathPanelReport()}};
     });
     RunReport::AddProvider(this, "zombies", [this] {
         nlohmann::json states{{"climbing", 0}, {"hunting", 0}, {"attacking", 0}, {"dead", 0}};

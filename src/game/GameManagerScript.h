@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ads/Ads.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Core.h"
 #include "platform/render/Render.h"
@@ -98,6 +99,18 @@ public:
         return _killsBy[size_t(cause)];
     }
 
+    // --- Pause, death and the advert continue (GameManagerDeath.cpp) ---
+    void SwitchPause();
+    void ExitGame();
+    // The player died: starts the death panel, once per death.
+    void EndGame();
+    Routine DeathProcedure();
+    void ShowAds();
+    void HandleShowResult(AdResult result);
+    void Replay();
+    static constexpr const char* kRewardedPlacement = "rewardedVideo";
+    static constexpr float kOfferSeconds = 3.5f;
+
     // What the game is doing, for the run report and the tests.
     enum class GameState : uint8_t { Announcing, Fighting, Tally, Paused, Dying, Offering, Over };
     GameState State() const { return _state; }
@@ -120,6 +133,7 @@ public:
 
 protected:
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -158,6 +172,16 @@ private:
     ZombieControllerScript* FreeZombie(Object*& pooled);
     void SendZombie(const Vec3& point);
 
+    // Death steps.
+    void BeginOffer();
+    void ShowDeathExits();
+    void HideDeathExits();
+    void HideOffer(bool fade);
+    void GrowAdsPanel();
+    void OnRevived();
+    // What the death panel shows, for the run report: whether it is up, its offer, its exits.
+    nlohmann::json DeathPanelReport() const;
+
     // Tally steps.
     void PauseVehicle();
     Routine UnfoldRoundEndPanel();
@@ -186,6 +210,8 @@ private:
     int _tallyCounter = 0;
     bool _spawnGroundMissing = false;
     bool _cashGrabbed = false;
+    GameState _stateBeforePause = GameState::Fighting;
+    bool _deathInProgress = false;  // from EndGame until a revive: one death procedure a death
     mutable std::unique_ptr<ProgressStore> _ownStore;
 };
 

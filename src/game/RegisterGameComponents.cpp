@@ -15,6 +15,10 @@ void RegisterGameComponents() {
     registry.Register<GameManagerScript>("GameManagerScript", &GameManagerScript::DeclareFields);
     UiOperations::Register<GameManagerScript>("NextRound", &GameManagerScript::NextRound);
     UiOperations::Register<GameManagerScript>("GrabCash", &GameManagerScript::GrabCash);
+    UiOperations::Register<GameManagerScript>("SwitchPause", &GameManagerScript::SwitchPause);
+    UiOperations::Register<GameManagerScript>("ExitGame", &GameManagerScript::ExitGame);
+    UiOperations::Register<GameManagerScript>("ShowAds", &GameManagerScript::ShowAds);
+    UiOperations::Register<GameManagerScript>("Replay", &GameManagerScript::Replay);
     AnimatorControllerRegistry::Instance().Register(std::make_unique<RunnerAnimatorController>());
 }
 

@@ -81,7 +81,10 @@ void PlayerControllerScript::Awake() {
             {"shots", _shotsFired},
             {"pickups",
              {{"weapon", _weaponPickups}, {"health", _healthPickups}, {"fuel", _fuelPickups}}},
-            {"inVehicle", _isInVehicle}};
+            {"inVehicle", _isInVehicle},
+            {"alive", _health > 0},
+            {"deaths", _deaths},
+            {"revives", _revives}};
     });
     AddDrivingReport();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "platform/animation/Animation.h"
@@ -78,6 +79,13 @@ public:
     void TakeDamage(float damage);
     // A health bonus heals, never past the maximum.
     void TakeBuff(float healthPoints);
+    // Health ran out: off the vehicle, into the ragdoll, colliders off, the death panel.
+    void Death();
+    // A watched advert brings the player back at full health, immortal for two seconds.
+    void Revive();
+    Routine WaitForRevive();
+    int _deaths = 0;
+    int _revives = 0;
 
     // --- Weapons and firing (PlayerWeapons.cpp)
     // Takes a weapon: a weapon bonus passes its own values and model; running out of rounds
@@ -137,6 +145,13 @@ private:
     float DeltaTime() const { return GetEngine().GetTime().DeltaTime(); }
     bool IsAiming() const { return glm::length(_aimInput) > 0; }
     bool IsWalking() const { return glm::length(_walkInput) > 0; }
+
+    // --- Health (PlayerHealth.cpp)
+    RagdollController* Ragdoll() const;
+    // Moves the particle effect on the child `child` to the player, `offset` above, and plays it.
+    void PlayEffect(std::string_view child, const Vec3& offset);
+    void SetOwnCollidersEnabled(bool enabled);
+    RoutineHandle _reviveRoutine;
 
     // --- Weapons and firing (PlayerWeapons.cpp)
     Vec3 AimPosition() const;

@@ -1,6 +1,7 @@
 // The player's health: zombie blows and healing from a health bonus.
 #include <algorithm>
 
+#include "game/GameManagerScript.h"
 #include "platform/render/Render.h"
 #include "player/PlayerControllerScript.h"
 #include "presentation/CanvasControllerScript.h"
@@ -9,6 +10,9 @@ namespace hh {
 
 namespace {
 constexpr size_t kHealClip = 2;
+constexpr size_t kReviveClip = 4;
+const Vec3 kReviveEffectOffset{0, 0.25f, 0};
+constexpr float kImmortalSeconds = 2;
 const Vec3 kHealEffectOffset{0, 2, 0};
 constexpr float kShakeTime = 0.2f;
 constexpr float kBloodHeight = 2;
@@ -36,9 +40,68 @@ void PlayerControllerScript::TakeDamage(float damage) {
         GetEngine().Tweens().ShakePosition(*camera, kShakeTime, Vec3(_cameraShakeStrenght), 10, 90,
                                            false, true);
     _health -= damage;
-    if (_health <= 0)
+    if (_health <= 0) {
         _health = 0;
+        Death();
+    }
     ShowHealth(_health, _maxHealth);
+}
+
+void PlayerControllerScript::Death() {
+    ++_deaths;
+    if (_isInVehicle)
+        LeaveVehicle();  // the body falls beside the vehicle, not inside it
+    if (PhysicsBody* rb = _rb.Get())
+        rb->SetKinematic(true);
+    DisableMeleeAttack();
+    if (RagdollController* ragdoll = Ragdoll())
+        ragdoll->SetState(RagdollState::Dead);
+    SetOwnCollidersEnabled(false);
+    if (GameManagerScript* manager = GameManagerScript::Instance)
+        manager->EndGame();
+}
+
+void PlayerControllerScript::Revive() {
+    ++_revives;
+    if (SoundSource* audio = _audioSource.Get(); audio && kReviveClip < _clips.size())
+        audio->PlayOneShot(_clips[kReviveClip]);
+    PlayEffect("Revive Effect", kReviveEffectOffset);
+    _health = _maxHealth;
+    ShowHealth(1, 1);
+    if (PhysicsBody* rb = _rb.Get())
+        rb->SetKinematic(false);
+    if (RagdollController* ragdoll = Ragdoll()) {
+        ragdoll->SetState(RagdollState::Alive);
+        ragdoll->SetMode(RagdollMode::Disabled);
+    }
+    SetOwnCollidersEnabled(true);
+    StopRoutine(_reviveRoutine);
+    _reviveRoutine = StartRoutine(WaitForRevive());
+}
+
+Routine PlayerControllerScript::WaitForRevive() {
+    _isImmortal = true;
+    co_await WaitForSeconds{kImmortalSeconds};
+    _isImmortal = false;
+}
+
+void PlayerControllerScript::PlayEffect(std::string_view child, const Vec3& offset) {
+    if (Object* holder = GetObject().Find(child)) {
+        holder->GetTransform().SetPosition(GetTransform().Position() + offset);
+        if (ParticleEffect* effect = holder->GetComponent<ParticleEffect>())
+            effect->Play();
+    }
+}
+
+RagdollController* PlayerControllerScript::Ragdoll() const {
+    const Object* root = GetObject().Parent();
+    return root ? root->GetComponentInChildren<RagdollController>(true) : nullptr;
+}
+
+void PlayerControllerScript::SetOwnCollidersEnabled(bool enabled) {
+    for (const auto& c : GetObject().Components())
+        if (auto* collider = dynamic_cast<Collider*>(c.get()))
+            collider->SetEnabled(enabled);
 }
 
 void PlayerControllerScript::TakeBuff(float healthPoints) {
@@ -46,11 +109,7 @@ void PlayerControllerScript::TakeBuff(float healthPoints) {
         return;
     if (SoundSource* audio = _audioSource.Get(); audio && kHealClip < _clips.size())
         audio->PlayOneShot(_clips[kHealClip]);
-    if (Object* heal = GetObject().Find("Heal Effect")) {
-        heal->GetTransform().SetPosition(GetTransform().Position() + kHealEffectOffset);
-        if (ParticleEffect* effect = heal->GetComponent<ParticleEffect>())
-            effect->Play();
-    }
+    PlayEffect("Heal Effect", kHealEffectOffset);
     _health = std::min(_health + healthPoints, _maxHealth);
     ShowHealth(_health, _maxHealth);
 }

@@ -35,7 +35,7 @@ TEST(OldFarmRounds, RoundOneIsAnnouncedThenItsFirstZombiesClimbOut) {
 }
 
 TEST(OldFarmRounds, TheHordeReachesTheStillPlayerAndTheCountsAddUp) {
-    const nlohmann::json r = hh::test::RunHeadless("Old Farm", {"--seconds", "60", "--seed", "7"});
+    const nlohmann::json r = hh::test::RunHeadless("Old Farm", {"--frames", "3600", "--seed", "7"});
     EXPECT_TRUE(r.at("errors").empty()) << r.at("errors").dump();
     EXPECT_LT(r.at("player").at("health").get<double>(), 100);
     const auto& game = r.at("game");

@@ -34,8 +34,9 @@ struct Zombie : HordeTest {
     bool Free() { return !pooled->ActiveSelf(); }
     // Game seconds until the zombie is back in the pool (at most `limit`).
     double SecondsUntilFree(double limit) {
+        player->_isImmortal = true;  // the horde sent meanwhile must not end the game
         const double start = GameTime();
-        while (!Free() && GameTime() - start < limit)
+        for (int frame = 0; !Free() && frame < int(limit * 60); ++frame)
             Frames(1);
         return GameTime() - start;
     }

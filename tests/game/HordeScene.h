@@ -110,7 +110,13 @@ inline nlohmann::json HordeSceneText(const HordeSceneOptions& o) {
                      {"name", "Canvas"},
                      {"overrides",
                       {binding("RoundEnd Panel/Continue Button", "NextRound"),
-                       binding("RoundEnd Panel/To Menu Button", "GrabCash")}}},
+                       binding("RoundEnd Panel/To Menu Button", "GrabCash"),
+                       binding("Pause Section/Pause Button", "SwitchPause"),
+                       binding("Pause Section/Pause Window/Resume Button", "SwitchPause"),
+                       binding("Pause Section/Pause Window/Exit Button", "ExitGame"),
+                       binding("Ads Panel/Watch Button", "ShowAds"),
+                       binding("Ads Panel/Replay Button", "Replay"),
+                       binding("Ads Panel/To Menu Button", "ExitGame")}}},
                     manager};
     if (o._spawnablePatch)
         objects.push_back({{"name", "Patch"},

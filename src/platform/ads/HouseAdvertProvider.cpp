@@ -69,8 +69,11 @@ Object* HouseAdvertProvider::BuildCard(World& world) {
              {0.03f, 0.02f, 0.02f, 0.88f});
     Object* card = AddPanel(world, root, "Card", {kCentre, kCentre, kCentre, {}, {760, 430}});
     AddImage(card, {0.86f, 0.42f, 0.16f, 1}, SpriteShape::RoundedRect)->_cornerRadius = 28;
-    AddText(AddPanel(world, card, "Tag", {{0, 1}, {0, 1}, {0, 1}, {28, -20}, {160, 36}}), "AD", 22,
-            {0.25f, 0.1f, 0.04f, 1}, kFontBold);
+    // The "AD" mark sits in a pill of its own in the corner, as an advert network marks its own.
+    Object* tag = AddPanel(world, card, "Tag", {{0, 1}, {0, 1}, {0, 1}, {24, -22}, {64, 34}});
+    AddImage(tag, {0.25f, 0.1f, 0.04f, 0.9f}, SpriteShape::RoundedRect)->_cornerRadius = 12;
+    AddText(AddPanel(world, tag, "Text", {{0, 0}, {1, 1}, kCentre, {}, {}}), "AD", 20, kInk,
+            kFontBold);
     AddText(AddPanel(world, card, "Title", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -70}, {-60, 70}}),
             _title, 52, kInk, kFontBold);
     AddText(AddPanel(world, card, "Body", {{0, 0.5f}, {1, 0.5f}, kCentre, {0, 10}, {-80, 110}}),

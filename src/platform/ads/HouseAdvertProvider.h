@@ -22,7 +22,7 @@ public:
 
     explicit HouseAdvertProvider(float seconds = kDefaultSeconds) : _seconds(seconds) {}
 
-    // What the next card shows: a headline and a line under it.
+    // What the next card shows: a headline and a line or two under it ("\n" breaks a line).
     void SetCard(std::string title, std::string body);
 
     std::string_view Name() const override { return "house"; }
@@ -45,7 +45,7 @@ private:
     bool _closePressed = false;
     int _shownSeconds = -1;
     std::string _title = "THE GARAGE IS OPEN";
-    std::string _body = "Faster wheels, bigger tanks. Spend your spares on an upgrade!";
+    std::string _body = "Faster wheels, bigger tanks.\nSpend your spares on an upgrade!";
     Handle<Object> _card;
     Handle<Text> _countdown;
     Handle<Image> _progress;

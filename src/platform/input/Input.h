@@ -107,6 +107,9 @@ public:
     // The window was closed: the engine quits after this frame.
     void RequestQuit();
     bool QuitRequested() const;
+    // The window lost the focus this frame (another app came to the front): what was held has
+    // been let go, and a game in play pauses.
+    bool FocusLost() const;
 
 private:
     std::unique_ptr<InputSystemData> _data;

@@ -10,7 +10,17 @@ namespace hh {
 // (keys by their index in the key table, pointers in drawable pixels, pads by the device id the
 // platform gives them) and what a replayed script queues.
 struct InputEvent {
-    enum class Kind : uint8_t { Key, Pointer, PadAxis, PadButton, PadGone, Axis, Button, ReleaseAll };
+    enum class Kind : uint8_t {
+        Key,
+        Pointer,
+        PadAxis,
+        PadButton,
+        PadGone,
+        Axis,
+        Button,
+        ReleaseAll,
+        FocusLost
+    };
     // Pointer phases.
     static constexpr uint8_t kDown = 0, kMove = 1, kUp = 2;
 
@@ -65,6 +75,13 @@ struct InputEvent {
     static InputEvent ReleaseEverything() {
         InputEvent e;
         e._kind = Kind::ReleaseAll;
+        return e;
+    }
+    // Another app came to the front (the phone rang): everything is let go and a game in play
+    // pauses.
+    static InputEvent FocusGone() {
+        InputEvent e;
+        e._kind = Kind::FocusLost;
         return e;
     }
 };

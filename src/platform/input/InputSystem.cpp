@@ -105,6 +105,7 @@ void InputSystemData::BeginFrame() {
         _hasPrimary = false;
     _primaryDown = _primaryUp = false;
     _keyPressed.fill(false);
+    _focusLost = false;
 }
 
 void InputSystemData::ApplyQueued() {
@@ -146,6 +147,7 @@ void InputSystemData::Feed(InputEvent e) {
             return;  // a replayed script's own; no device sends them
         case InputEvent::Kind::Pointer:
         case InputEvent::Kind::ReleaseAll:
+        case InputEvent::Kind::FocusLost:
             break;
     }
     Push(e);
@@ -213,6 +215,10 @@ void InputSystemData::Apply(const InputEvent& q) {
             break;
         case InputEvent::Kind::ReleaseAll:
             ReleaseAll();
+            break;
+        case InputEvent::Kind::FocusLost:
+            ReleaseAll();
+            _focusLost = true;
             break;
     }
 }
@@ -589,6 +595,10 @@ void InputSystem::RequestQuit() {
     _data->_quitRequested = true;
     _data->_engine.RequestQuit();
 }
+bool InputSystem::FocusLost() const {
+    return _data->_focusLost;
+}
+
 bool InputSystem::QuitRequested() const {
     return _data->_quitRequested;
 }

@@ -86,6 +86,7 @@ struct InputSystemData {
     uint64_t _frame = 0;
     Vec2 _screen{1280, 720};
     bool _quitRequested = false;
+    bool _focusLost = false;  // this frame
     bool _drivingKeys = false;
 
     std::vector<InputEvent> _queue;

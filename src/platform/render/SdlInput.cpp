@@ -48,7 +48,7 @@ void FeedSdlEvent(const SDL_Event& event, InputSystem& input) {
             return;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-                input.Feed(InputEvent::ReleaseEverything());
+                input.Feed(InputEvent::FocusGone());
             return;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {

@@ -11,7 +11,8 @@ void Button::DeclareFields(FieldTable<Button>& table) {
         .Field("_pressedColor", &Button::_pressedColor)
         .Field("_disabledColor", &Button::_disabledColor)
         .Field("_onClick", &Button::_onClick)
-        .Field("_key", &Button::_key);
+        .Field("_key", &Button::_key)
+        .Field("_altKey", &Button::_altKey);
 }
 
 void Button::FollowPointer(const Pointer& pointer, bool over) {
@@ -26,6 +27,11 @@ void Button::Press() {
     const size_t count = _listeners.size();
     for (size_t i = 0; i < count && i < _listeners.size(); ++i)
         _listeners[i]();
+}
+
+bool Button::KeyPressed(const InputSystem& input) const {
+    return (!_key.empty() && input.KeyPressed(_key)) ||
+           (!_altKey.empty() && input.KeyPressed(_altKey));
 }
 
 }  // namespace hh

@@ -11,6 +11,8 @@
 
 namespace hh {
 
+class InputSystem;
+
 // A tap target. A press is a pointer that went down on it and is released over it, or its key;
 // either runs the operations bound in the scene file (`_onClick`), then those added in code.
 // It tints the graphic on its own object to show its state.
@@ -23,7 +25,8 @@ public:
     Color _pressedColor{0.75f, 0.75f, 0.75f, 1};
     Color _disabledColor{0.6f, 0.6f, 0.6f, 0.6f};
     std::vector<UiCall> _onClick;
-    std::string _key;  // a key that presses it too ("E"); empty for none
+    std::string _key;     // a key that presses it too ("E"); empty for none
+    std::string _altKey;  // a second such key (Resume answers Escape and Return alike)
 
     bool Interactable() const { return _interactable; }
     void SetInteractable(bool interactable) { _interactable = interactable; }
@@ -32,6 +35,8 @@ public:
 
     // What a tap or the key does; callers check that the button can be pressed.
     void Press() override;
+    // Whether one of its keys went down this frame.
+    bool KeyPressed(const InputSystem& input) const;
     // A pointer holds it down and is still over it.
     bool IsPressed() const { return _pressed; }
     Color StateColor() const override {

@@ -240,14 +240,11 @@ void UiSystemData::VisibleButtons(std::vector<UiSystem::ButtonView>& out) const 
         const Vec2 max = glm::min(hit._max, screen);
         if (max.x <= min.x || max.y <= min.y)
             continue;  // off screen
-        const Vec2 centre = (hit._min + hit._max) * 0.5f;
-        const Hit* top = TopHit(centre);
         UiSystem::ButtonView view;
         view._button = button;
         view._min = hit._min * toReference;
         view._max = hit._max * toReference;
-        view._pressable = hit._interactable && button->Interactable() && top &&
-                          top->_handler == hit._handler && top->_interactable;
+        view._pressable = TapReaches(hit, *button);
         out.push_back(view);
     }
 }
@@ -266,6 +263,12 @@ nlohmann::json UiSystem::ButtonsJson(const std::vector<UiSystem::ButtonView>& bu
 }
 
 // --- Pointers ----------------------------------------------------------------------------
+
+bool UiSystemData::TapReaches(const Hit& hit, const Button& button) const {
+    const Hit* top = TopHit((hit._min + hit._max) * 0.5f);
+    return hit._interactable && button.Interactable() && top && top->_handler == hit._handler &&
+           top->_interactable;
+}
 
 const UiSystemData::Hit* UiSystemData::TopHit(const Vec2& pixel) const {
     for (size_t i = _hits.size(); i-- > 0;) {
@@ -393,14 +396,15 @@ void UiSystemData::RoutePointers(const std::vector<Pointer>& pointers) {
 
 void UiSystemData::PressKeyedButtons(const InputSystem& input) {
     for (Button* b : _buttons) {
-        if (b->_key.empty() || !b->Interactable() || !input.KeyPressed(b->_key))
+        if (!b->Interactable() || !b->KeyPressed(input))
             continue;
-        bool reachable = true;  // a non-interactable group above it disables its key too
+        // A key presses what a tap at the button's centre would: not a button under a panel
+        // or an advert, nor one in a locked group.
         for (const Hit& h : _hits)
-            if (h._handler == b)
-                reachable = h._interactable;
-        if (reachable)
-            _clicked.push_back({Handle<Component>(b), b});
+            if (h._object == &b->GetObject() && h._handler == b && TapReaches(h, *b)) {
+                _clicked.push_back({Handle<Component>(b), b});
+                break;
+            }
     }
 }
 

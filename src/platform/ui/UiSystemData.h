@@ -63,6 +63,8 @@ struct UiSystemData {
     void LayoutCanvas(Canvas& canvas);
     void VisitObject(Object& object, Canvas& canvas, const Visit& parent);
     const Hit* TopHit(const Vec2& pixel) const;
+    // Whether a tap at the centre of the button's own rect would press it.
+    bool TapReaches(const Hit& hit, const Button& button) const;
     Capture* FindCapture(int64_t pointer);
     void Begin(Capture& capture, const Pointer& pointer);
     void Release(Capture& capture, bool click, const Vec2& pixel);

@@ -1,0 +1,214 @@
+// Pause, the player's death and the continue bought by watching a rewarded advert.
+#include <algorithm>
+
+#include "game/GameManagerScript.h"
+#include "localization/LocalizationManager.h"
+#include "platform/input/Input.h"
+#include "player/PlayerControllerScript.h"
+
+namespace hh {
+
+namespace {
+constexpr float kGrowTime = 1.0f;
+constexpr float kFadeTime = 0.5f;
+constexpr float kExitsDelay = 1.0f;
+constexpr float kDyingSeconds = 1.0f;
+const Vec2 kAdsPanelOverSize{550, 330};
+}  // namespace
+
+void GameManagerScript::Update() {
+    // A phone game stops when the phone rings: losing the window's focus pauses it.
+    const InputSystem* input = GetEngine().Server<InputSystem>();
+    if (input && input->FocusLost()) {
+        const Object* pauseButton = CanvasChild("Pause Section/Pause Button");
+        if (pauseButton && pauseButton->ActiveInHierarchy())
+            SwitchPause();
+    }
+}
+
+void GameManagerScript::SwitchPause() {
+    Object* pauseButton = CanvasChild("Pause Section/Pause Button");
+    Object* window = CanvasChild("Pause Section/Pause Window");
+    if (!pauseButton || !window)
+        return;
+    Time& time = GetEngine().GetTime();
+    if (pauseButton->ActiveSelf()) {
+        time.SetTimeScale(0);
+        pauseButton->SetActive(false);
+        window->SetActive(true);
+        IsolatePanel("Pause Section");
+        _stateBeforePause = _state;
+        _state = GameState::Paused;
+    } else {
+        time.SetTimeScale(1);
+        pauseButton->SetActive(true);
+        window->SetActive(false);
+        RestoreCanvas();
+        if (_state == GameState::Paused)
+            _state = _stateBeforePause;
+    }
+}
+
+void GameManagerScript::ExitGame() {
+    GetEngine().GetTime().SetTimeScale(1);
+    GetEngine().LoadScene("Main Menu");
+}
+
+void GameManagerScript::Replay() {
+    GetEngine().LoadScene(GetEngine().ActiveSceneName());
+}
+
+void GameManagerScript::EndGame() {
+    // A second killing blow in the same frame, or one landing on the dead, is not a new death.
+    if (_deathInProgress)
+        return;
+    _deathInProgress = true;
+    _deathRoutine = StartRoutine(DeathProcedure());
+}
+
+Routine GameManagerScript::DeathProcedure() {
+    // One routine, so stopping it on a revive stops every step still to come.
+    if (!_isAlreadyDying) {
+        _isAlreadyDying = true;
+        _state = GameState::Dying;
+        co_await WaitForSeconds{kDyingSeconds};  // the body falls, the zombies go on
+        BeginOffer();
+        float left = kOfferSeconds;
+        do {
+            left -= GetEngine().GetTime().UnscaledDeltaTime();
+            if (Image* timer = CanvasComponent<Image>("Ads Panel/Timer"))
+                timer->SetFillAmount(std::clamp(left / kOfferSeconds, 0.0f, 1.0f));
+            co_await WaitForNextFrame{};
+        } while (left > 0);
+        GrowAdsPanel();
+        HideOffer(true);
+    } else {
+        // No second offer: the game runs on behind the panel.
+        _state = GameState::Over;
+        HideOffer(false);
+        if (Object* timer = CanvasChild("Ads Panel/Timer"))
+            timer->SetActive(false);
+        if (Object* panel = CanvasChild("Ads Panel"))
+            panel->SetActive(true);
+        GrowAdsPanel();
+    }
+    co_await WaitForSecondsRealtime{kExitsDelay};
+    ShowDeathExits();
+}
+
+void GameManagerScript::BeginOffer() {
+    IsolatePanel("Ads Panel");
+    GetEngine().GetTime().SetTimeScale(0);
+    if (Object* panel = CanvasChild("Ads Panel"))
+        panel->SetActive(true);
+    _state = GameState::Offering;
+}
+
+void GameManagerScript::GrowAdsPanel() {
+    if (RectTransform* rect = CanvasComponent<RectTransform>("Ads Panel"))
+        UiTweens::Size(*rect, kAdsPanelOverSize, kGrowTime);
+    if (Text* dead = CanvasComponent<Text>("Ads Panel/Header/EndGame Text"))
+        UiTweens::Fade(*dead, 1, kFadeTime);
+}
+
+void GameManagerScript::HideOffer(bool fade) {
+    Graphic* parts[] = {CanvasComponent<Text>("Ads Panel/Header/Ads Text"),
+                        CanvasComponent<Image>("Ads Panel/Watch Button"),
+                        CanvasComponent<Text>("Ads Panel/Watch Button/Text")};
+    for (Graphic* part : parts) {
+        if (!part)
+            continue;
+        if (fade)
+            UiTweens::Fade(*part, 0, kFadeTime);
+        else
+            part->SetAlpha(0);
+    }
+    if (Button* watch = CanvasComponent<Button>("Ads Panel/Watch Button"))
+        watch->SetInteractable(false);
+}
+
+void GameManagerScript::ShowDeathExits() {
+    _state = GameState::Over;
+    for (const char* path : {"Ads Panel/Replay Button", "Ads Panel/To Menu Button"}) {
+        Object* button = CanvasChild(path);
+        if (!button)
+            continue;
+        button->SetActive(true);
+        if (Image* image = button->GetComponent<Image>())
+            UiTweens::Fade(*image, 1, kFadeTime);
+        if (Object* label = button->Find("Text"))
+            if (Text* text = label->GetComponent<Text>())
+                UiTweens::Fade(*text, 1, kFadeTime);
+    }
+}
+
+void GameManagerScript::HideDeathExits() {
+    for (const char* path : {"Ads Panel/Replay Button", "Ads Panel/To Menu Button"}) {
+        Object* button = CanvasChild(path);
+        if (!button)
+            continue;
+        button->SetActive(false);
+        Object* label = button->Find("Text");
+        Graphic* parts[] = {button->GetComponent<Image>(),
+                            label ? label->GetComponent<Text>() : nullptr};
+        for (Graphic* part : parts)
+            if (part) {
+                GetEngine().Tweens().Kill(*part);
+                part->SetAlpha(0);
+            }
+    }
+}
+
+void GameManagerScript::ShowAds() {
+    // The continue is bought during the offer only: one a game.
+    if (_state != GameState::Offering)
+        return;
+    AdsService* ads = GetEngine().Server<AdsService>();
+    if (!ads || !ads->IsReady(kRewardedPlacement))
+        return;
+    ads->Show(kRewardedPlacement, *this, [this](AdResult result) { HandleShowResult(result); });
+}
+
+void GameManagerScript::HandleShowResult(AdResult result) {
+    switch (result) {
+        case AdResult::Failed:
+            if (Text* offer = CanvasComponent<Text>("Ads Panel/Header/Ads Text"))
+                offer->SetText(LocalizationManager::Localize("FailedToLoadAds"));
+            return;
+        case AdResult::Skipped:
+            return;
+        case AdResult::Finished:
+            // Watched to the end, even after the offer ran out, it still buys the continue.
+            if (_deathInProgress)
+                OnRevived();
+            return;
+    }
+}
+
+void GameManagerScript::OnRevived() {
+    if (PlayerControllerScript* player = Player())
+        player->Revive();
+    if (Object* panel = CanvasChild("Ads Panel"))
+        panel->SetActive(false);
+    StopRoutine(_deathRoutine);
+    HideDeathExits();  // a later death shows them again after its own second
+    GetEngine().GetTime().SetTimeScale(1);
+    RestoreCanvas();
+    _deathInProgress = false;
+    _state = GameState::Fighting;
+    // Kills that reached the round's quota while the player lay dead end the round now; the
+    // round would otherwise wait for a kill that can never come.
+    if (_zombieToKillCount > 0 && _currentRoundZombiesKilled >= _zombieToKillCount)
+        EndOfRound();
+}
+
+nlohmann::json GameManagerScript::DeathPanelReport() const {
+    const Object* panel = CanvasChild("Ads Panel");
+    const Text* offer = CanvasComponent<Text>("Ads Panel/Header/Ads Text");
+    const Object* replay = CanvasChild("Ads Panel/Replay Button");
+    return {{"shown", panel && panel->ActiveInHierarchy()},
+            {"offer", offer ? offer->GetText() : std::string()},
+            {"exits", replay && replay->ActiveInHierarchy()}};
+}
+
+}  // namespace hh
