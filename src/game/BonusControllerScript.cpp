@@ -1,6 +1,7 @@
 #include "game/BonusControllerScript.h"
 
 #include "game/GameManagerScript.h"
+#include "platform/core/ComponentType.h"
 #include "player/PlayerControllerScript.h"
 
 namespace hh {
@@ -35,6 +36,10 @@ void BonusControllerScript::OnTriggerEnter(Collider& other) {
     if (!player || !GiveTo(*player))
         return;
     _isTaken = true;
+    // What is left lies there a tenth of a second longer: shots must pass through it then, or
+    // a rocket fired as a launcher is taken would burst at the player's own feet.
+    if (Collider* volume = GetObject().GetComponent<Collider>())
+        volume->SetEnabled(false);
     if (GameManagerScript* manager = GameManagerScript::Instance)
         manager->RemoveBonus(int(GetObject().RegistryId()._index));
     GetWorld().Destroy(&GetObject(), kRemoveDelay);
