@@ -15,12 +15,14 @@
 #include "platform/render/Render.h"
 #include "platform/ui/Ui.h"
 #include "player/PlayerControllerScript.h"
+#include "support/DataFolder.h"
 
 using namespace hh;
 
 static void BM_OldFarmDrivingFrame(benchmark::State& state) {
     Paths::SetAssetsDir(HH_BENCH_ASSETS_DIR);
     RegisterAllComponents();
+    const test::DataFolder data("hh-bench");
     Engine engine;
     InputSystem input(engine, InputSystem::Mode::Headless);
     PhysicsWorld physics(engine);

@@ -16,6 +16,7 @@
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
 #include "player/PlayerControllerScript.h"
+#include "support/DataFolder.h"
 
 using namespace hh;
 
@@ -23,6 +24,7 @@ namespace {
 
 // Every server a map runs, headless, around one loaded map.
 struct MapServers {
+    test::DataFolder data{"hh-bench"};  // before the engine, so it outlasts it
     Engine engine;
     InputSystem input{engine, InputSystem::Mode::Headless};
     PhysicsWorld physics{engine};

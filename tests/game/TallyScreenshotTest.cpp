@@ -17,6 +17,7 @@
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
 #include "player/PlayerControllerScript.h"
+#include "support/DataFolder.h"
 
 using namespace hh;
 
@@ -35,6 +36,7 @@ TEST(TallyScreenshot, ThePanelUnfoldsOverTheFrozenFarmAndCountsUp) {
 
     RegisterAllComponents();
     Paths::SetAssetsDir(HH_TEST_ASSETS_DIR);
+    const test::DataFolder data("hh-tally");
     Engine engine;
     ProgressStore store(engine);
     store.OpenInMemory();
