@@ -16,8 +16,10 @@ check_tree record
 run_one() {
   local binary=$1 logs=$2 log start=$SECONDS
   log="$logs/$(basename "$binary").log"
+  # The soak plays minutes of a whole game in a process of its own; it has no order to lean on
+  # and three more rounds of it would only slow the check.
   if (cd "$(dirname "$binary")" && "./$(basename "$binary")" --gtest_shuffle --gtest_repeat=3 \
-        --gtest_brief=1 >"$log" 2>&1); then
+        --gtest_brief=1 --gtest_filter=-AutoplaySoak.* >"$log" 2>&1); then
     echo "shuffled: $(basename "$binary") passed ($((SECONDS - start)) s)"
   else
     echo "shuffled: $(basename "$binary") FAILED"; cat "$log"; return 1

@@ -16,6 +16,8 @@
 #include "app/DecalPaintBridge.h"
 #include "app/GraphicsSetup.h"
 #include "app/RegisterComponents.h"
+#include "app/autoplay/AutoplayBot.h"
+#include "app/autoplay/GamesLog.h"
 #include "menu/RegisterMenuComponents.h"
 #include "platform/ads/Ads.h"
 #include "platform/assets/Assets.h"
@@ -157,10 +159,10 @@ std::unique_ptr<Window> OpenWindow(const AppOptions& options) {
 }
 
 void WarnAboutUnusedFlags(const AppOptions& options, bool headless) {
-    if (options._autoplay)
-        Log::Warning(
-            "--autoplay: the bot comes with the round loop; this run takes the input "
-            "as usual");
+    if (options._autoplay && !options._replay.empty())
+        Log::Warning("--autoplay: a replayed run plays the script; the bot stays out of it");
+    if (options._autoplayRounds > 0 && !options._autoplay)
+        Log::Warning("--autoplay-rounds counts the bot's rounds; without --autoplay it is unused");
     if (!options._screenshot.empty() && headless)
         Log::Warning("--screenshot needs a window; no screenshot is written headless");
 }
@@ -168,10 +170,14 @@ void WarnAboutUnusedFlags(const AppOptions& options, bool headless) {
 // The frame loop: runs until the counted frames or seconds are done or the game quits.
 class FrameLoop {
 public:
-    FrameLoop(Engine& engine, Window* window, const AppOptions& options)
+    FrameLoop(Engine& engine, Window* window, const AppOptions& options, AutoplayBot* bot,
+              GamesLog& games)
         : _engine(engine),
           _window(window),
           _options(options),
+          _bot(bot),
+          _games(games),
+          _sceneLoads(engine.SceneLoadCount()),
           // Headless frames are a fixed 60 Hz, run as fast as the CPU allows. Window frames take
           // the real time between them, except in a counted or screenshot run, which steps at
           // 60 Hz like a headless one so the same frames give the same game whatever the
@@ -181,7 +187,12 @@ public:
     uint64_t Run() {
         _last = std::chrono::steady_clock::now();
         while (!Done()) {
+            // The bot looks at the last frame and answers before this one polls its input.
+            if (_bot)
+                _bot->Think();
             _engine.Frame(NextFrameSeconds());
+            _games.Observe();
+            WatchForUntilScene();
             if (_window)
                 Present();
             ++_frames;
@@ -193,7 +204,23 @@ public:
     }
 
 private:
+    // --until-scene: the frame after the scene's load is its first; the run ends after it.
+    void WatchForUntilScene() {
+        if (_options._untilScene.empty())
+            return;
+        if (_untilSceneReached) {
+            _untilSceneDone = true;
+            return;
+        }
+        if (_engine.SceneLoadCount() != _sceneLoads) {
+            _sceneLoads = _engine.SceneLoadCount();
+            _untilSceneReached = _engine.ActiveSceneName() == _options._untilScene;
+        }
+    }
+
     bool Done() {
+        if (_untilSceneDone)
+            return true;
         const Time& time = _engine.GetTime();
         if (_options._frames && int64_t(_frames) >= *_options._frames)
             return true;
@@ -259,6 +286,11 @@ private:
     Engine& _engine;
     Window* _window;
     const AppOptions& _options;
+    AutoplayBot* _bot;
+    GamesLog& _games;
+    int _sceneLoads;
+    bool _untilSceneReached = false;
+    bool _untilSceneDone = false;
     const bool _fixedStep;
     uint64_t _frames = 0;
     double _nextProgress = 1.0;
@@ -339,7 +371,13 @@ int Play(const AppOptions& options, std::unique_ptr<Window> window) {
             WriteReport(options._report, engine, options._scene, 0);
         return 2;
     }
-    const uint64_t frames = FrameLoop(engine, window.get(), options).Run();
+    GamesLog games(engine);
+    games.Observe();
+    std::unique_ptr<AutoplayBot> bot;
+    if (options._autoplay && options._replay.empty())
+        bot = std::make_unique<AutoplayBot>(engine, input, ui, options._seed,
+                                            options._autoplayRounds);
+    const uint64_t frames = FrameLoop(engine, window.get(), options, bot.get(), games).Run();
     return FinishRun(engine, window.get(), input, options, frames) ? 0 : 2;
 }
 

@@ -30,6 +30,8 @@ const char* UsageText() {
            "  --screenshot F.png  write the last frame of a window run\n"
            "  --window WxH        window size (default 1280x720)\n"
            "  --autoplay          a bot plays through the touch controls\n"
+           "  --autoplay-rounds N the bot banks at the tally after N rounds (0: never)\n"
+           "  --until-scene NAME  stop after the first frame of the next load of NAME\n"
            "  --record FILE       write live input as an input script\n"
            "  --replay FILE       play an input script\n"
            "  --report FILE       write a JSON summary at exit\n"
@@ -122,6 +124,21 @@ constexpr ValueFlag kValueFlags[] = {
          if (!ParseNumber(v, o._seed))
              return error = "--seed needs a whole number >= 0, got '" + v + "'", false;
          o._seedGiven = true;
+         return true;
+     }},
+    {"--autoplay-rounds",
+     [](const std::string& v, AppOptions& o, std::string& error) {
+         if (!ParseNumber(v, o._autoplayRounds) || o._autoplayRounds < 0)
+             return error =
+                        "--autoplay-rounds needs a whole number >= 0, got '" + Log::Quote(v) + "'",
+                    false;
+         return true;
+     }},
+    {"--until-scene",
+     [](const std::string& v, AppOptions& o, std::string& error) {
+         if (v.empty())
+             return error = "--until-scene needs a name", false;
+         o._untilScene = v;
          return true;
      }},
     {"--window", ParseWindowSize},

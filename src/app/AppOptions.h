@@ -22,6 +22,8 @@ struct AppOptions {
     int _windowWidth = 1280;
     int _windowHeight = 720;
     bool _autoplay = false;
+    int _autoplayRounds = 0;  // tallies the bot continues through before banking; 0: no limit
+    std::string _untilScene;  // stop after the first frame of the next load of this scene
     std::string _record;
     std::string _replay;
     std::string _report;

@@ -31,6 +31,7 @@ nlohmann::json RenderReport(const Renderer& renderer) {
     r["fragmentsEstimate"] = renderer.FragmentsEstimate();
     r["drawCalls"] = renderer.DrawCalls();
     r["meshInstances"] = renderer.MeshInstances();
+    r["stillShadowDraws"] = renderer.StillShadowDraws();
     return r;
 }
 

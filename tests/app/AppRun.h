@@ -36,16 +36,19 @@ inline CapturedRun RunCapturing(const std::vector<std::string>& args) {
     return run;
 }
 
+// `dataDir`: the data folder to play in, kept after the run; empty for a fresh one.
 inline nlohmann::json RunHeadless(const std::string& scene, std::vector<std::string> extra,
-                                  const std::string& inputScript = {}) {
+                                  const std::string& inputScript = {},
+                                  const std::string& dataDir = {}) {
     namespace fs = std::filesystem;
     const TempDir dir("hh-run");
     const std::string report = (dir / "report.json").string();
-    std::vector<std::string> args = {"hordehunt",  "--headless",
-                                     "--scene",    scene,
-                                     "--assets",   HH_TEST_ASSETS_DIR,
-                                     "--data-dir", (dir / "data").string(),
-                                     "--report",   report};
+    std::vector<std::string> args = {
+        "hordehunt",  "--headless",
+        "--scene",    scene,
+        "--assets",   HH_TEST_ASSETS_DIR,
+        "--data-dir", dataDir.empty() ? (dir / "data").string() : dataDir,
+        "--report",   report};
     if (!inputScript.empty()) {
         std::ofstream(dir / "input.txt") << inputScript;
         args.push_back("--replay");
@@ -59,6 +62,14 @@ inline nlohmann::json RunHeadless(const std::string& scene, std::vector<std::str
     nlohmann::json json;
     std::ifstream(report) >> json;
     return json;
+}
+
+// The kills the first `rounds` rounds of a map game ask for together.
+inline int QuotasOfRounds(int rounds) {
+    int sum = 0;
+    for (int n = 1; n <= rounds; ++n)
+        sum += 2 + n * (n + 1);
+    return sum;
 }
 
 }  // namespace hh::test

@@ -2,14 +2,7 @@
 // zombies climb out and reach the still player, and the run report adds up.
 #include "AppRun.h"
 
-namespace {
-int QuotasOfRounds(int rounds) {
-    int sum = 0;
-    for (int n = 1; n <= rounds; ++n)
-        sum += 2 + n * (n + 1);
-    return sum;
-}
-}  // namespace
+using hh::test::QuotasOfRounds;
 
 TEST(OldFarmRounds, RoundOneIsAnnouncedThenItsFirstZombiesClimbOut) {
     const nlohmann::json announcing = hh::test::RunHeadless("Old Farm", {"--seconds", "4.5"});

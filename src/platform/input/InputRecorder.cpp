@@ -59,7 +59,7 @@ void InputRecorder::Line(const char* format, ...) {
         _pending.append(line, std::min(size_t(n), sizeof line - 1));
 }
 
-int InputRecorder::SlotFor(const Pointer& p, bool allocate) {
+int InputRecorder::SlotFor(const Pointer& p, bool allocate, uint64_t frame) {
     if (p._id == 0)
         return 0;  // the mouse
     for (size_t i = 1; i < _pointers.size(); ++i)
@@ -68,7 +68,7 @@ int InputRecorder::SlotFor(const Pointer& p, bool allocate) {
     if (!allocate)
         return -1;
     for (size_t i = 1; i < _pointers.size(); ++i)
-        if (!_pointers[i]._used)
+        if (!_pointers[i]._used && _pointers[i]._freedAt != frame)
             return int(i);
     return -1;
 }
@@ -111,7 +111,7 @@ bool InputRecorder::WriteFrame(const InputSystemData& input, uint64_t frame) {
 
     const float scale = input.CanvasScale();
     for (const Pointer& p : input._pointers) {
-        const int slot = SlotFor(p, p._began);
+        const int slot = SlotFor(p, p._began, frame);
         if (slot < 0)
             continue;
         Written& w = _pointers[size_t(slot)];
@@ -123,13 +123,16 @@ bool InputRecorder::WriteFrame(const InputSystemData& input, uint64_t frame) {
         } else if (w._used && p._position != w._position) {
             WritePointer(frame, slot, p._ended ? "up" : "move", p._position, scale);
             w._position = p._position;
-            if (p._ended)
+            if (p._ended) {
                 w._used = false;
+                w._freedAt = frame;
+            }
             continue;
         }
         if (p._ended && w._used) {
             WritePointer(frame, slot, "up", p._position, scale);
             w._used = false;
+            w._freedAt = frame;
         }
     }
 

@@ -36,10 +36,13 @@ private:
         int64_t _id = 0;  // the live pointer's id
         bool _used = false;
         Vec2 _position{0, 0};
+        // A slot let go of in a frame is not given to a finger landing in that same frame:
+        // the replay would read the two as one finger jumping.
+        uint64_t _freedAt = UINT64_MAX;
     };
     void Line(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void WritePointer(uint64_t frame, int slot, const char* phase, Vec2 pixels, float scale);
-    int SlotFor(const Pointer& p, bool allocate);
+    int SlotFor(const Pointer& p, bool allocate, uint64_t frame);
 
     OutputFile _file;
     std::string _pending;

@@ -38,22 +38,30 @@ void NotifyObject(Object& object, Collider& other, bool enter) {
 struct TriggerCallback : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* _self = nullptr;
     Collider* _collider = nullptr;
+    const PhysicsBody* _own = nullptr;  // the body the trigger moves with
+    uint64_t _key = 0;                  // the trigger's id
     std::vector<detail::ContactPair>* _out = nullptr;
+
+    void Test(Collider& trigger, const btCollisionObject& object) {
+        _self = &object;
+        _collider = &trigger;
+        _own = trigger.AttachedBody();
+        _key = trigger.RegistryId().Key();
+    }
 
     // What could never be reported is left out before the narrow phase: the trigger's own
     // body and object, and a trigger that meets this one in its own test.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        const PhysicsBody* own = _collider->AttachedBody();
         if (object->getUserIndex() == 2)
-            return !own || object->getUserPointer() != own;
+            return !_own || object->getUserPointer() != _own;
         if (object->getUserIndex() == 1) {
             const auto* o = static_cast<const Collider*>(object->getUserPointer());
             if (o == _collider || &o->GetObject() == &_collider->GetObject())
                 return false;
-            if (own && o->AttachedBody() == own)
+            if (_own && o->AttachedBody() == _own)
                 return false;
-            if (o->IsTrigger() && o->RegistryId().Key() < _collider->RegistryId().Key())
+            if (o->IsTrigger() && o->RegistryId().Key() < _key)
                 return false;
         }
         return true;
@@ -145,8 +153,7 @@ void PhysicsWorld::ReportTriggers() {
     for (Collider* c : triggers) {
         ColliderData& d = PhysicsAccess::Data(*c);
         const auto first = ptrdiff_t(current.size());
-        callback._self = d._object.get();
-        callback._collider = c;
+        callback.Test(*c, *d._object);
         _data->_world.contactTest(d._object.get(), callback);
         std::sort(current.begin() + first, current.end());
         current.erase(std::unique(current.begin() + first, current.end()), current.end());
@@ -190,11 +197,15 @@ void PhysicsWorld::Paint() {
     auto& painters = _data->_painters;
     if (painters.empty())
         return;
-    // Painter bodies are marked for the one pass over the step's contact manifolds.
+    // Painter bodies are marked for the one pass over the step's contact manifolds, with the
+    // painter's place and this step's number, so a mark left from an earlier step never counts.
+    const int stamp = _stepCount;
     for (size_t i = 0; i < painters.size(); ++i) {
         PhysicsBody* body = painters[i]->GetObject().GetComponentInParent<PhysicsBody>();
-        if (body && PhysicsAccess::Data(*body)._rigidInWorld)
+        if (body && PhysicsAccess::Data(*body)._rigidInWorld) {
             PhysicsAccess::Data(*body)._rigid->setUserIndex2(int(i) + 1);
+            PhysicsAccess::Data(*body)._rigid->setUserIndex3(stamp);
+        }
     }
     btDispatcher& dispatcher = _data->_dispatcher;
     for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
@@ -206,7 +217,8 @@ void PhysicsWorld::Paint() {
             const btCollisionObject* other =
                 side == 0 ? manifold->getBody1() : manifold->getBody0();
             const int index = self->getUserIndex2();
-            if (index <= 0 || other->getUserIndex() != 1)
+            if (index <= 0 || self->getUserIndex3() != stamp || size_t(index) > painters.size() ||
+                other->getUserIndex() != 1)
                 continue;  // static surfaces only
             auto* surface = static_cast<Collider*>(other->getUserPointer());
             CollisionPainter& painter = *painters[size_t(index - 1)];
@@ -239,9 +251,6 @@ void PhysicsWorld::Paint() {
                 _paintListener->OnCollisionPaint(paint);
         }
     }
-    for (CollisionPainter* p : painters)
-        if (PhysicsBody* body = p->GetObject().GetComponentInParent<PhysicsBody>())
-            PhysicsAccess::Data(*body)._rigid->setUserIndex2(-1);
 }
 
 // ---- queries -------------------------------------------------------------------------------

@@ -71,4 +71,21 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world, Vec2 screenSize) const {
     return Vec3((ndc.x + 1) * 0.5f * screenSize.x, (1 - ndc.y) * 0.5f * screenSize.y, view.z);
 }
 
+bool Camera::ScreenRectOfBox(const Transform& transform, const Vec3& center, const Vec3& size,
+                             Vec2 screenSize, Vec2& min, Vec2& max) const {
+    min = Vec2(1e9f);
+    max = Vec2(-1e9f);
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vec3 sign{corner & 1 ? 0.5f : -0.5f, corner & 2 ? 0.5f : -0.5f,
+                        corner & 4 ? 0.5f : -0.5f};
+        const Vec3 pixel =
+            WorldToScreenPoint(transform.TransformPoint(center + sign * size), screenSize);
+        if (pixel.z <= 0)
+            return false;
+        min = glm::min(min, Vec2(pixel));
+        max = glm::max(max, Vec2(pixel));
+    }
+    return true;
+}
+
 }  // namespace hh

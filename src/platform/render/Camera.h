@@ -37,6 +37,10 @@ public:
     // Window pixel of a world point; z is the distance in front of the camera (negative
     // behind it).
     Vec3 WorldToScreenPoint(const Vec3& world, Vec2 screenSize) const;
+    // The window-pixel rect covered by a box (`center` and `size` in the local space of
+    // `transform`); false when any corner lies behind the camera.
+    bool ScreenRectOfBox(const Transform& transform, const Vec3& center, const Vec3& size,
+                         Vec2 screenSize, Vec2& min, Vec2& max) const;
 };
 
 }  // namespace hh

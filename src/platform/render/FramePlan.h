@@ -20,13 +20,15 @@ struct MeshInstance {
 };
 constexpr int kFogBit = 256;
 
-// Instances of one generated mesh, casters first so the shadow pass draws a prefix, each
-// group nearest the camera first so hidden surfaces fail the depth test before shading.
+// Instances of one generated mesh, casters first so the shadow pass draws a prefix (the still
+// casters ahead of the moving ones, so the kept shadow map is a prefix too), each group
+// nearest the camera first so hidden surfaces fail the depth test before shading.
 struct MeshBatch {
     uint16_t _key;  // MeshKind * kShapeVariants + variant
     uint32_t _first;
     uint32_t _count;
     uint32_t _casters;
+    uint32_t _stillCasters;  // of the casters
     // Closed shapes whose back faces are never seen; off for planes and mirrored instances.
     bool _cullBackFaces;
 };
@@ -79,6 +81,9 @@ struct FramePlan {
     Vec3 _sunDirection{0, -1, 0};
     Vec3 _sunColor{0, 0, 0};
     bool _shadows = false;  // the sun casts a shadow map this frame
+    // The kept map of the still casters no longer matches and is drawn again this frame.
+    bool _redrawStillShadows = true;
+    uint64_t _stillSignature = 0;  // of the still casters inside the shadow box
     int _shadowMapSize = 1024, _shadowTaps = 4;
     bool _patterns = true;
     Mat4 _shadowMatrix{1.0f};
@@ -120,7 +125,8 @@ struct FramePlan {
         int calls = int(_batches.size());
         if (_shadows)
             for (const MeshBatch& b : _batches)
-                calls += b._casters ? 1 : 0;
+                calls += (_redrawStillShadows && b._stillCasters ? 1 : 0) +
+                         (b._casters > b._stillCasters ? 1 : 0);
         calls +=
             !_particlesBlend.empty() + !_particlesAdd.empty() + !_decals.empty() + !_text.empty();
         return calls;

@@ -149,8 +149,10 @@ GlDevice::~GlDevice() {
     glDeleteBuffers(6, buffers);
     const GLuint vaos[] = {_quadVao, _textVao, _uiVao};
     glDeleteVertexArrays(3, vaos);
-    glDeleteFramebuffers(1, &_shadowFbo);
-    glDeleteTextures(1, &_shadowMap);
+    const GLuint shadowFbos[] = {_shadowFbo, _stillShadowFbo};
+    glDeleteFramebuffers(2, shadowFbos);
+    const GLuint shadowMaps[] = {_shadowMap, _stillShadowMap};
+    glDeleteTextures(2, shadowMaps);
     for (Target* t : {&_scene, &_frame}) {
         glDeleteFramebuffers(1, &t->_fbo);
         glDeleteTextures(1, &t->_color);
@@ -209,14 +211,12 @@ void GlDevice::BindInstances(uint32_t firstInstance) {
     InstanceAttrib(6, 4, stride, base + offsetof(MeshInstance, _params));
 }
 
-// The shadow map is remade only when the quality asks for another size.
-void GlDevice::EnsureShadowMap(int size) {
-    if (size == _shadowSize)
-        return;
-    _shadowSize = size;
-    if (!_shadowMap)
-        glGenTextures(1, &_shadowMap);
-    glBindTexture(GL_TEXTURE_2D, _shadowMap);
+namespace {
+
+void MakeDepthMap(GLuint& map, GLuint& fbo, int size) {
+    if (!map)
+        glGenTextures(1, &map);
+    glBindTexture(GL_TEXTURE_2D, map);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
                  GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -225,14 +225,26 @@ void GlDevice::EnsureShadowMap(int size) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    if (!_shadowFbo)
-        glGenFramebuffers(1, &_shadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _shadowMap, 0);
+    if (!fbo)
+        glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map, 0);
     const GLenum none = GL_NONE;
     glDrawBuffers(1, &none);
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+}  // namespace
+
+// The shadow maps are remade only when the quality asks for another size. The kept map of
+// the still casters has the live map's format, so copying it in is a plain copy.
+void GlDevice::EnsureShadowMap(int size) {
+    if (size == _shadowSize)
+        return;
+    _shadowSize = size;
+    MakeDepthMap(_shadowMap, _shadowFbo, size);
+    MakeDepthMap(_stillShadowMap, _stillShadowFbo, size);
 }
 
 void GlDevice::EnsureTarget(Target& t, int width, int height) {
@@ -288,20 +300,12 @@ void GlDevice::BeginScene(const FramePlan& plan) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-void GlDevice::DrawShadows(const FramePlan& plan) {
-    EnsureShadowMap(plan._shadowMapSize);
-    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
-    glViewport(0, 0, _shadowSize, _shadowSize);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glUseProgram(_shadowProgram);
-    SetMat(_shadowProgram, "uShadowMatrix", plan._shadowMatrix);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
-    // The light's view is right-handed where the camera's is left-handed, so the faces
-    // towards the light wind the other way on the map.
-    glFrontFace(GL_CW);
+// Draws the still casters of every batch, or the moving ones.
+void GlDevice::DrawCasters(const FramePlan& plan, bool still) {
     for (const MeshBatch& b : plan._batches) {
-        if (!b._casters)
+        const uint32_t from = still ? 0 : b._stillCasters;
+        const uint32_t to = still ? b._stillCasters : b._casters;
+        if (from == to)
             continue;
         const Mesh& m = MeshFor(b._key);
         if (b._cullBackFaces)
@@ -309,10 +313,35 @@ void GlDevice::DrawShadows(const FramePlan& plan) {
         else
             glDisable(GL_CULL_FACE);
         glBindVertexArray(m._vao);
-        BindInstances(b._first);
+        BindInstances(b._first + from);
         glDrawElementsInstanced(GL_TRIANGLES, m._indices, GL_UNSIGNED_SHORT, nullptr,
-                                GLsizei(b._casters));
+                                GLsizei(to - from));
     }
+}
+
+// The still casters are drawn only when their kept map no longer holds; each frame that map
+// is copied into the live one and the moving casters are drawn over it.
+void GlDevice::DrawShadows(const FramePlan& plan) {
+    EnsureShadowMap(plan._shadowMapSize);
+    glViewport(0, 0, _shadowSize, _shadowSize);
+    glUseProgram(_shadowProgram);
+    SetMat(_shadowProgram, "uShadowMatrix", plan._shadowMatrix);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    // The light's view is right-handed where the camera's is left-handed, so the faces
+    // towards the light wind the other way on the map.
+    glFrontFace(GL_CW);
+    if (plan._redrawStillShadows) {
+        glBindFramebuffer(GL_FRAMEBUFFER, _stillShadowFbo);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawCasters(plan, true);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _stillShadowFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _shadowFbo);
+    glBlitFramebuffer(0, 0, _shadowSize, _shadowSize, 0, 0, _shadowSize, _shadowSize,
+                      GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, _shadowFbo);
+    DrawCasters(plan, false);
     glFrontFace(GL_CCW);
     glDisable(GL_CULL_FACE);
     glDisable(GL_POLYGON_OFFSET_FILL);

@@ -42,6 +42,7 @@ private:
     void EnsureTarget(Target& target, int width, int height);
     void BeginScene(const FramePlan& plan);
     void DrawShadows(const FramePlan& plan);
+    void DrawCasters(const FramePlan& plan, bool still);
     void SetMeshUniforms(const FramePlan& plan);
     void DrawMeshes(const FramePlan& plan);
     void DrawDecals(const FramePlan& plan);
@@ -59,6 +60,7 @@ private:
     uint32_t _textVao = 0, _textVbo = 0, _textEbo = 0;
     uint32_t _uiVao = 0, _uiVbo = 0;
     uint32_t _shadowFbo = 0, _shadowMap = 0;
+    uint32_t _stillShadowFbo = 0, _stillShadowMap = 0;  // the kept map of the still casters
     int _shadowSize = 0;
     uint32_t _atlas = 0, _white = 0;
     int _textIndices = 0;

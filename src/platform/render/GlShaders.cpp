@@ -134,9 +134,11 @@ void main() {
 #endif
     vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     light += uSunColor * sun * mix(1.0 - uShadowStrength, 1.0, lit);
-    for (int i = 0; i < 8; ++i) {
-        if (i >= uPointCount) break;
-        if (((reach >> i) & 1) == 0) continue;
+    // Over the lights that reach this mesh only, ending after the last of them: a software
+    // rasteriser runs an if's body for every pixel, but leaves a loop once no pixel goes on.
+    int lights = reach & ((1 << uPointCount) - 1) & 255;
+    for (int i = 0; lights != 0; ++i, lights >>= 1) {
+        if ((lights & 1) == 0) continue;
         vec3 d = uPointPositionRange[i].xyz - vWorld;
         float dist = length(d);
         float fall = clamp(1.0 - dist / uPointPositionRange[i].w, 0.0, 1.0);

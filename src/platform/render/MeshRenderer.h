@@ -9,6 +9,10 @@
 namespace hh {
 
 class SkinnedMeshRenderer;
+namespace detail {
+struct RendererData;
+void GatherMeshes(RendererData& data);
+}  // namespace detail
 
 // Draws one generated primitive at its object's transform. Repeated shapes are instanced, so
 // a horde of characters made of these costs a fixed number of draw calls.
@@ -30,7 +34,12 @@ public:
 
 private:
     friend class SkinnedMeshRenderer;
+    friend void detail::GatherMeshes(detail::RendererData& data);
     bool _hiddenByBody = false;
+    // The renderer's count of frames this mesh's transform has not changed, for the shadow
+    // map it keeps of the casters that stand still.
+    uint32_t _seenVersion = 0;
+    uint32_t _stillFrames = 0;
 };
 
 }  // namespace hh

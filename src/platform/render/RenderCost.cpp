@@ -50,12 +50,12 @@ int Clip(std::array<Vec4, 9>& poly, int n) {
 // Pixels covered by the triangles of one batch under `viewProjection`, for a target of
 // `pixels` (width, height); back faces are left out where the GPU culls them, the front being
 // counter-clockwise on the target when `front` is 1 and clockwise when it is -1.
-double BatchArea(const FramePlan& plan, const MeshBatch& b, uint32_t count,
+double BatchArea(const FramePlan& plan, const MeshBatch& b, uint32_t from, uint32_t to,
                  const Mat4& viewProjection, Vec2 pixels, bool cull, double front) {
     const UnitMesh& mesh = MeshFor(b._key);
     double area = 0;
     std::array<Vec4, 9> poly;
-    for (uint32_t k = 0; k < count; ++k) {
+    for (uint32_t k = from; k < to; ++k) {
         const Mat4 mvp = viewProjection * plan._instances[b._first + k]._model;
         for (size_t t = 0; t + 2 < mesh._indices.size(); t += 3) {
             for (size_t c = 0; c < 3; ++c)
@@ -79,6 +79,12 @@ double BatchArea(const FramePlan& plan, const MeshBatch& b, uint32_t count,
     return area;
 }
 
+// Casters the shadow pass draws: the moving ones, and the still ones when their kept map is
+// drawn again.
+uint32_t ShadowCasters(const FramePlan& plan, const MeshBatch& b) {
+    return plan._redrawStillShadows ? b._casters : b._casters - b._stillCasters;
+}
+
 }  // namespace
 
 int64_t CountTriangles(const RendererData& data) {
@@ -88,7 +94,7 @@ int64_t CountTriangles(const RendererData& data) {
     int64_t triangles = 0;
     for (const MeshBatch& b : plan._batches) {
         const int64_t perMesh = int64_t(MeshFor(b._key)._indices.size() / 3);
-        triangles += perMesh * (b._count + (plan._shadows ? b._casters : 0));
+        triangles += perMesh * (b._count + (plan._shadows ? ShadowCasters(plan, b) : 0));
     }
     return triangles;
 }
@@ -103,11 +109,11 @@ int64_t EstimateFragments(const RendererData& data, Vec2 screen) {
     const Vec2 map(float(plan._shadowMapSize));
     double fragments = 0;
     for (const MeshBatch& b : plan._batches) {
-        fragments += BatchArea(plan, b, b._count, viewProjection, shaded, b._cullBackFaces, 1);
+        fragments += BatchArea(plan, b, 0, b._count, viewProjection, shaded, b._cullBackFaces, 1);
         // The light's view is right-handed: its front faces turn the other way.
-        if (plan._shadows && b._casters)
-            fragments +=
-                BatchArea(plan, b, b._casters, plan._shadowMatrix, map, b._cullBackFaces, -1);
+        if (plan._shadows)
+            fragments += BatchArea(plan, b, b._casters - ShadowCasters(plan, b), b._casters,
+                                   plan._shadowMatrix, map, b._cullBackFaces, -1);
     }
     return int64_t(fragments + 0.5);
 }

@@ -93,6 +93,10 @@ int64_t Renderer::FragmentsEstimate() const {
     return detail::EstimateFragments(*_data, ScreenSize());
 }
 
+uint64_t Renderer::StillShadowDraws() const {
+    return _data->_stillShadowDraws;
+}
+
 uint64_t Renderer::FramesRendered() const {
     return _data->_frames;
 }
@@ -131,15 +135,25 @@ void Renderer::Render() {
         detail::GatherDecals(data, _decals);
         detail::GatherLabels(data);
     }
+    plan._redrawStillShadows =
+        plan._shadows &&
+        data._shadowCache.Stale(plan._shadowMatrix, plan._shadowMapSize, plan._stillSignature);
     data._drawCalls3D = plan.DrawCalls3D();
     data._triangles = detail::CountTriangles(data);
     // A measured offscreen frame is shaded at its full size.
     const bool offscreen = data._offscreenWidth > 0;
     data._shadedScale = offscreen ? 1.0f : PresetFor(data._quality)._resolutionScale;
+    bool drawn = !data.Draws();
     if (data.Draws() && data._window->BeginFrame()) {
         const Vec2 screen = ScreenSize();
         data._device->SetTarget(int(screen.x), int(screen.y), data._shadedScale, offscreen);
         data._device->Draw3D(plan);
+        drawn = true;
+    }
+    // A frame the window skipped leaves the kept shadow map as it was.
+    if (plan._redrawStillShadows && drawn) {
+        data._shadowCache.Keep(plan._shadowMatrix, plan._shadowMapSize, plan._stillSignature);
+        ++data._stillShadowDraws;
     }
 }
 

@@ -61,6 +61,9 @@ public:
     // clipped on the CPU, back faces dropped where the GPU drops them, before any depth test.
     // Exact up to pixel-centre rules; computed when asked, not every frame.
     int64_t FragmentsEstimate() const;
+    // Frames so far whose shadow pass drew the casters that stand still (kept between frames
+    // while the shadow box and those casters stay put); the moving ones are drawn every frame.
+    uint64_t StillShadowDraws() const;
     // Frames rendered so far, and their rate in real time from the first to the last.
     uint64_t FramesRendered() const;
     double FramesPerSecond() const;

@@ -10,6 +10,7 @@
 #include "platform/render/FramePlan.h"
 #include "platform/render/GlDevice.h"
 #include "platform/render/GraphicsQuality.h"
+#include "platform/render/ShadowCache.h"
 
 namespace hh {
 
@@ -30,6 +31,8 @@ struct RendererData {
     std::unique_ptr<GlDevice> _device;
     FramePlan _plan;
     GraphicsQuality _quality = GraphicsQuality::High;
+    ShadowCache _shadowCache;
+    uint64_t _stillShadowDraws = 0;
 
     std::vector<GlyphQuad> _glyphs;
     std::vector<uint32_t> _groupCounts;  // per instance group, casters and the rest apart

@@ -12,6 +12,7 @@
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RendererData.h"
+#include "platform/render/ShadowCache.h"
 #include "platform/render/TextLabel3D.h"
 
 namespace hh::detail {
@@ -114,12 +115,12 @@ void SortFrontToBack(FramePlan& plan) {
     MeshInstance* instances = plan._instances.data();
     for (const MeshBatch& b : plan._batches) {
         MeshInstance* first = instances + b._first;
-        if (MeshKind(b._key / kShapeVariants) == MeshKind::Plane) {
-            std::sort(first, first + b._casters, layerNearer);
-            std::sort(first + b._casters, first + b._count, layerNearer);
-        } else {
-            std::sort(first, first + b._casters, nearer);
-            std::sort(first + b._casters, first + b._count, nearer);
+        const uint32_t bounds[] = {0, b._stillCasters, b._casters, b._count};
+        for (int r = 0; r < 3; ++r) {
+            if (MeshKind(b._key / kShapeVariants) == MeshKind::Plane)
+                std::sort(first + bounds[r], first + bounds[r + 1], layerNearer);
+            else
+                std::sort(first + bounds[r], first + bounds[r + 1], nearer);
         }
     }
 }
@@ -209,23 +210,48 @@ void PlaceShadowBox(RendererData& data) {
     plan._shadows = plan._hasSun && preset._shadows && plan._shadowStrength > 0;
     if (!plan._shadows)
         return;
-    const float radius = plan._shadowRadius;
     const Vec3 d = plan._sunDirection;
     const Vec3 up = std::abs(d.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    Mat4 view = glm::lookAt(plan._focus - d * 60.0f, plan._focus, up);
-    // Snap to whole shadow texels so the edges do not crawl as the camera follows.
-    const float texel = 2 * radius / float(plan._shadowMapSize);
-    const Vec4 origin = view * Vec4(0, 0, 0, 1);
-    const Vec2 snapped = glm::floor(Vec2(origin) / texel) * texel;
-    view = glm::translate(Mat4(1.0f), Vec3(snapped - Vec2(origin), 0)) * view;
+    // The box moves in whole steps of whole texels, so it stands still while the camera
+    // drifts (and the kept map of still casters holds) and its edges never crawl; it reaches
+    // half a step further to cover the view wherever the focus lies inside its step.
+    const float size = float(plan._shadowMapSize);
+    const float wanted = plan._shadowRadius / 14.0f;
+    const float radius = plan._shadowRadius + wanted * 0.5f;
+    const float texel = 2 * radius / size;
+    const float step = std::max(std::floor(wanted / texel), 1.0f) * texel;
+    const Mat4 basis = glm::lookAt(Vec3(0), d, up);
+    const Vec3 focus(basis * Vec4(plan._focus, 1));
+    const Vec3 centre = glm::floor(focus / step + 0.5f) * step;
+    // The light looks from 60 m behind the box's centre, down its own -z.
+    const Mat4 view = glm::translate(Mat4(1.0f), -(centre + Vec3(0, 0, 60.0f))) * basis;
     plan._shadowMatrix = glm::ortho(-radius, radius, -radius, radius, 1.0f, 160.0f) * view;
 }
+
+namespace {
+
+// A caster joins the kept shadow map once its transform has stood still for a while.
+bool StandsStill(MeshRenderer& m, uint32_t& seenVersion, uint32_t& stillFrames) {
+    const uint32_t version = m.GetTransform().Version();
+    if (version != seenVersion) {
+        seenVersion = version;
+        stillFrames = 0;
+        return false;
+    }
+    stillFrames = std::min(stillFrames + 1, ShadowCache::kStillFrames);
+    return stillFrames >= ShadowCache::kStillFrames;
+}
+
+// Instance slots per group: still casters, moving casters, the rest.
+enum Slot : size_t { kStill, kMoving, kOthers, kSlots };
+
+}  // namespace
 
 void GatherMeshes(RendererData& data) {
     FramePlan& plan = data._plan;
     const auto& items = data._engine->Enabled<MeshRenderer>();
     std::vector<uint32_t>& counts = data._groupCounts;
-    counts.assign(kGroups * 2, 0u);
+    counts.assign(kGroups * kSlots, 0u);
     // Meshes outside the view are left out, unless they cast a shadow into it.
     Vec4 view[6], shadow[6];
     Planes(plan._projection * plan._view, view);
@@ -233,11 +259,13 @@ void GatherMeshes(RendererData& data) {
         Planes(plan._shadowMatrix, shadow);
     data._models.resize(items.size());
     data._keep.resize(items.size());
+    uint64_t stillSignature = 0;
     Vec3 scale;
-    // Counting pass: instances per group, casters and the rest apart.
+    // Counting pass: instances per group and slot.
     for (size_t i = 0; i < items.size(); ++i) {
         MeshRenderer* m = items[i];
-        data._keep[i] = false;
+        data._keep[i] = 0;
+        const bool still = StandsStill(*m, m->_seenVersion, m->_stillFrames);
         if (m->HiddenByBody())
             continue;
         const uint16_t key = ShapeKey(m->_mesh, m->_size, scale);
@@ -245,24 +273,33 @@ void GatherMeshes(RendererData& data) {
         const float radius = BoundingRadius(model, m->_mesh, key);
         const Vec3 centre(model[3]);
         const bool casts = plan._shadows && m->_castShadows;
-        if (!SphereInside(view, centre, radius) && !(casts && SphereInside(shadow, centre, radius)))
+        const bool onMap = casts && SphereInside(shadow, centre, radius);
+        if (!onMap && !SphereInside(view, centre, radius))
             continue;
-        data._keep[i] = true;
+        const Slot slot = !m->_castShadows ? kOthers : still ? kStill : kMoving;
+        // Only what reaches the map decides whether the kept map still holds.
+        if (onMap && slot == kStill)
+            stillSignature += ShadowCache::CasterSignature(key, model);
+        data._keep[i] = uint8_t(1 + slot);
         data._models[i] = model;
-        ++counts[GroupOf(key, model) * 2 + (m->_castShadows ? 0 : 1)];
+        ++counts[GroupOf(key, model) * kSlots + slot];
     }
+    plan._stillSignature = stillSignature;
     uint32_t total = 0;
     for (size_t g = 0; g < kGroups; ++g) {
-        const uint32_t casters = counts[g * 2], others = counts[g * 2 + 1];
-        if (!casters && !others)
+        uint32_t* slots = &counts[g * kSlots];
+        const uint32_t still = slots[kStill], casters = still + slots[kMoving];
+        const uint32_t count = casters + slots[kOthers];
+        if (!count)
             continue;
         const uint16_t key = uint16_t(g / 2);
         const bool closed = MeshKind(key / kShapeVariants) != MeshKind::Plane;
-        plan._batches.push_back({key, total, casters + others, casters, closed && g % 2 == 0});
+        plan._batches.push_back({key, total, count, casters, still, closed && g % 2 == 0});
         // From here on the counts are the next free slot of each group.
-        counts[g * 2] = total;
-        counts[g * 2 + 1] = total + casters;
-        total += casters + others;
+        slots[kOthers] = total + casters;
+        slots[kMoving] = total + still;
+        slots[kStill] = total;
+        total += count;
     }
     plan._instances.resize(total);
     for (size_t i = 0; i < items.size(); ++i) {
@@ -272,7 +309,7 @@ void GatherMeshes(RendererData& data) {
         const Mat4& model = data._models[i];
         const uint16_t key = ShapeKey(m->_mesh, m->_size, scale);
         MeshInstance& inst =
-            plan._instances[counts[GroupOf(key, model) * 2 + (m->_castShadows ? 0 : 1)]++];
+            plan._instances[counts[GroupOf(key, model) * kSlots + size_t(data._keep[i] - 1)]++];
         inst._model = model;
         inst._color = ToVec4(m->_material._color);
         const float reach = ReachMask(plan, Vec3(model[3]), BoundingRadius(model, m->_mesh, key));

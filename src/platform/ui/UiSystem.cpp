@@ -169,17 +169,15 @@ void UiSystemData::VisitObject(Object& object, Canvas& canvas, const Visit& pare
         Component* component = c.get();
         if (!component->Enabled())
             continue;
-        if (auto* r = dynamic_cast<RectTransform*>(component)) {
-            rect = r;
-        } else if (auto* g = dynamic_cast<Graphic*>(component)) {
+        // Cheapest first: a failed cast walks the component's bases, and a picture or a text
+        // has more of them than a rect.
+        if (auto* g = dynamic_cast<Graphic*>(component)) {
             if (!graphic) {
                 graphic = g;
                 isText = dynamic_cast<Text*>(g) != nullptr;
             }
-        } else if (auto* m = dynamic_cast<Mask*>(component)) {
-            mask = m;
-        } else if (auto* cg = dynamic_cast<CanvasGroup*>(component)) {
-            group = cg;
+        } else if (auto* r = dynamic_cast<RectTransform*>(component)) {
+            rect = r;
         } else if (auto* control = dynamic_cast<PointerControl*>(component)) {
             handler = control;
             if (control->WritesInput())
@@ -187,6 +185,10 @@ void UiSystemData::VisitObject(Object& object, Canvas& canvas, const Visit& pare
             // Buttons also answer their keys and are listed for scripts.
             if (auto* button = dynamic_cast<Button*>(component))
                 _buttons.push_back(button);
+        } else if (auto* m = dynamic_cast<Mask*>(component)) {
+            mask = m;
+        } else if (auto* cg = dynamic_cast<CanvasGroup*>(component)) {
+            group = cg;
         }
     }
 

@@ -184,6 +184,11 @@ TEST(InputScript, RecordingReplaysToTheSameFrames) {
         {Finger(SDL_FINGERMOTION, 41, 0.8f, 0.7f), PadAxis(2, SDL_CONTROLLER_AXIS_RIGHTX, 0)},
         {Finger(SDL_FINGERDOWN, 42, 0.3f, 0.3f), PadButton(2, SDL_CONTROLLER_BUTTON_START, true)},
         {Finger(SDL_FINGERUP, 41, 0.8f, 0.7f), Finger(SDL_FINGERUP, 42, 0.3f, 0.3f)},
+        {Finger(SDL_FINGERDOWN, 43, 0.6f, 0.6f)},
+        // One thumb lifts as the other lands: two fingers in the frame, not one that jumps.
+        {Finger(SDL_FINGERUP, 43, 0.6f, 0.6f), Finger(SDL_FINGERDOWN, 44, 0.2f, 0.2f)},
+        {Finger(SDL_FINGERMOTION, 44, 0.25f, 0.2f)},
+        {Finger(SDL_FINGERUP, 44, 0.25f, 0.2f)},
         {},
     };
     std::vector<Frame> recorded;
