@@ -35,6 +35,10 @@ void BonusControllerScript::OnTriggerEnter(Collider& other) {
     if (!player || !GiveTo(*player))
         return;
     _isTaken = true;
+    // What is left lies there a tenth of a second longer: shots must pass through it then, or
+    // a rocket fired as a launcher is taken would burst at the player's own feet.
+    if (Collider* volume = GetObject().GetComponent<Collider>())
+        volume->SetEnabled(false);
     if (GameManagerScript* manager = GameManagerScript::Instance)
         manager->RemoveBonus(int(GetObject().RegistryId()._index));
     GetWorld().Destroy(&GetObject(), kRemoveDelay);

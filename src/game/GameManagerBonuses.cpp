@@ -1,5 +1,7 @@
 // Bonus drops: which bonuses may drop in this game, the starting weapon at the player's feet,
 // the drops at random moments on "Spawnable" ground and the count of those lying about.
+#include <algorithm>
+
 #include "enemies/ZombieControllerScript.h"
 #include "game/BonusControllerScript.h"
 #include "game/GameManagerScript.h"
@@ -52,6 +54,7 @@ Routine GameManagerScript::WaitForBonus() {
     Random& random = GetEngine().GetRandom();
     for (;;) {
         co_await WaitForSeconds{random.Range(_minBonusWaitTime, _maxBonusWaitTime)};
+        ++_bonusWaits;
         if (_currentBonusesSpawned <= kMaxBonusesCounted)
             DropBonus();
         co_await WaitForNextFrame{};
@@ -71,6 +74,9 @@ void GameManagerScript::DropBonus() {
     Object* copy = GetWorld().Instantiate(*source, Vec3(point.x, 0, point.z), Quat(1, 0, 0, 0));
     StrengthenBonus(*copy, WeaponIdOf(*source));
     ++_currentBonusesSpawned;
+    if (size_t(_bonusDrops) < _firstBonusDropTimes.size())
+        _firstBonusDropTimes[size_t(_bonusDrops)] = GetEngine().GetTime().GameTime();
+    ++_bonusDrops;
 }
 
 int GameManagerScript::WeaponIdOf(const Object& bonusTemplate) const {
@@ -106,6 +112,36 @@ int GameManagerScript::BonusesLying() const {
     for (const BonusControllerScript* b : bonuses)
         lying += b->IsTaken() ? 0 : 1;
     return lying;
+}
+
+nlohmann::json GameManagerScript::LyingBonusesReport() const {
+    std::vector<BonusControllerScript*> bonuses;
+    GetWorld().FindComponents(bonuses);
+    nlohmann::json lying = nlohmann::json::array();
+    for (const BonusControllerScript* b : bonuses) {
+        if (b->IsTaken())
+            continue;
+        const Vec3 p = b->GetTransform().Position();
+        const char* kind = b->_weaponID > 0 ? "weapon" : b->_healthPoints > 0 ? "health" : "fuel";
+        lying.push_back({{"name", b->GetObject().Name()},
+                         {"kind", kind},
+                         {"weaponId", b->_weaponID},
+                         {"ammo", b->_ammoCount},
+                         {"damage", b->_bulletsDamage},
+                         {"shotGap", b->_shotGaps},
+                         {"position", {p.x, p.y, p.z}}});
+    }
+    return lying;
+}
+
+nlohmann::json GameManagerScript::BonusDropsReport() const {
+    nlohmann::json times = nlohmann::json::array();
+    for (size_t i = 0; i < std::min(size_t(_bonusDrops), _firstBonusDropTimes.size()); ++i)
+        times.push_back(_firstBonusDropTimes[i]);
+    return {{"count", _bonusDrops},
+            {"waits", _bonusWaits},
+            {"firstTimes", times},
+            {"waitBounds", {_minBonusWaitTime, _maxBonusWaitTime}}};
 }
 
 }  // namespace hh

@@ -235,6 +235,8 @@ void GameManagerScript::AddReportSections() {
                               {"killsByWeapons", _killedZombiesByWeaponsCount},
                               {"killsByCar", _killedZombiesByCarCount},
                               {"bonusesLying", BonusesLying()},
+                              {"bonuses", LyingBonusesReport()},
+                              {"bonusDrops", BonusDropsReport()},
                               {"killsBy",
                                {{"melee", KillsBy(ZombieControllerScript::HitCause::Melee)},
                                 {"bullet", KillsBy(ZombieControllerScript::HitCause::Bullet)},
@@ -252,6 +254,7 @@ void GameManagerScript::AddReportSections() {
         const Object* player = _playerObject.Get();
         float nearest = -1;
         int active = 0;
+        nlohmann::json alive = nlohmann::json::array();
         for (const Handle<Object>& h : _zombies) {
             const Object* pooled = h.Get();
             const Object* zombie =
@@ -262,9 +265,10 @@ void GameManagerScript::AddReportSections() {
             ++active;
             states[kNames[int(z->State())]] = states[kNames[int(z->State())]].get<int>() + 1;
             if (z->IsAlive() && player) {
-                const float d = glm::distance(zombie->GetTransform().Position(),
-                                              player->GetTransform().Position());
+                const Vec3 at = zombie->GetTransform().Position();
+                const float d = glm::distance(at, player->GetTransform().Position());
                 nearest = nearest < 0 ? d : std::min(nearest, d);
+                alive.push_back({at.x, at.y, at.z});
             }
         }
         return nlohmann::json{
@@ -275,6 +279,7 @@ void GameManagerScript::AddReportSections() {
             {"deaths", _counts._deaths},
             {"returned", _counts._returned},
             {"states", states},
+            {"alivePositions", alive},
             {"nearestDistance", nearest < 0 ? nlohmann::json(nullptr) : nlohmann::json(nearest)}};
     });
 }

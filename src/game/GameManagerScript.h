@@ -88,6 +88,10 @@ public:
     void RemoveBonus(int instanceID);
     // Bonuses in the level that nobody has picked up yet, for the run report.
     int BonusesLying() const;
+    // Each of them with what it holds and where it lies, and the drops so far with the game
+    // times of the first few, for the run report.
+    nlohmann::json LyingBonusesReport() const;
+    nlohmann::json BonusDropsReport() const;
     // Kills of this game by what dealt the killing hit, indexed by the zombie's HitCause.
     std::array<int, 5> _killsBy{};
     template <class Cause>
@@ -156,6 +160,9 @@ private:
     void DropBonus();
     int WeaponIdOf(const Object& bonusTemplate) const;
     void StrengthenBonus(Object& bonus, int weaponId) const;
+    int _bonusWaits = 0;
+    int _bonusDrops = 0;
+    std::array<float, 8> _firstBonusDropTimes{};
 
     // Round steps.
     void CollapseRoundEndPanel();

@@ -79,3 +79,25 @@ TEST_F(Bonuses, ADeadPlayerTakesNothing) {
     EXPECT_EQ(World().Find("Pistol")->Child(0)->Parent(), World().Find("Pistol"));
     EXPECT_EQ(player->_weaponPickups, 0);
 }
+
+TEST_F(Bonuses, ARocketLaunchedOverATakenBonusFliesOn) {
+    // Firing a gun whose gap has run out, the player steps onto a launcher: its first rocket
+    // leaves at once, while the taken bonus still lies at the feet for its last tenth of a second.
+    LoadWith(R"(, {"prefab": "BonusRocketLauncher", "name": "Launcher", "position": [5, 0, 0]})");
+    Take(kPistol);
+    aim = {0, 1};
+    player->GetTransform().SetPosition({5, 0.05f, 0});
+    for (int i = 0; i < 5 && player->WeaponId() != 4; ++i)
+        Frames(1);
+    ASSERT_EQ(player->WeaponId(), 4);
+    player->_currentShotsTimeGap = 0;
+    const int shots = player->_shotsFired;
+    Frames(1);
+    ASSERT_EQ(player->_shotsFired, shots + 1) << "the rocket is away";
+    ASSERT_NE(World().Find("Launcher"), nullptr) << "the taken bonus still lies there";
+    Frames(1);
+    bool burst = false;
+    for (const Handle<Object>& slot : player->_missles)
+        burst = burst || slot.Get()->Find("Explosion")->ActiveSelf();
+    EXPECT_FALSE(burst) << "the rocket burst on the bonus it was taken from";
+}

@@ -3,59 +3,23 @@
 // for a person to look at.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-
-#include "app/RegisterComponents.h"
 #include "game/GameManagerScript.h"
-#include "platform/assets/Assets.h"
-#include "platform/audio/Audio.h"
-#include "platform/input/Input.h"
-#include "platform/physics/Physics.h"
-#include "platform/render/Render.h"
-#include "platform/render/Window.h"
-#include "platform/store/Store.h"
-#include "platform/ui/Ui.h"
 #include "player/PlayerControllerScript.h"
-#include "support/DataFolder.h"
+#include "support/WindowedScene.h"
 
 using namespace hh;
 
 TEST(TallyScreenshot, ThePanelUnfoldsOverTheFrozenFarmAndCountsUp) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display)
-        GTEST_SKIP() << "screenshot test skipped: no DISPLAY (run under xvfb-run -a)";
-    WindowOptions options;
-    options._width = 640;
-    options._height = 360;
-    options._vsync = false;
     std::string why;
-    std::unique_ptr<Window> window = Window::Create(options, why);
-    if (!window)
+    const std::unique_ptr<test::WindowedScene> open = test::WindowedScene::Open(640, 360, why);
+    if (!open)
         GTEST_SKIP() << "screenshot test skipped: " << why;
-
-    RegisterAllComponents();
-    Paths::SetAssetsDir(HH_TEST_ASSETS_DIR);
-    const test::DataFolder data("hh-tally");
-    Engine engine;
-    ProgressStore store(engine);
-    store.OpenInMemory();
-    InputSystem input(engine, InputSystem::Mode::Headless);
-    input.SetScreenSize(window->DrawableSize());
-    PhysicsWorld physics(engine);
-    AudioSystem audio(engine, AudioSystem::Mode::Headless);
-    Renderer renderer(engine, window.get());
-    UiSystem ui(engine);
-    ui.SetRenderer(&renderer);
-    SceneLoader::Install(engine);
-    ASSERT_TRUE(engine.LoadSceneNow("Old Farm"));
+    test::WindowedScene& scene = *open;
+    Engine& engine = scene.GetEngine();
+    ASSERT_TRUE(scene.Load("Old Farm"));
     GameManagerScript* manager = GameManagerScript::Instance;
     ASSERT_NE(manager, nullptr);
-    auto frame = [&](bool capture) {
-        engine.Frame(1.0 / 60);
-        window->SetCapture(capture);
-        window->Present();
-    };
+    auto frame = [&](bool capture) { scene.Frame(capture); };
     for (int i = 0; i < 30; ++i)
         frame(false);
     // A first round won with 14 kills by weapons and 6 by the vehicle.
@@ -71,7 +35,7 @@ TEST(TallyScreenshot, ThePanelUnfoldsOverTheFrozenFarmAndCountsUp) {
     frame(true);
 
     int width = 0, height = 0;
-    const std::vector<uint8_t>& pixels = window->CapturedFrame(width, height);
+    const std::vector<uint8_t>& pixels = scene.Pixels(width, height);
     ASSERT_EQ(width, 640);
     ASSERT_EQ(height, 360);
     auto at = [&](float fx, float fy) {
@@ -88,19 +52,11 @@ TEST(TallyScreenshot, ThePanelUnfoldsOverTheFrozenFarmAndCountsUp) {
     EXPECT_GT(header.x, 180) << "header";
     EXPECT_GT(header.x, header.z + 80) << "header";
     EXPECT_EQ(engine.GetTime().TimeScale(), 0);
-    auto keep = [&](const char* name) {
-        if (const char* dir = std::getenv("HH_SHOT_DIR")) {
-            std::string error;
-            EXPECT_TRUE(
-                window->SaveCapturedFrame((std::filesystem::path(dir) / name).string(), error))
-                << error;
-        }
-    };
-    keep("tally.png");
+    scene.KeepPicture("tally.png");
 
     // The whole panel at the end: the payout of 20 kills and both buttons ready.
-    Text* money = canvas->Find("RoundEnd Panel/Money Mask/Money Panel/Text Mask/Text")
-                      ->GetComponent<Text>();
+    Text* money =
+        canvas->Find("RoundEnd Panel/Money Mask/Money Panel/Text Mask/Text")->GetComponent<Text>();
     Button* next = canvas->Find("RoundEnd Panel/Continue Button")->GetComponent<Button>();
     frames = 0;
     while (!next->Interactable() && frames++ < 60 * 12)
@@ -114,6 +70,5 @@ TEST(TallyScreenshot, ThePanelUnfoldsOverTheFrozenFarmAndCountsUp) {
                   ->GetComponent<Text>()
                   ->GetText(),
               "1");
-    keep("tally-payout.png");
-    engine.GetWorld().Clear(false);
+    scene.KeepPicture("tally-payout.png");
 }
