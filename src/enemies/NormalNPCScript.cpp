@@ -1,6 +1,7 @@
 #include "enemies/NormalNPCScript.h"
 
 #include "enemies/BystanderAnimatorParams.h"
+#include "platform/core/ComponentType.h"
 
 namespace hh {
 

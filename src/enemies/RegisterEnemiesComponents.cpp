@@ -4,6 +4,7 @@
 #include "enemies/NormalNPCScript.h"
 #include "enemies/ZombieAnimatorController.h"
 #include "enemies/ZombieControllerScript.h"
+#include "platform/core/ComponentType.h"
 
 namespace hh {
 

@@ -2,6 +2,7 @@
 
 #include "enemies/ZombieAnimatorParams.h"
 #include "game/GameManagerScript.h"
+#include "platform/core/ComponentType.h"
 #include "player/PlayerControllerScript.h"
 
 namespace hh {

@@ -1,6 +1,7 @@
 #include "game/BonusControllerScript.h"
 
 #include "game/GameManagerScript.h"
+#include "platform/core/ComponentType.h"
 #include "player/PlayerControllerScript.h"
 
 namespace hh {

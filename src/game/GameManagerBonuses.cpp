@@ -1,6 +1,7 @@
 // Bonus drops: which bonuses may drop in this game, the starting weapon at the player's feet,
 // the drops at random moments on "Spawnable" ground and the count of those lying about.
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "enemies/ZombieControllerScript.h"
 #include "game/BonusControllerScript.h"

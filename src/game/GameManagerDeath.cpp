@@ -1,5 +1,6 @@
 // Pause, the player's death and the continue bought by watching a rewarded advert.
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "game/GameManagerScript.h"
 #include "localization/LocalizationManager.h"

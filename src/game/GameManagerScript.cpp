@@ -1,10 +1,12 @@
 #include "game/GameManagerScript.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "enemies/ZombieControllerScript.h"
 #include "localization/LocalizationManager.h"
 #include "menu/ProgressKeys.h"
+#include "platform/core/ComponentType.h"
 #include "platform/physics/Physics.h"
 #include "platform/store/Store.h"
 #include "player/PlayerControllerScript.h"

@@ -4,6 +4,7 @@
 #include "game/GameManagerScript.h"
 #include "game/RunnerAnimatorController.h"
 #include "game/SandboxScript.h"
+#include "platform/core/ComponentType.h"
 
 namespace hh {
 

@@ -1,5 +1,9 @@
 #include "game/SandboxScript.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/core/ComponentType.h"
+
 namespace hh {
 
 namespace {

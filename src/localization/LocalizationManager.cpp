@@ -7,6 +7,7 @@
 
 #include "localization/LocalizationData.h"
 #include "platform/assets/Paths.h"
+#include "platform/core/ComponentType.h"
 
 namespace hh {
 

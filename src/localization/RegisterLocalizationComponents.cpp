@@ -1,6 +1,7 @@
 #include "localization/RegisterLocalizationComponents.h"
 
 #include "localization/LocalizationManager.h"
+#include "platform/core/ComponentType.h"
 
 namespace hh {
 

@@ -1,8 +1,11 @@
 #include "menu/MenuManagerScript.h"
 
+#include <nlohmann/json.hpp>
+
 #include "localization/LocalizationManager.h"
 #include "localization/NumberFormat.h"
 #include "menu/ProgressKeys.h"
+#include "platform/core/ComponentType.h"
 #include "platform/store/Store.h"
 
 namespace hh {

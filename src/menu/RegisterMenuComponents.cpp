@@ -1,7 +1,10 @@
 #include "menu/RegisterMenuComponents.h"
 
+#include <nlohmann/json.hpp>
+
 #include "menu/MenuManagerScript.h"
 #include "menu/ProgressKeys.h"
+#include "platform/core/ComponentType.h"
 #include "platform/store/Store.h"
 
 namespace hh {

@@ -1,6 +1,7 @@
 #include "player/MeleeScript.h"
 
 #include "enemies/ZombieControllerScript.h"
+#include "platform/core/ComponentType.h"
 #include "platform/render/Render.h"
 #include "player/CameraShake.h"
 #include "player/PlayerControllerScript.h"

@@ -1,6 +1,7 @@
 #include "player/MissleScript.h"
 
 #include "enemies/ZombieControllerScript.h"
+#include "platform/core/ComponentType.h"
 #include "platform/render/Render.h"
 
 namespace hh {

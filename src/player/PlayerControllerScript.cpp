@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
+#include "platform/core/ComponentType.h"
 #include "platform/input/Input.h"
 #include "player/PlayerAnimatorParams.h"
 

@@ -1,5 +1,6 @@
 // The player at the wheel: getting in and out, the driving controls, refuelling.
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "localization/LocalizationManager.h"
 #include "menu/ProgressKeys.h"

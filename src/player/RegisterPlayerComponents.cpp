@@ -1,5 +1,6 @@
 #include "player/RegisterPlayerComponents.h"
 
+#include "platform/core/ComponentType.h"
 #include "platform/ui/UiOperations.h"
 #include "player/MeleeScript.h"
 #include "player/MissleScript.h"

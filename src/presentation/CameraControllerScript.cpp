@@ -1,6 +1,9 @@
 #include "presentation/CameraControllerScript.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/ComponentType.h"
 
 namespace hh {
 

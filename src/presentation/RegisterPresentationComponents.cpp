@@ -1,5 +1,6 @@
 #include "presentation/RegisterPresentationComponents.h"
 
+#include "platform/core/ComponentType.h"
 #include "presentation/CameraControllerScript.h"
 #include "presentation/CanvasControllerScript.h"
 #include "presentation/FlickeringLightScript.h"

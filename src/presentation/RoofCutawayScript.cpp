@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/ComponentType.h"
 #include "presentation/CameraControllerScript.h"
 
 namespace hh {

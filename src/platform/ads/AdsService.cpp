@@ -1,5 +1,7 @@
 #include "platform/ads/AdsService.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/ads/FixedAnswerAdProvider.h"
 #include "platform/ads/HouseAdvertProvider.h"
 #include "platform/core/Core.h"

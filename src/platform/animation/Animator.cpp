@@ -5,6 +5,7 @@
 
 #include "platform/animation/AnimationEventListener.h"
 #include "platform/animation/PoseModifier.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 

@@ -8,7 +8,7 @@
 #include "platform/animation/AnimatorParameters.h"
 #include "platform/animation/Rig.h"
 #include "platform/core/Component.h"
-#include "platform/core/ComponentType.h"
+#include "platform/core/FieldTraitsFwd.h"
 
 namespace hh {
 

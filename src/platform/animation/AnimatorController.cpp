@@ -1,5 +1,7 @@
 #include "platform/animation/AnimatorController.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/animation/AnimatorControllerRegistry.h"
 
 namespace hh {

@@ -5,7 +5,7 @@
 
 #include "platform/animation/AnimatorParameters.h"
 #include "platform/animation/Rig.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/FieldTraitsFwd.h"
 
 namespace hh {
 

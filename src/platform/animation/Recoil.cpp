@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/animation/Animator.h"
+#include "platform/core/ComponentType.h"
 
 namespace hh {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/animation/PoseModifier.h"
-#include "platform/core/ComponentType.h"
+#include "platform/core/FieldTraitsFwd.h"
 
 namespace hh {
 

@@ -1,4 +1,5 @@
 #include "platform/animation/Animation.h"
+#include "platform/core/ComponentType.h"
 
 namespace hh {
 

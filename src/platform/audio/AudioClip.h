@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/FieldTraits.h"
+#include "platform/core/FieldTraitsFwd.h"
 
 namespace hh {
 

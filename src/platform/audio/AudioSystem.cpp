@@ -1,6 +1,7 @@
 #include "platform/audio/AudioSystem.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"

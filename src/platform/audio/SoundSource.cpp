@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 
 namespace hh {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
-#include "platform/core/ComponentType.h"
+#include "platform/core/FieldTraitsFwd.h"
 #include "platform/core/TweenService.h"
 
 namespace hh {

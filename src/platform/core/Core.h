@@ -3,8 +3,8 @@
 // The engine core a game component includes: objects, components, the frame clock, timed
 // routines, value animations, random numbers and the log.
 #include "platform/core/Component.h"
-#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldTraitsFwd.h"
 #include "platform/core/FileRead.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Log.h"

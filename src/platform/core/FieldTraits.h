@@ -8,19 +8,14 @@
 #include <vector>
 
 #include "platform/core/FieldContext.h"
+#include "platform/core/FieldTraitsFwd.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
 namespace hh {
 
-// How one field type is read from a file and copied with a template. Subsystems specialise it
-// for their own asset types (sound clips, sprites, meshes).
-template <class V, class Enable = void>
-struct FieldTraits;
-
 namespace detail {
-[[noreturn]] void FieldTypeError(const char* expected, const nlohmann::json& got);
 Object* ResolveObjectPath(const FieldReadContext& ctx, const nlohmann::json& j);
 }  // namespace detail
 

@@ -3,19 +3,17 @@
 #include <cstddef>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/core/FieldContext.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/FieldTraitsFwd.h"
 
 namespace hh {
 
 // Scene files name enumerations by their names ("MiddleCenter", "Radial") rather than numbers,
-// so reordering an enumeration never silently changes what a file means.
-template <class E, std::size_t N>
-E ReadNamedEnum(const nlohmann::json& j, const char* const (&names)[N], const char* what) {
+// so reordering an enumeration never silently changes what a file means. `Json` is the file's
+// document type, left open so this header needs no JSON library.
+template <class E, std::size_t N, class Json>
+E ReadNamedEnum(const Json& j, const char* const (&names)[N], const char* what) {
     if (j.is_string()) {
-        const std::string& name = j.get_ref<const std::string&>();
+        const std::string& name = j.template get_ref<const std::string&>();
         for (std::size_t i = 0; i < N; ++i)
             if (name == names[i])
                 return E(i);
@@ -29,7 +27,8 @@ E ReadNamedEnum(const nlohmann::json& j, const char* const (&names)[N], const ch
 // FieldTraits for an enumeration read by name; `Names` is a class with a static array `kNames`.
 template <class E, class Names>
 struct NamedEnumTraits {
-    static void Read(const nlohmann::json& j, E& v, FieldReadContext&) {
+    template <class Json>
+    static void Read(const Json& j, E& v, FieldReadContext&) {
         v = ReadNamedEnum<E>(j, Names::kNames, Names::kWhat);
     }
     static void Copy(const E& s, E& d, const FieldCopyContext&) { d = s; }

@@ -1,6 +1,7 @@
 #include "platform/core/RunReport.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 namespace hh {
 

@@ -1,5 +1,6 @@
 #include "platform/navigation/NavMeshBox.h"
 
+#include "platform/core/ComponentType.h"
 #include "platform/navigation/NavGeometry.h"
 
 namespace hh {

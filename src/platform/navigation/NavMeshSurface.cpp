@@ -1,8 +1,10 @@
 #include "platform/navigation/NavMeshSurface.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 #include <vector>
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunReport.h"
 #include "platform/core/World.h"

@@ -1,5 +1,7 @@
 #include "platform/physics/BoxCollider.h"
 
+#include "platform/core/ComponentType.h"
+
 namespace hh {
 
 void BoxCollider::SetSize(const Vec3& size) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/ComponentType.h"
+
 namespace hh {
 
 void CapsuleCollider::SetSize(float radius, float height) {

@@ -1,5 +1,6 @@
 #include "platform/physics/CollisionPainter.h"
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsWorld.h"
 

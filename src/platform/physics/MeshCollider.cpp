@@ -1,5 +1,7 @@
 #include "platform/physics/MeshCollider.h"
 
+#include "platform/core/ComponentType.h"
+
 namespace hh {
 
 void MeshCollider::LocalTriangles(std::vector<Vec3>& vertices, std::vector<int>& indices) const {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BulletData.h"
 #include "platform/physics/Collider.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/core/Component.h"
-#include "platform/core/ComponentType.h"
+#include "platform/core/FieldTraitsFwd.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/core/ServerMember.h"

@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 
 namespace hh {

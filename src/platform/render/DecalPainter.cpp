@@ -1,5 +1,6 @@
 #include "platform/render/DecalPainter.h"
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Renderer.h"
 

@@ -1,5 +1,8 @@
 #include "platform/render/Light.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 
 namespace hh {

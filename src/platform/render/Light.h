@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/ComponentType.h"
 #include "platform/core/EnabledList.h"
+#include "platform/core/FieldTraitsFwd.h"
 #include "platform/core/ServerMember.h"
 
 namespace hh {

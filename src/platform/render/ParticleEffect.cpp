@@ -1,7 +1,9 @@
 #include "platform/render/ParticleEffect.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 

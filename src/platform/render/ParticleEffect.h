@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/ComponentType.h"
 #include "platform/core/EnabledList.h"
+#include "platform/core/FieldTraitsFwd.h"
 #include "platform/core/ServerMember.h"
 
 namespace hh {

@@ -1,3 +1,4 @@
+#include "platform/core/ComponentType.h"
 #include "platform/render/Render.h"
 
 namespace hh {

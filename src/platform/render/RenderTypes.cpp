@@ -1,6 +1,9 @@
 #include "platform/render/RenderTypes.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/assets/Paths.h"
+#include "platform/core/FieldTraits.h"
 #include "platform/core/FileRead.h"
 #include "platform/core/NamedEnum.h"
 

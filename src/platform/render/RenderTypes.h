@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/FieldTraits.h"
+#include "platform/core/FieldTraitsFwd.h"
 #include "platform/core/Math.h"
 #include "platform/render/Draw2D.h"
 

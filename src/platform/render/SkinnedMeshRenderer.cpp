@@ -1,5 +1,6 @@
 #include "platform/render/SkinnedMeshRenderer.h"
 
+#include "platform/core/ComponentType.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace hh {

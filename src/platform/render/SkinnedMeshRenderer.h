@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/ComponentType.h"
+#include "platform/core/FieldTraitsFwd.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTypes.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/core/ComponentType.h"
 #include "platform/core/EnabledList.h"
+#include "platform/core/FieldTraitsFwd.h"
 #include "platform/core/ServerMember.h"
 #include "platform/render/RenderTypes.h"
 

@@ -1,5 +1,6 @@
 #include "platform/render/VirtualCamera.h"
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 
 namespace hh {

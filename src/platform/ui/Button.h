@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/ComponentType.h"
+#include "platform/core/FieldTraitsFwd.h"
 #include "platform/ui/PointerControl.h"
 #include "platform/ui/UiOperations.h"
 

@@ -1,18 +1,14 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/ComponentType.h"
+#include "platform/core/FieldTraitsFwd.h"
 
 namespace hh {
 
 // One alpha and one interactable switch for a whole panel, multiplied into everything under it.
 class CanvasGroup : public Component {
 public:
-    static void DeclareFields(FieldTable<CanvasGroup>& table) {
-        table.Field("_alpha", &CanvasGroup::_alpha)
-            .Field("_interactable", &CanvasGroup::_interactable)
-            .Field("_blocksRaycasts", &CanvasGroup::_blocksRaycasts);
-    }
+    static void DeclareFields(FieldTable<CanvasGroup>& table);
     float _alpha = 1;
     bool _interactable = true;    // buttons under it can be pressed
     bool _blocksRaycasts = true;  // false: taps go through it as if it were not there

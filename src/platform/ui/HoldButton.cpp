@@ -1,5 +1,6 @@
 #include "platform/ui/HoldButton.h"
 
+#include "platform/core/ComponentType.h"
 #include "platform/input/Input.h"
 #include "platform/ui/UiFields.h"
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/ComponentType.h"
 #include "platform/ui/UiFields.h"
 
 namespace hh {

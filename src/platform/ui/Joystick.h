@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
-#include "platform/core/ComponentType.h"
+#include "platform/core/FieldTraitsFwd.h"
 #include "platform/core/Handle.h"
 #include "platform/core/Math.h"
 #include "platform/ui/PointerControl.h"

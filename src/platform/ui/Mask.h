@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Component.h"
-#include "platform/core/ComponentType.h"
+#include "platform/core/FieldTraitsFwd.h"
 
 namespace hh {
 
@@ -9,9 +9,7 @@ namespace hh {
 // grow out of a slot).
 class Mask : public Component {
 public:
-    static void DeclareFields(FieldTable<Mask>& table) {
-        table.Field("_showMaskGraphic", &Mask::_showMaskGraphic);
-    }
+    static void DeclareFields(FieldTable<Mask>& table);
     bool _showMaskGraphic = true;  // whether the mask's own image is drawn
 };
 

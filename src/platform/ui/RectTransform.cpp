@@ -1,5 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
+#include "platform/core/ComponentType.h"
+
 namespace hh {
 
 void RectTransform::DeclareFields(FieldTable<RectTransform>& table) {

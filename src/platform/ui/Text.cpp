@@ -1,5 +1,6 @@
 #include "platform/ui/Text.h"
 
+#include "platform/core/ComponentType.h"
 #include "platform/ui/UiFields.h"
 
 namespace hh {

@@ -1,6 +1,18 @@
+#include "platform/core/ComponentType.h"
 #include "platform/ui/Ui.h"
+#include "platform/ui/UiFields.h"
 
 namespace hh {
+
+void CanvasGroup::DeclareFields(FieldTable<CanvasGroup>& table) {
+    table.Field("_alpha", &CanvasGroup::_alpha)
+        .Field("_interactable", &CanvasGroup::_interactable)
+        .Field("_blocksRaycasts", &CanvasGroup::_blocksRaycasts);
+}
+
+void Mask::DeclareFields(FieldTable<Mask>& table) {
+    table.Field("_showMaskGraphic", &Mask::_showMaskGraphic);
+}
 
 void RegisterUiComponents() {
     ComponentRegistry& r = ComponentRegistry::Instance();

@@ -1,5 +1,7 @@
 #include "platform/ui/UiFields.h"
 
+#include "platform/core/ComponentType.h"
+
 namespace hh {
 
 namespace {

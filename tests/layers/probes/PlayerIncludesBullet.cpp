@@ -3,4 +3,6 @@
 
 #include "player/PlayerControllerScript.h"
 
-int ProbeBullet() { return int(sizeof(btVector3)); }
+int ProbeBullet() {
+    return int(sizeof(btVector3));
+}

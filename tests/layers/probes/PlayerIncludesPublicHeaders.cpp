@@ -4,4 +4,6 @@
 #include "platform/physics/Physics.h"
 #include "player/PlayerControllerScript.h"
 
-int ProbePublic() { return int(sizeof(hh::RaycastHit)); }
+int ProbePublic() {
+    return int(sizeof(hh::RaycastHit));
+}

@@ -3,4 +3,6 @@
 
 #include "player/PlayerControllerScript.h"
 
-int ProbeSdl() { return int(SDL_GetTicks()); }
+int ProbeSdl() {
+    return int(SDL_GetTicks());
+}

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/assets/Assets.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/Core.h"
 
 using namespace hh;

@@ -1,6 +1,7 @@
 // Copies of templates: every field is copied, references inside the copy point into the copy,
 // references outside it stay, and handles read as empty once their object is destroyed.
 #include "CoreTestSupport.h"
+#include "platform/core/ComponentType.h"
 
 using namespace hh;
 using namespace hh::test;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "UiTestKit.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/ComponentType.h"
 
 using namespace hh;
 using namespace hh::test;
