@@ -16,12 +16,14 @@
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
 #include "player/PlayerControllerScript.h"
+#include "support/DataFolder.h"
 
 using namespace hh;
 
 namespace {
 
 struct BotFarm {
+    test::DataFolder data{"hh-bench"};  // before the engine, so it outlasts it
     Engine engine;
     ProgressStore store{engine};
     InputSystem input{engine, InputSystem::Mode::Headless};

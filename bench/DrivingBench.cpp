@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "AllocationCounter.h"
+#include "SteadyPlay.h"
 #include "app/RegisterComponents.h"
 #include "platform/assets/Assets.h"
 #include "platform/audio/Audio.h"
@@ -15,12 +16,14 @@
 #include "platform/render/Render.h"
 #include "platform/ui/Ui.h"
 #include "player/PlayerControllerScript.h"
+#include "support/DataFolder.h"
 
 using namespace hh;
 
 static void BM_OldFarmDrivingFrame(benchmark::State& state) {
     Paths::SetAssetsDir(HH_BENCH_ASSETS_DIR);
     RegisterAllComponents();
+    const test::DataFolder data("hh-bench");
     Engine engine;
     InputSystem input(engine, InputSystem::Mode::Headless);
     PhysicsWorld physics(engine);
@@ -45,13 +48,14 @@ static void BM_OldFarmDrivingFrame(benchmark::State& state) {
         state.SkipWithError("the player did not get into the vehicle");
         return;
     }
+    bench::KeepPlaying(engine.GetWorld());
     int frame = 0;
     auto step = [&] {
         input.SetControlButton("Fire1", true);
         input.SetControlAxis("Horizontal 1", std::sin(float(frame++) * 0.02f));
         engine.Frame(1.0 / 60);
     };
-    for (int i = 0; i < 240; ++i)
+    for (int i = 0; i < bench::kWarmUpFrames; ++i)
         step();
     const size_t before = bench::AllocationCount();
     size_t frames = 0;

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
+#include "SteadyPlay.h"
 #include "app/RegisterComponents.h"
 #include "game/GameManagerScript.h"
 #include "platform/ads/Ads.h"
@@ -16,6 +17,7 @@
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
 #include "player/PlayerControllerScript.h"
+#include "support/DataFolder.h"
 
 using namespace hh;
 
@@ -23,6 +25,7 @@ namespace {
 
 // Every server a map runs, headless, around one loaded map.
 struct MapServers {
+    test::DataFolder data{"hh-bench"};  // before the engine, so it outlasts it
     Engine engine;
     InputSystem input{engine, InputSystem::Mode::Headless};
     PhysicsWorld physics{engine};
@@ -66,6 +69,7 @@ static void RunMapFrames(benchmark::State& state, const char* map) {
         state.SkipWithError("the map did not load");
         return;
     }
+    bench::KeepPlaying(m.engine.GetWorld());
     // Run in a circle so the player keeps moving, turning and animating.
     int frame = 0;
     auto step = [&] {
@@ -74,10 +78,14 @@ static void RunMapFrames(benchmark::State& state, const char* map) {
         m.input.SetControlAxis("Vertical 1", std::sin(a));
         m.engine.Frame(1.0 / 60);
     };
-    for (int i = 0; i < 240; ++i)
+    for (int i = 0; i < bench::kWarmUpFrames; ++i)
         step();
     m.Measure(state, step);
     state.counters["drawCalls"] = double(m.renderer.DrawCalls());
+    // 1 when the measured frames were play, not a round's tally or a fallen player's panel.
+    state.counters["fighting"] =
+        GameManagerScript::Instance &&
+        GameManagerScript::Instance->State() == GameManagerScript::GameState::Fighting;
 }
 
 static void BM_OldFarmFrame(benchmark::State& state) {

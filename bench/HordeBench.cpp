@@ -26,6 +26,7 @@
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
 #include "player/PlayerControllerScript.h"
+#include "support/DataFolder.h"
 
 using namespace hh;
 
@@ -36,6 +37,7 @@ constexpr int kHorde = 200;
 // The map as the game runs it, headless, with its pool grown to the horde and every zombie
 // sent on rings round the player and out of the ground, hunting.
 struct HordeFarm {
+    test::DataFolder data{"hh-bench"};  // before the engine, so it outlasts it
     Engine engine;
     ProgressStore store{engine};
     InputSystem input{engine, InputSystem::Mode::Headless};

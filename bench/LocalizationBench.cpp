@@ -7,7 +7,7 @@
 #include "AllocationCounter.h"
 #include "localization/LocalizationManager.h"
 #include "platform/assets/Paths.h"
-#include "support/TempDir.h"
+#include "support/DataFolder.h"
 
 namespace {
 
@@ -17,10 +17,9 @@ namespace fs = std::filesystem;
 struct PackagedTable {
     PackagedTable() {
         hh::Paths::SetAssetsDir(HH_BENCH_ASSETS_DIR);
-        hh::Paths::SetDataDir(_dir.String());
         _manager = _engine.GetWorld().CreateObject("L")->AddComponent<hh::LocalizationManager>();
     }
-    hh::test::TempDir _dir{"hh-localization-bench"};
+    hh::test::DataFolder _dir{"hh-localization-bench"};
     hh::Engine _engine;
     hh::LocalizationManager* _manager = nullptr;
 };

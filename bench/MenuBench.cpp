@@ -14,12 +14,14 @@
 #include "platform/render/Render.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
+#include "support/DataFolder.h"
 
 using namespace hh;
 
 static void BM_MenuFrame(benchmark::State& state) {
     Paths::SetAssetsDir(HH_BENCH_ASSETS_DIR);
     RegisterAllComponents();
+    const test::DataFolder data("hh-bench");
     Engine engine;
     ProgressStore store(engine);
     store.OpenInMemory();

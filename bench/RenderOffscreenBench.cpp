@@ -16,6 +16,7 @@
 #include "platform/render/Render.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Ui.h"
+#include "support/DataFolder.h"
 
 using namespace hh;
 
@@ -52,6 +53,7 @@ void OldFarmOffscreen(benchmark::State& state, bool lights) {
     }
     Paths::SetAssetsDir(HH_BENCH_ASSETS_DIR);
     RegisterAllComponents();
+    const test::DataFolder data("hh-bench");
     Engine engine;
     InputSystem input(engine, InputSystem::Mode::Headless);
     PhysicsWorld physics(engine);

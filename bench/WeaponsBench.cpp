@@ -14,6 +14,7 @@
 #include "platform/render/Render.h"
 #include "platform/ui/Ui.h"
 #include "player/PlayerControllerScript.h"
+#include "support/DataFolder.h"
 
 using namespace hh;
 
@@ -21,6 +22,7 @@ static void BM_OldFarmFiring(benchmark::State& state) {
     const int weaponId = int(state.range(0));
     Paths::SetAssetsDir(HH_BENCH_ASSETS_DIR);
     RegisterAllComponents();
+    const test::DataFolder data("hh-bench");
     Engine engine;
     InputSystem input(engine, InputSystem::Mode::Headless);
     PhysicsWorld physics(engine);

@@ -6,9 +6,13 @@
 set -euo pipefail
 build=${1:?usage: tools/shuffled-tests.sh BUILD_DIR [JOBS]}
 jobs=${2:-2}
-export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp"
+here=$(cd "$(dirname "$0")" && pwd)
+export LSAN_OPTIONS="suppressions=$here/lsan.supp"
 logs=$(mktemp -d)
 trap 'rm -rf "$logs"' EXIT
+# The binaries run in the build tree; whatever a test leaves there fails the run, as in CTest.
+check_tree() { cmake -DMODE="$1" -DROOT="$build" -DLIST="$logs/tree.txt" -P "$here/../tests/TreeUnchanged.cmake"; }
+check_tree record
 run_one() {
   local binary=$1 logs=$2 log start=$SECONDS
   log="$logs/$(basename "$binary").log"
@@ -24,3 +28,4 @@ run_one() {
 export -f run_one
 find "$build/tests" -type f -executable -name 'hh_tests_*' | sort |
   xargs -P "$jobs" -I{} bash -c 'run_one "$1" "$2"' _ {} "$logs"
+check_tree compare

@@ -1,5 +1,6 @@
 #include "app/App.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -42,12 +43,17 @@ std::string ExecutableDir() {
     return ec ? std::string(".") : exe.parent_path().string();
 }
 
+// The player's own folder, never the one the game was started from (a build tree, a test's
+// folder): without HOME the account's home stands in, as it does for "~". Empty when there is none.
 std::string DefaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
         return std::string(xdg) + "/hordehunt";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::string(home) + "/.local/share/hordehunt";
-    return "./hordehunt-data";
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+        const passwd* account = ::getpwuid(::getuid());
+        home = account ? account->pw_dir : nullptr;
+    }
+    return home && *home ? std::string(home) + "/.local/share/hordehunt" : std::string();
 }
 
 bool HasDisplay() {
@@ -127,6 +133,11 @@ bool SetUpFolders(const AppOptions& options) {
     // still finds them there.
     AudioClip::AddSearchDirectory(ExecutableDir() + "/assets/sounds");
     const std::string data = options._dataDir.empty() ? DefaultDataDir() : options._dataDir;
+    if (data.empty()) {
+        std::fprintf(stderr,
+                     "error: no data folder: pass --data-dir, or set XDG_DATA_HOME or HOME\n");
+        return false;
+    }
     if (!OutputsSpareTheStore(options, data))
         return false;
     Paths::SetDataDir(data);

@@ -8,12 +8,14 @@
 #include "platform/physics/Physics.h"
 #include "platform/ui/Ui.h"
 #include "player/PlayerControllerScript.h"
+#include "support/DataFolder.h"
 
 using namespace hh;
 
 TEST(MapVehicle, EachMapsButtonPutsThePlayerIntoItsVehicle) {
     RegisterAllComponents();
     Paths::SetAssetsDir(HH_TEST_ASSETS_DIR);
+    const test::DataFolder data("hh-map-vehicle");
     for (const char* map : {"Old Farm", "Gas Station", "Night City"}) {
         SCOPED_TRACE(map);
         Engine engine;

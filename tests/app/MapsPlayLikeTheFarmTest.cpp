@@ -15,7 +15,7 @@
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
 #include "platform/ui/Ui.h"
-#include "support/TempDir.h"
+#include "support/DataFolder.h"
 
 using namespace hh;
 
@@ -46,8 +46,7 @@ std::vector<std::string> NamesOf(const std::vector<Handle<Object>>& templates) {
 }
 
 MapContent ContentOf(const char* map) {
-    const test::TempDir data("hh-map-content");
-    Paths::SetDataDir(data.Path().string());
+    const test::DataFolder data("hh-map-content");
     Engine engine;
     InputSystem input(engine, InputSystem::Mode::Headless);
     PhysicsWorld physics(engine);

@@ -19,7 +19,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/input/InputScript.h"
 #include "platform/store/Store.h"
-#include "support/TempDir.h"
+#include "support/DataFolder.h"
 
 using namespace hh;
 namespace fs = std::filesystem;
@@ -45,7 +45,6 @@ protected:
     void SetUp() override {
         RegisterAllComponents();  // the real menu scene names every kind of component
         Paths::SetAssetsDir(HH_TEST_ASSETS_DIR);
-        Paths::SetDataDir(_data.string());
         ASSERT_TRUE(_store.Open(_data.string()));
         ReportProgress(_store);  // as the app does
         Log::ClearErrors();
@@ -109,7 +108,7 @@ protected:
         return report["menu"];
     }
 
-    test::TempDir _temp{"hh-menu"};
+    test::DataFolder _temp{"hh-menu"};
     fs::path _data = _temp.Path();
     Engine _engine;
     ProgressStore _store{_engine};

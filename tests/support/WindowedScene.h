@@ -22,6 +22,7 @@
 #include "platform/render/Window.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
+#include "support/DataFolder.h"
 
 namespace hh::test {
 
@@ -82,6 +83,7 @@ private:
     }
 
     std::unique_ptr<Window> _window;
+    DataFolder _data{"hh-windowed"};  // the scene's own files; it outlasts the engine
     Engine _engine;
     ProgressStore _store{_engine};
     InputSystem _input{_engine, InputSystem::Mode::Headless};

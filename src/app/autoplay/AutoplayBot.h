@@ -101,6 +101,7 @@ private:
     State _state = State::Waiting;
     uint64_t _decisions = 0;
     int _talliesAnswered = 0;
+    int _gameTallies = 0;        // in this map game: its rounds count towards banking
     bool _tallyCounted = false;  // this tally has been counted towards the rounds
     double _nextPanelTap = 0;
     double _panelSeenAt = -1;  // when the shown panel's button first became pressable

@@ -51,6 +51,7 @@ float GroundDistance(const Vec3& a, const Vec3& b) {
 }  // namespace
 
 void AutoplayBot::EnterMap() {
+    _gameTallies = 0;
     _home = _sight._player;
     _vehicleFreeAt = Now() + 15;
     _nextWander = 0;

@@ -42,8 +42,9 @@ bool AutoplayBot::AnswerTally() {
     if (!_tallyCounted) {
         _tallyCounted = true;
         ++_talliesAnswered;
+        ++_gameTallies;
     }
-    const bool roundsDone = _rounds > 0 && _talliesAnswered >= _rounds;
+    const bool roundsDone = _rounds > 0 && _gameTallies >= _rounds;
     const UiSystem::ButtonView* choice = roundsDone && menu ? menu : next;
     if (!choice)
         return false;
@@ -57,7 +58,7 @@ bool AutoplayBot::AnswerDeath() {
     const double now = Now();
     if (now < _nextPanelTap)
         return false;
-    const bool roundsDone = _rounds > 0 && _talliesAnswered >= _rounds;
+    const bool roundsDone = _rounds > 0 && _gameTallies >= _rounds;
     const UiSystem::ButtonView* choice = _sight.Button("Watch Button", "Ads");
     if (!choice && roundsDone)
         choice = _sight.Button("To Menu Button", "Ads");

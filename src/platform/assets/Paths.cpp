@@ -7,8 +7,10 @@ std::string& AssetsDirStorage() {
     static std::string dir = "assets";
     return dir;
 }
+// None until the app (or a test) names one: a tool or test that forgot would otherwise leave the
+// player's files in whatever folder it was started from.
 std::string& DataDirStorage() {
-    static std::string dir = ".";
+    static std::string dir;
     return dir;
 }
 }  // namespace
