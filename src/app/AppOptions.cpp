@@ -79,8 +79,7 @@ bool ParseWindowSize(const std::string& v, AppOptions& o, std::string& error) {
     int w = 0, h = 0;
     if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
         !ParseNumber(v.substr(x + 1), h) || w < 160 || h < 120 || w > 8192 || h > 8192)
-        return error = "--window needs WIDTHxHEIGHT (160x120 to 8192x8192), got '" + v + "'",
-               false;
+        return error = "--window needs WIDTHxHEIGHT (160x120 to 8192x8192), got '" + v + "'", false;
     o._windowWidth = w;
     o._windowHeight = h;
     return true;

@@ -27,7 +27,7 @@ struct AnimatorStateDesc {
 // Where a layer stands, as its controller sees it when choosing the next state.
 struct AnimatorLayerStatus {
     int _state = 0;
-    bool _finished = false;     // a one-shot has played to its end
+    bool _finished = false;  // a one-shot has played to its end
 };
 
 // The states of a kind of character and the rules that pick them from the parameters: the

@@ -15,21 +15,32 @@ std::string& DataDirStorage() {
 }
 }  // namespace
 
-void Paths::SetAssetsDir(std::string dir) { AssetsDirStorage() = std::move(dir); }
-void Paths::SetDataDir(std::string dir) { DataDirStorage() = std::move(dir); }
-const std::string& Paths::AssetsDir() { return AssetsDirStorage(); }
-const std::string& Paths::DataDir() { return DataDirStorage(); }
+void Paths::SetAssetsDir(std::string dir) {
+    AssetsDirStorage() = std::move(dir);
+}
+void Paths::SetDataDir(std::string dir) {
+    DataDirStorage() = std::move(dir);
+}
+const std::string& Paths::AssetsDir() {
+    return AssetsDirStorage();
+}
+const std::string& Paths::DataDir() {
+    return DataDirStorage();
+}
 
 bool Paths::IsSafeName(const std::string& name) {
-    if (name.empty() || name.front() == '.' || name.size() > 200) return false;
+    if (name.empty() || name.front() == '.' || name.size() > 200)
+        return false;
     for (char c : name)
-        if (c == '/' || c == '\\' || c == '\0' || c == ':') return false;
+        if (c == '/' || c == '\\' || c == '\0' || c == ':')
+            return false;
     return true;
 }
 
 bool Paths::AssetPath(const std::string& folder, const std::string& name,
                       const std::string& extension, std::string& out) {
-    if (!IsSafeName(name)) return false;
+    if (!IsSafeName(name))
+        return false;
     out = AssetsDir() + "/" + folder + "/" + name + extension;
     return true;
 }

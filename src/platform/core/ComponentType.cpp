@@ -4,7 +4,8 @@ namespace hh {
 
 const FieldInfo* ComponentType::FindField(std::string_view name) const {
     for (const auto& f : _fields)
-        if (f._name == name) return &f;
+        if (f._name == name)
+            return &f;
     return nullptr;
 }
 
@@ -16,7 +17,8 @@ std::unique_ptr<Component> ComponentType::Create() const {
 
 void ComponentType::CopyFields(const Component& source, Component& target,
                                const FieldCopyContext& c) const {
-    for (const auto& f : _fields) f._copy(source, target, c);
+    for (const auto& f : _fields)
+        f._copy(source, target, c);
 }
 
 ComponentRegistry& ComponentRegistry::Instance() {

@@ -43,7 +43,7 @@ public:
 
     // Set by the loader.
     World* _world = nullptr;
-    std::string _assetsDir;                 // for asset references by name
+    std::string _assetsDir;                                  // for asset references by name
     std::function<Object*(const std::string&)> _findPrefab;  // template by prefab name
     std::function<Object*(const std::string&)> _findObject;  // by path in this file
 

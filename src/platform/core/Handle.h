@@ -21,7 +21,9 @@ public:
         static_assert(std::is_base_of_v<T, U>, "handles convert only to a base type");
     }
 
-    T* Get() const { return static_cast<T*>(static_cast<typename T::HandleBase*>(HandleRegistry::Resolve(_id))); }
+    T* Get() const {
+        return static_cast<T*>(static_cast<typename T::HandleBase*>(HandleRegistry::Resolve(_id)));
+    }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }

@@ -6,7 +6,8 @@ namespace hh::math {
 
 static float Wrap360(float degrees) {
     float d = std::fmod(degrees, 360.0f);
-    if (d < 0) d += 360.0f;
+    if (d < 0)
+        d += 360.0f;
     return d;
 }
 
@@ -28,11 +29,14 @@ Vec3 ToEuler(const Quat& q) {
 }
 
 Quat LookRotation(const Vec3& forward, const Vec3& up) {
-    if (glm::dot(forward, forward) < 1e-12f) return Quat(1, 0, 0, 0);
+    if (glm::dot(forward, forward) < 1e-12f)
+        return Quat(1, 0, 0, 0);
     const Vec3 f = glm::normalize(forward);
     Vec3 r = glm::cross(up, f);
-    if (glm::dot(r, r) < 1e-12f) r = glm::cross(Vec3(0, 0, 1), f);
-    if (glm::dot(r, r) < 1e-12f) r = Vec3(1, 0, 0);
+    if (glm::dot(r, r) < 1e-12f)
+        r = glm::cross(Vec3(0, 0, 1), f);
+    if (glm::dot(r, r) < 1e-12f)
+        r = Vec3(1, 0, 0);
     r = glm::normalize(r);
     const Vec3 u = glm::cross(f, r);
     glm::mat3 m(r, u, f);
@@ -41,8 +45,10 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
 
 float DeltaAngle(float a, float b) {
     float d = std::fmod(b - a, 360.0f);
-    if (d > 180.0f) d -= 360.0f;
-    if (d <= -180.0f) d += 360.0f;
+    if (d > 180.0f)
+        d -= 360.0f;
+    if (d <= -180.0f)
+        d += 360.0f;
     return d;
 }
 
@@ -64,7 +70,8 @@ float SmoothDampAngle(float current, float target, float& velocity, float smooth
 }
 
 float MoveTowards(float current, float target, float maxDelta) {
-    if (std::abs(target - current) <= maxDelta) return target;
+    if (std::abs(target - current) <= maxDelta)
+        return target;
     return current + (target > current ? maxDelta : -maxDelta);
 }
 

@@ -42,7 +42,9 @@ inline Quat FromEuler(const Vec3& degrees) {
 }
 Vec3 ToEuler(const Quat& q);  // degrees, each in [0, 360)
 
-inline float YawOf(const Vec3& direction) { return std::atan2(direction.x, direction.z) * kRad2Deg; }
+inline float YawOf(const Vec3& direction) {
+    return std::atan2(direction.x, direction.z) * kRad2Deg;
+}
 inline Quat AngleAxis(float degrees, const Vec3& axis) {
     return glm::angleAxis(degrees * kDeg2Rad, glm::normalize(axis));
 }
@@ -56,7 +58,9 @@ float MoveTowards(float current, float target, float maxDelta);
 // Never passes the target: a step that would is stopped on it with the velocity cleared.
 float SmoothDampAngle(float current, float target, float& velocity, float smoothTime,
                       float deltaTime);
-inline float Clamp01(float v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
+inline float Clamp01(float v) {
+    return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
 }  // namespace math
 
 }  // namespace hh

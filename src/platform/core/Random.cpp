@@ -9,7 +9,9 @@ static uint64_t SplitMix(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-static uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+static uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 
 void Random::Seed(uint64_t seed) {
     const uint64_t a = SplitMix(seed), b = SplitMix(seed);
@@ -17,7 +19,8 @@ void Random::Seed(uint64_t seed) {
     _s[1] = uint32_t(a >> 32);
     _s[2] = uint32_t(b);
     _s[3] = uint32_t(b >> 32);
-    if ((_s[0] | _s[1] | _s[2] | _s[3]) == 0) _s[0] = 1;
+    if ((_s[0] | _s[1] | _s[2] | _s[3]) == 0)
+        _s[0] = 1;
 }
 
 uint32_t Random::Next() {
@@ -33,7 +36,8 @@ uint32_t Random::Next() {
 }
 
 int Random::Range(int min, int maxExclusive) {
-    if (maxExclusive <= min) return min;
+    if (maxExclusive <= min)
+        return min;
     const uint64_t span = uint64_t(int64_t(maxExclusive) - int64_t(min));
     return int(int64_t(min) + int64_t((uint64_t(Next()) * span) >> 32));
 }
@@ -47,7 +51,8 @@ float Random::Range(float min, float max) {
 Vec3 Random::InsideUnitSphere() {
     for (;;) {
         const Vec3 p(Range(-1.0f, 1.0f), Range(-1.0f, 1.0f), Range(-1.0f, 1.0f));
-        if (glm::dot(p, p) <= 1.0f) return p;
+        if (glm::dot(p, p) <= 1.0f)
+            return p;
     }
 }
 

@@ -16,12 +16,14 @@ void RunReport::AddProvider(const void* owner, std::string key, Provider provide
 
 void RunReport::RemoveProviders(const void* owner) {
     auto& e = Entries();
-    e.erase(std::remove_if(e.begin(), e.end(), [owner](const Entry& x) { return x._owner == owner; }),
-            e.end());
+    e.erase(
+        std::remove_if(e.begin(), e.end(), [owner](const Entry& x) { return x._owner == owner; }),
+        e.end());
 }
 
 void RunReport::Fill(nlohmann::json& report) {
-    for (const Entry& e : Entries()) report[e._key] = e._provider();
+    for (const Entry& e : Entries())
+        report[e._key] = e._provider();
 }
 
 }  // namespace hh

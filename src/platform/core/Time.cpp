@@ -3,7 +3,8 @@
 namespace hh {
 
 void Time::BeginFrame(double realSeconds) {
-    if (realSeconds < 0) realSeconds = 0;
+    if (realSeconds < 0)
+        realSeconds = 0;
     _realTime += realSeconds;
     _unscaledDeltaTime = float(realSeconds > kMaximumDeltaTime ? kMaximumDeltaTime : realSeconds);
     _deltaTime = _unscaledDeltaTime * _timeScale;
@@ -14,7 +15,8 @@ void Time::BeginFrame(double realSeconds) {
 
 bool Time::ConsumeFixedStep() {
     // A small tolerance keeps 60 Hz frames from drifting into an extra step now and then.
-    if (_fixedAccumulator + 1e-6 < kFixedDeltaTime) return false;
+    if (_fixedAccumulator + 1e-6 < kFixedDeltaTime)
+        return false;
     _fixedAccumulator -= kFixedDeltaTime;
     return true;
 }

@@ -7,7 +7,8 @@ namespace hh {
 void Transform::MarkDirty() {
     _dirty = true;
     ++_version;
-    for (const auto& child : _owner.Children()) child->GetTransform().MarkDirty();
+    for (const auto& child : _owner.Children())
+        child->GetTransform().MarkDirty();
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {

@@ -81,10 +81,10 @@ void FeedSdlEvent(const SDL_Event& event, InputSystem& input) {
             // And the other way round: fingers SDL makes up from the mouse.
             if (event.tfinger.touchId == SDL_MOUSE_TOUCHID)
                 return;
-            const uint8_t phase = event.type == SDL_FINGERDOWN
-                                      ? InputEvent::kDown
-                                      : (event.type == SDL_FINGERMOTION ? InputEvent::kMove
-                                                                        : InputEvent::kUp);
+            const uint8_t phase =
+                event.type == SDL_FINGERDOWN
+                    ? InputEvent::kDown
+                    : (event.type == SDL_FINGERMOTION ? InputEvent::kMove : InputEvent::kUp);
             input.Feed(InputEvent::PointerAt(
                 int64_t(event.tfinger.fingerId) + 1, phase,
                 Vec2(event.tfinger.x * screen.x, event.tfinger.y * screen.y)));

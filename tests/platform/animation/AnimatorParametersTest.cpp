@@ -22,7 +22,8 @@ TEST(AnimatorParameters, DampedSetterFollowsAFirstOrderLag) {
         SCOPED_TRACE(testing::Message()
                      << c.start << " -> " << c.target << " over " << c.deltaTime);
         AnimatorParameters p;
-        const AnimatorParamDecl decl[] = {{AnimatorParam("Horizontal"), AnimatorParamType::Float, c.start}};
+        const AnimatorParamDecl decl[] = {
+            {AnimatorParam("Horizontal"), AnimatorParamType::Float, c.start}};
         p.Declare(decl);
         EXPECT_TRUE(p.SetFloat(AnimatorParam("Horizontal"), c.target, c.dampTime, c.deltaTime));
         EXPECT_NEAR(p.GetFloat(AnimatorParam("Horizontal")), c.expected, 1e-5f);

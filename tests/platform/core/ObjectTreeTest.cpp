@@ -283,9 +283,9 @@ TEST(MathTest, SmoothDampAngleAgainstHandComputedSteps) {
         {170, -170, 0, 1.0f / 60, 172.90274f, 273.5562f},          // the short way, over 180
         {350, 10, 0, 1.0f / 60, 352.90274f, 273.5562f},
         {-179, 179, 0, 1.0f / 60, -179.29027f, -27.35562f},
-        {0, 180, 0, 1.0f / 60, 26.12462f, 2462.006f},              // 180 is taken as +180
-        {0, 90, 0, 1.0f, 89.76718f, 9.085747f},                    // a long frame
-        {80, 90, 2000, 1.0f / 60, 90, 0},                          // would pass: stops on it
+        {0, 180, 0, 1.0f / 60, 26.12462f, 2462.006f},  // 180 is taken as +180
+        {0, 90, 0, 1.0f, 89.76718f, 9.085747f},        // a long frame
+        {80, 90, 2000, 1.0f / 60, 90, 0},              // would pass: stops on it
         {10, 10, 0, 1.0f / 60, 10, 0},
     };
     for (const Case& c : cases) {

@@ -175,7 +175,8 @@ TEST(UiPointerControl, AControlOfAnyKindIsRoutedLikeTheBuiltInOnes) {
     UiRig rig;
     World& w = rig.GetWorld();
     Object* canvas = rig.MakeCanvas();
-    Object* o = AddRect(w, canvas, "Dial", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200, 200}});
+    Object* o =
+        AddRect(w, canvas, "Dial", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {200, 200}});
     Dial* dial = o->AddComponent<Dial>();
     rig.Frame();
     const Vec2 centre = o->GetComponent<RectTransform>()->ScreenCenter();

@@ -52,7 +52,7 @@ struct UiRig {
         _at[id] = pixel;
         if (id == 0) {
             FeedEvent(_input, mouseMove ? MouseMove(int(pixel.x), int(pixel.y))
-                                            : MouseButton(mouseDown, int(pixel.x), int(pixel.y)));
+                                        : MouseButton(mouseDown, int(pixel.x), int(pixel.y)));
             return;
         }
         const Vec2 screen = _input.ScreenSize();
