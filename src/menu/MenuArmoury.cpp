@@ -156,12 +156,7 @@ void MenuManagerScript::UpgradeWeapon(bool isDamage) {
 void MenuManagerScript::ExitWeaponSelectorMenu() {
     if (_currentMenu != Menus::Weapons)
         return;
-    _isAllowToClick = false;
-    _currentMenu = Menus::Selector;
-    PlayClip(kClipButton);
-    if (Object* buyWindow = Ui("Buy Window"))
-        buyWindow->SetActive(false);
-    SetCameraPriority("Cameras/WeaponSelection Camera", 0);
+    BeginLeavingToSelector("Cameras/WeaponSelection Camera");
     TweenService& tweens = GetEngine().Tweens();
     Object* cap = Room(kCap);
     if (cap) {
@@ -178,12 +173,8 @@ void MenuManagerScript::ExitWeaponSelectorMenu() {
         if (cap)
             shrink.SetId(cap->RegistryId());
     }
-    if (auto* label = RoomComponent<TextLabel3D>(std::string(kBoard2) + "/WEAPONS BUTTON"))
-        label->SetFontStyle(uint8_t(label->FontStyleBits() & ~kFontStrikethrough));
-    if (Object* panel = Ui("WeaponMenu"))
-        FadeOutPanel(*panel, [this] { DeactivateWeaponMenu(); });
-    else
-        DeactivateWeaponMenu();
+    FinishLeavingToSelector("WEAPONS BUTTON", "WeaponMenu",
+                            &MenuManagerScript::DeactivateWeaponMenu);
 }
 
 }  // namespace hh

@@ -71,6 +71,26 @@ void MenuManagerScript::FadeOutPanel(Object& panel, std::function<void()> onFade
         onFaded();
 }
 
+// Taps wait for the panel's fade-out; set first, since a panel without texts calls back at once.
+void MenuManagerScript::BeginLeavingToSelector(const char* camera) {
+    _isAllowToClick = false;
+    _currentMenu = Menus::Selector;
+    PlayClip(kClipButton);
+    if (Object* buyWindow = Ui("Buy Window"))
+        buyWindow->SetActive(false);
+    SetCameraPriority(camera, 0);
+}
+
+void MenuManagerScript::FinishLeavingToSelector(const char* boardEntry, const char* panel,
+                                                void (MenuManagerScript::*deactivate)()) {
+    if (auto* label = RoomComponent<TextLabel3D>(std::string(kBoard2) + "/" + boardEntry))
+        label->SetFontStyle(uint8_t(label->FontStyleBits() & ~kFontStrikethrough));
+    if (Object* faded = Ui(panel))
+        FadeOutPanel(*faded, [this, deactivate] { (this->*deactivate)(); });
+    else
+        (this->*deactivate)();
+}
+
 void MenuManagerScript::UncheckFontStyle(Collider& collider) {
     if (auto* label = collider.GetObject().GetComponent<TextLabel3D>())
         label->SetFontStyle(uint8_t(label->FontStyleBits() & ~kFontStrikethrough));

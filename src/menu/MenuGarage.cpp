@@ -205,19 +205,9 @@ void MenuManagerScript::UpgradeVehicle(bool isSpeed) {
 void MenuManagerScript::ExitVehicleSelectorMenu() {
     if (_currentMenu != Menus::Vehicles)
         return;
-    // Taps wait for the fade-out; set first, since a panel without texts calls back at once.
-    _isAllowToClick = false;
-    _currentMenu = Menus::Selector;
-    PlayClip(kClipButton);
-    if (Object* buyWindow = Ui("Buy Window"))
-        buyWindow->SetActive(false);
-    SetCameraPriority("Cameras/CarSelection Camera", 0);
-    if (auto* label = RoomComponent<TextLabel3D>(std::string(kBoard2) + "/VEHICLES BUTTON"))
-        label->SetFontStyle(uint8_t(label->FontStyleBits() & ~kFontStrikethrough));
-    if (Object* panel = Ui("VehicleMenu"))
-        FadeOutPanel(*panel, [this] { DeactivateVehicleMenu(); });
-    else
-        DeactivateVehicleMenu();
+    BeginLeavingToSelector("Cameras/CarSelection Camera");
+    FinishLeavingToSelector("VEHICLES BUTTON", "VehicleMenu",
+                            &MenuManagerScript::DeactivateVehicleMenu);
 }
 
 }  // namespace hh

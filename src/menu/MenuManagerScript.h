@@ -88,6 +88,11 @@ public:
     void PlayPopup(PopupForm form, int64_t amount);
     void FadeInPanel(Object& panel);
     void FadeOutPanel(Object& panel, std::function<void()> onFaded);
+    // Back from the garage or the armoury to the selector board, in two halves so the armoury
+    // can close its case between them.
+    void BeginLeavingToSelector(const char* camera);
+    void FinishLeavingToSelector(const char* boardEntry, const char* panel,
+                                 void (MenuManagerScript::*deactivate)());
 
     // --- The garage
     void CheckVehiclePage(int vehicleID);
