@@ -32,6 +32,10 @@ void ReportProgress(ProgressStore& store) {
                            [&store] { return nlohmann::json(store.Read(ProgressKeys::kMoney)); });
     RunReport::AddProvider(&store, "spares",
                            [&store] { return nlohmann::json(store.Read(ProgressKeys::kSpares)); });
+    RunReport::AddProvider(&store, "store", [&store] {
+        return nlohmann::json{{"persistent", store.IsPersistent()},
+                              {"lockWaits", store.LockWaits()}};
+    });
 }
 
 }  // namespace hh
