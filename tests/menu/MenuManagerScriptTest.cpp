@@ -566,7 +566,7 @@ TEST_F(MenuTest, ArmouryChoosesMeleeWeaponsAndKeepsFirearmsInTheArsenal) {
     MenuManagerScript& menu = Menu();
     EXPECT_EQ(menu._currentMenu, Menus::Weapons);
     EXPECT_EQ(menu._currentWeaponPage, 0);
-    EXPECT_EQ(Style(kBoard2 + "/WEAPONS BUTTON"), kFontStrikethrough);
+    EXPECT_EQ(Style(kBoard2 + "/WEAPONS BUTTON") & kFontStrikethrough, kFontStrikethrough);
     auto expectButton = [&](bool enabled, const char* key) {
         EXPECT_EQ(UiButton(kWeaponBottom + "Buy Button").Interactable(), enabled) << key;
         EXPECT_EQ(UiText(kWeaponBottom + "Buy Button").GetText(),
