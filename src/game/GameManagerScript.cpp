@@ -34,6 +34,12 @@ constexpr PanelLabel kPanelLabels[] = {
     {"Ads Panel/Header/EndGame Text", "Dead"},
     {"Ads Panel/Replay Button/Text", "Replay"},
     {"Ads Panel/To Menu Button/Text", "ToMenu"},
+    {"Ads Panel/Watch Button/Text", "Watch"},
+    {"HealthBars/Label", "Health"},
+    {"AmmoBars/Label", "Ammo"},
+    {"VehicleFuelBars/Label", "Fuel"},
+    {"Shift/Text", "Gas"},
+    {"Brake/Text", "Brake"},
 };
 // Spacing of the grid of ground samples a spawn falls back on.
 constexpr int kSpawnSamplesAcross = 24;

@@ -156,7 +156,9 @@ TEST_F(Rounds, LabelsAndVehicleAreSetUp) {
     Object* canvas = engine.GetWorld().Find("Canvas");
     for (const char* path :
          {"RoundEnd Panel/Continue Button/Text", "Pause Section/Pause Window/Exit Button/Text",
-          "Ads Panel/Header/EndGame Text", "Ads Panel/To Menu Button/Text"})
+          "Ads Panel/Header/EndGame Text", "Ads Panel/To Menu Button/Text",
+          "Ads Panel/Watch Button/Text", "HealthBars/Label", "AmmoBars/Label",
+          "VehicleFuelBars/Label", "Shift/Text", "Brake/Text"})
         EXPECT_EQ(canvas->Find(path)->GetComponent<Text>()->GetText(),
                   LocalizationManager::MissingText())
             << path << ": the scene has no table, so every label shows the fallback";

@@ -290,12 +290,14 @@ TEST(LocalizationFileTest, PackagedFileHasATextForEveryKeyTheGameAsks) {
     auto* manager = engine.GetWorld().CreateObject("L")->AddComponent<LocalizationManager>();
     manager->LoadLocalizedText();
     EXPECT_TRUE(Log::Errors().empty());
-    for (const char* key :
-         {"FlipToStart",   "KillZombies", "VehiclesMenu", "WeaponsMenu",    "Back",
-          "Loading",       "Buy",         "Select",       "Selected",       "InArsenal",
-          "StarterWeapon", "Round",       "EndOfRound",   "NextRound",      "GrabCash",
-          "Killed",        "Pause",       "Resume",       "RunAway",        "WatchAdsToContinue",
-          "Dead",          "Replay",      "ToMenu",       "FailedToLoadAds"}) {
+    for (const char* key : {"FlipToStart", "KillZombies", "VehiclesMenu",  "WeaponsMenu",
+                            "Back",        "Loading",     "Buy",           "Select",
+                            "Selected",    "InArsenal",   "StarterWeapon", "Round",
+                            "EndOfRound",  "NextRound",   "GrabCash",      "Killed",
+                            "Pause",       "Resume",      "RunAway",       "WatchAdsToContinue",
+                            "Dead",        "Replay",      "ToMenu",        "FailedToLoadAds",
+                            "Watch",       "Health",      "Ammo",          "Fuel",
+                            "Gas",         "Brake"}) {
         const std::string& text = manager->GetLocalizedValue(key);
         EXPECT_NE(text, LocalizationManager::MissingText()) << key;
         EXPECT_FALSE(text.empty()) << key;
