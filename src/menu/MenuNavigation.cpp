@@ -111,8 +111,9 @@ void MenuManagerScript::FlipFirstBoard() {
 }
 
 void MenuManagerScript::TapSelector(Object& hit) {
+    // Struck through on top of its authored style, so un-striking gives the bold back.
     if (auto* label = hit.GetComponent<TextLabel3D>())
-        label->SetFontStyle(kFontStrikethrough);
+        label->SetFontStyle(uint8_t(label->FontStyleBits() | kFontStrikethrough));
     const std::string& name = hit.Name();
     if (name == "PLAY BUTTON") {
         PlayClip(kClipButton);
