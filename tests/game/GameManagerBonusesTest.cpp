@@ -4,8 +4,8 @@
 
 #include "HordeScene.h"
 #include "game/BonusControllerScript.h"
-#include "menu/ProgressKeys.h"
 #include "player/MeleeScript.h"
+#include "progress/ProgressKeys.h"
 
 using namespace hh;
 using hh::test::HordeSceneOptions;

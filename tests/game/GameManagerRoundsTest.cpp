@@ -5,7 +5,7 @@
 
 #include "HordeScene.h"
 #include "localization/LocalizationManager.h"
-#include "menu/ProgressKeys.h"
+#include "progress/ProgressKeys.h"
 
 using namespace hh;
 using hh::test::HordeSceneOptions;
