@@ -37,9 +37,8 @@ TEST(PhysicsSceneLoad, AScenePlaysTheSameWhateverCameBeforeIt) {
     // A world that played a larger scene first, with rays cast between its frames (as the
     // bot looks at the menu), and a world that plays the pile first.
     PhysicsScene before;
-    before._engine.SetSceneLoader([&](Engine&, const std::string& name) {
-        return BuildScene(before, name);
-    });
+    before._engine.SetSceneLoader(
+        [&](Engine&, const std::string& name) { return BuildScene(before, name); });
     ASSERT_TRUE(before._engine.LoadSceneNow("Heap"));
     RaycastHit hit;
     for (int i = 0; i < 150; ++i) {
@@ -47,9 +46,8 @@ TEST(PhysicsSceneLoad, AScenePlaysTheSameWhateverCameBeforeIt) {
         before._physics.Raycast({float(i % 5) - 2, 10, 0.3f}, {0, -1, 0}, 20, hit);
     }
     PhysicsScene fresh;
-    fresh._engine.SetSceneLoader([&](Engine&, const std::string& name) {
-        return BuildScene(fresh, name);
-    });
+    fresh._engine.SetSceneLoader(
+        [&](Engine&, const std::string& name) { return BuildScene(fresh, name); });
     const std::vector<Vec3> first = PlayPile(fresh);
     const std::vector<Vec3> afterHeap = PlayPile(before);
     const std::vector<Vec3> again = PlayPile(fresh);
