@@ -31,7 +31,7 @@ void ReportProgress(ProgressStore& store) {
                            [&store] { return nlohmann::json(store.Read(ProgressKeys::kMoney)); });
     store.AddReportSection("spares",
                            [&store] { return nlohmann::json(store.Read(ProgressKeys::kSpares)); });
-    RunReport::AddProvider(&store, "store", [&store] {
+    store.AddReportSection("store", [&store] {
         return nlohmann::json{{"persistent", store.IsPersistent()},
                               {"lockWaits", store.LockWaits()}};
     });
