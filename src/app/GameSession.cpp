@@ -138,8 +138,8 @@ std::unique_ptr<GameSession> GameSession::Start(const AppOptions& options,
     p._games = std::make_unique<GamesLog>(p._engine);
     p._games->Observe();
     if (o._autoplay && o._replay.empty())
-        p._bot = std::make_unique<AutoplayBot>(p._engine, p._input, p._ui, o._seed,
-                                               o._autoplayRounds);
+        p._bot =
+            std::make_unique<AutoplayBot>(p._engine, p._input, p._ui, o._seed, o._autoplayRounds);
     p._loop = std::make_unique<FrameLoop>(p._engine, p._window.get(), o, p._bot.get(), *p._games);
     status = 0;
     return session;

@@ -15,8 +15,8 @@ AudioMixer::AudioMixer(int channels, int outputRate)
       _channelCount(channels > 0 ? channels : 0),
       _outputRate(outputRate > 0 ? outputRate : 44100) {}
 
-void AudioMixer::Start(int channel, const int16_t* samples, size_t count, int sampleRate,
-                       bool loop, float rate, float volume) {
+void AudioMixer::Start(int channel, const int16_t* samples, size_t count, int sampleRate, bool loop,
+                       float rate, float volume) {
     if (!Valid(channel))
         return;
     Channel& c = _channels[size_t(channel)];

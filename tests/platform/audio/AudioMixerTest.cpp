@@ -48,8 +48,8 @@ TEST(AudioMixer, ChannelsSumAtTheirOwnVolumeAndRateAndClipInsteadOfWrapping) {
         const char* _name;
         int16_t _first, _second;  // 0: no second sound
         float _volume, _rate;
-        int _expected;      // each sounding frame of the mix
-        int _soundingFor;   // frames until the mix falls silent
+        int _expected;     // each sounding frame of the mix
+        int _soundingFor;  // frames until the mix falls silent
     } cases[] = {
         {"one sound as made", 1000, 0, 1, 1, 1000, 100},
         {"half volume", 1000, 0, 0.5f, 1, 500, 100},
