@@ -86,8 +86,9 @@ QueryArguments ArgumentsFromQuery(std::string_view query) {
             continue;
         const size_t eq = part.find('=');
         const std::string name = DecodeQueryComponent(part.substr(0, eq));
-        const std::string value =
-            eq == std::string_view::npos ? std::string() : DecodeQueryComponent(part.substr(eq + 1));
+        const std::string value = eq == std::string_view::npos
+                                      ? std::string()
+                                      : DecodeQueryComponent(part.substr(eq + 1));
         const std::string flag = "--" + name;
         if (IsDesktopOnly(name)) {
             result._warnings.push_back("'" + Log::Quote(name) +

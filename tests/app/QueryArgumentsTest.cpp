@@ -60,9 +60,9 @@ TEST(QueryArguments, ParametersBecomeTheFlagsOfTheSameName) {
 
     // The options come out as the same command line gives them.
     hh::AppOptions options;
-    EXPECT_EQ(ParseError(ArgumentsFromQuery("?scene=Old%20Farm&seed=5&autoplay=1&quality=low"),
-                         options),
-              "");
+    EXPECT_EQ(
+        ParseError(ArgumentsFromQuery("?scene=Old%20Farm&seed=5&autoplay=1&quality=low"), options),
+        "");
     EXPECT_EQ(options._scene, "Old Farm");
     EXPECT_EQ(options._seed, 5u);
     EXPECT_TRUE(options._autoplay);
@@ -80,8 +80,8 @@ TEST(QueryArguments, DesktopFlagsAndStrangersAreLeftOutWithOneWarningEach) {
     const char* desktopOnly[] = {"headless", "data-dir",   "record", "replay",
                                  "report",   "screenshot", "window", "assets"};
     for (size_t i = 0; i < 8; ++i)
-        EXPECT_EQ(q._warnings[i],
-                  std::string("'") + desktopOnly[i] + "' has no meaning in a browser; it is left out");
+        EXPECT_EQ(q._warnings[i], std::string("'") + desktopOnly[i] +
+                                      "' has no meaning in a browser; it is left out");
     EXPECT_EQ(q._warnings[8], "'fbclid' is not a flag of the game; it is left out");
     EXPECT_EQ(q._warnings[9], "'--seed' is not a flag of the game; it is left out");
     EXPECT_EQ(q._warnings[10], "'' is not a flag of the game; it is left out");

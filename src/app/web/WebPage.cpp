@@ -85,7 +85,8 @@ void WebPage::CanvasCssSize(int& width, int& height) {
 
 void WebPage::FitCanvas() {
     double cssWidth = 0, cssHeight = 0;
-    if (emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight) != EMSCRIPTEN_RESULT_SUCCESS)
+    if (emscripten_get_element_css_size(kCanvas, &cssWidth, &cssHeight) !=
+        EMSCRIPTEN_RESULT_SUCCESS)
         return;
     const double ratio = emscripten_get_device_pixel_ratio();
     const int width = int(std::lround(cssWidth * ratio));

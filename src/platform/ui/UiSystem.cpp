@@ -62,10 +62,16 @@ UiSystem::UiSystem(Engine& engine)
         d.VisibleButtons(buttons);
         std::vector<StickView> sticks;
         d.VisibleSticks(sticks);
-        return nlohmann::json{{"canvases", d._canvases.size()}, {"elements", d._items.size()},
-                              {"quads", d._quadsDrawn},         {"texts", d._textsDrawn},
-                              {"presses", d._presses},          {"buttons", ButtonsJson(buttons)},
-                              {"sticks", SticksJson(sticks)}};
+        return nlohmann::json{{"canvases", d._canvases.size()},
+                              {"elements", d._items.size()},
+                              {"quads", d._quadsDrawn},
+                              {"texts", d._textsDrawn},
+                              {"presses", d._presses},
+                              {"buttons", ButtonsJson(buttons)},
+                              {"sticks", SticksJson(sticks)},
+                              // Rects are on the reference canvas, 720 units high: a tool that
+                              // taps the screen scales them by its height in pixels over 720.
+                              {"screen", {d.ScreenSize().x, d.ScreenSize().y}}};
     });
 }
 

@@ -234,6 +234,9 @@ TEST(UiJoystick, SticksOnScreenAreListedWhereAFingerGrabsThemAndAThirdFingerStil
         return report["canvas"]["sticks"];
     };
     nlohmann::json sticks = listed();
+    nlohmann::json report;
+    RunReport::Fill(report);
+    EXPECT_EQ(report["canvas"]["screen"], nlohmann::json({2340, 1080}));
     ASSERT_EQ(sticks.size(), 2u) << sticks.dump();
     EXPECT_EQ(sticks[0]["name"], "Joystick 1");
     EXPECT_EQ(sticks[0]["path"], "Canvas/Joystick 1");
@@ -250,7 +253,7 @@ TEST(UiJoystick, SticksOnScreenAreListedWhereAFingerGrabsThemAndAThirdFingerStil
     }
 
     // A finger at each listed centre, then a push right on the left stick and up on the right.
-    const float toPixels = 1080.0f / 720.0f;
+    const float toPixels = report["canvas"]["screen"][1].get<float>() / 720.0f;
     auto centre = [&](const std::vector<float>& r) {
         return Vec2(r[0] + r[2] / 2, r[1] + r[3] / 2) * toPixels;
     };
