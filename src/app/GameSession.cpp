@@ -54,7 +54,7 @@ nlohmann::json BuildRunReport(const Engine& engine, const std::string& scene, ui
     report["scene"] = scene;
     report["frames"] = frames;
     report["time"] = const_cast<Engine&>(engine).GetTime().GameTime();
-    RunReport::Fill(report);
+    engine.Report().Fill(report);
     report["errors"] = Log::Errors();
     report["droppedErrors"] = Log::DroppedErrorCount();
     return report;
@@ -122,9 +122,9 @@ std::unique_ptr<GameSession> GameSession::Start(const AppOptions& options,
         p._input.SetSource(p._window.get());
     p._physics.SetPaintListener(&p._stains);
     Renderer& renderer = p._renderer;
-    RunReport::AddProvider(&renderer, "drawCalls", [&renderer] { return renderer.DrawCalls(); });
+    renderer.AddReportSection("drawCalls", [&renderer] { return renderer.DrawCalls(); });
     renderer.SetQuality(ChooseGraphicsQuality(Paths::DataDir(), o._quality));
-    RunReport::AddProvider(&renderer, "render", [&renderer] { return RenderReport(renderer); });
+    renderer.AddReportSection("render", [&renderer] { return RenderReport(renderer); });
     p._ui.SetRenderer(&renderer);
     SceneLoader::Install(p._engine);
 

@@ -230,12 +230,12 @@ TEST(UiJoystick, SticksOnScreenAreListedWhereAFingerGrabsThemAndAThirdFingerStil
 
     auto listed = [&] {
         nlohmann::json report;
-        RunReport::Fill(report);
+        rig._engine.Report().Fill(report);
         return report["canvas"]["sticks"];
     };
     nlohmann::json sticks = listed();
     nlohmann::json report;
-    RunReport::Fill(report);
+    rig._engine.Report().Fill(report);
     EXPECT_EQ(report["canvas"]["screen"], nlohmann::json({2340, 1080}));
     ASSERT_EQ(sticks.size(), 2u) << sticks.dump();
     EXPECT_EQ(sticks[0]["name"], "Joystick 1");
