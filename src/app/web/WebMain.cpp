@@ -69,6 +69,7 @@ void EndRun() {
     WebRun& run = Run();
     emscripten_cancel_main_loop();
     run._ended = true;
+    WebPage::SetStopped();
     if (!run._session)
         return;
     const int status = run._session->Finish();

@@ -18,6 +18,7 @@ constexpr const char* kCanvas = "#canvas";
 EM_JS(void, hh_page_install, (), {
     var api = window.hordehunt = window.hordehunt || {};
     api.ready = false;
+    api.stopped = false;
     api.report = function() { return JSON.parse(UTF8ToString(Module["_hh_web_report"]())); };
 });
 
@@ -35,6 +36,10 @@ EM_JS(void, hh_page_show, (const char* text, int error), {
 
 EM_JS(void, hh_page_ready, (), {
     window.hordehunt.ready = true;
+});
+
+EM_JS(void, hh_page_stopped, (), {
+    window.hordehunt.stopped = true;
 });
 // clang-format on
 
@@ -74,6 +79,10 @@ void WebPage::Show(const std::string& line, bool error) {
 
 void WebPage::SetReady() {
     hh_page_ready();
+}
+
+void WebPage::SetStopped() {
+    hh_page_stopped();
 }
 
 void WebPage::CanvasCssSize(int& width, int& height) {

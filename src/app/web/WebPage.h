@@ -7,7 +7,9 @@ namespace hh {
 // The browser build's side of its page (tools/web/index.html): what the page shows and what
 // scripts read from it. `window.hordehunt.report()` gives the live run report (the reporter
 // given to Install answers it), `window.hordehunt.ready` turns true once the first frame is
-// drawn. Lines for the player go to the page's note over the canvas and to the console.
+// drawn and `stopped` once the last one has run (`saved`, true while everything written is in
+// IndexedDB, comes from WebDataFolder). Lines for the player go to the page's note over the canvas
+// and to the console.
 class WebPage {
 public:
     using Reporter = const char* (*)();
@@ -17,6 +19,8 @@ public:
     // A line over the canvas; an error line is drawn in the error colour and stays.
     static void Show(const std::string& line, bool error);
     static void SetReady();
+    // `window.hordehunt.stopped`: the frame loop has ended (the report stays readable).
+    static void SetStopped();
     // The canvas's CSS size in CSS pixels; 0 x 0 when it has no layout yet.
     static void CanvasCssSize(int& width, int& height);
     // Keeps the canvas's drawing buffer at its CSS size times the device's pixel ratio (the

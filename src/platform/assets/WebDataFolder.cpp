@@ -43,6 +43,11 @@ EM_JS(void, hh_data_mount, (const char* folder), {
     watch("truncate", function(path) { return path; });
     watch("ftruncate", fdPath);
 
+    // For scripts that reload the page: true once everything written is in IndexedDB.
+    var api = window.hordehunt = window.hordehunt || {};
+    Object.defineProperty(api, "saved", {configurable: true, get: function() {
+        return state.kept && !state.dirty && state.saving === 0;
+    }});
     var loaded = function(error) {
         state.kept = !error;
         state.dirty = false;
@@ -51,8 +56,14 @@ EM_JS(void, hh_data_mount, (const char* folder), {
     };
     try {
         FS.mkdirTree(dir);
-        FS.mount(IDBFS, {}, dir);
-        FS.syncfs(true, loaded);
+        // Without IndexedDB at all the file system's own check would stop the program.
+        var idb = typeof indexedDB !== "undefined" ? indexedDB : null;
+        if (!idb) {
+            loaded(new Error("this browser gives the page no IndexedDB"));
+        } else {
+            FS.mount(IDBFS, {}, dir);
+            FS.syncfs(true, loaded);
+        }
     } catch (e) {
         loaded(e);
     }
