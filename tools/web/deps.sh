@@ -86,8 +86,13 @@ cp build-sqlite/sqlite3.h "$prefix/include/"
 
 echo "== web deps: header-only libraries from the installed Debian headers"
 cp -r /usr/include/glm /usr/include/nlohmann /usr/include/stb "$prefix/include/"
-printf 'Name: stb\nDescription: stb single-file libraries\nVersion: 0\nCflags: -I%s/include/stb\n' \
-  "$prefix" >"$prefix/lib/pkgconfig/stb.pc"
+# Debian's libstb holds the stb implementations; the game uses the font packer and PNG writer.
+printf '#define STB_%s_IMPLEMENTATION\n#include <%s.h>\n' \
+  RECT_PACK stb_rect_pack TRUETYPE stb_truetype IMAGE_WRITE stb_image_write >stb.c
+emcc -O2 -I"$prefix/include/stb" -c stb.c -o stb.o
+emar rcs "$prefix/lib/libstb.a" stb.o
+printf 'Name: stb\nDescription: stb single-file libraries\nVersion: 0\nLibs: -L%s/lib -lstb\nCflags: -I%s/include/stb\n' \
+  "$prefix" "$prefix" >"$prefix/lib/pkgconfig/stb.pc"
 
 cd /
 rm -rf "$work"
