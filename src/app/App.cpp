@@ -1,8 +1,5 @@
 #include "app/App.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,10 +9,12 @@
 #include <system_error>
 #include <thread>
 
+#include "app/AppFolders.h"
 #include "app/AppOptions.h"
 #include "app/DecalPaintBridge.h"
 #include "app/GraphicsSetup.h"
 #include "app/RegisterComponents.h"
+#include "app/Version.h"
 #include "app/autoplay/AutoplayBot.h"
 #include "app/autoplay/GamesLog.h"
 #include "menu/RegisterMenuComponents.h"
@@ -37,25 +36,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ExecutableDir() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string(".") : exe.parent_path().string();
-}
-
-// The player's own folder, never the one the game was started from (a build tree, a test's
-// folder): without HOME the account's home stands in, as it does for "~". Empty when there is none.
-std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::string(xdg) + "/hordehunt";
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-        const passwd* account = ::getpwuid(::getuid());
-        home = account ? account->pw_dir : nullptr;
-    }
-    return home && *home ? std::string(home) + "/.local/share/hordehunt" : std::string();
-}
-
 bool HasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
         if (const char* v = std::getenv(name); v && *v)
@@ -71,6 +51,8 @@ int ArgumentError(const std::string& what) {
 bool WriteReport(const std::string& path, const Engine& engine, const std::string& scene,
                  uint64_t frames) {
     nlohmann::json report;
+    report["version"] = GameVersion();
+    report["reportVersion"] = kReportVersion;
     report["scene"] = scene;
     report["frames"] = frames;
     report["time"] = const_cast<Engine&>(engine).GetTime().GameTime();
@@ -81,6 +63,14 @@ bool WriteReport(const std::string& path, const Engine& engine, const std::strin
     // the report from being written.
     const std::string text =
         report.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    if (path == "-") {
+        // Standard output carries the report alone, so it can be piped straight into a reader.
+        const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+                             std::fflush(stdout) == 0;
+        if (!written)
+            std::fprintf(stderr, "error: report: cannot write to standard output\n");
+        return written;
+    }
     std::string error;
     if (!OutputFile::WriteWhole(path, text, error)) {
         std::fprintf(stderr, "error: report: %s\n", error.c_str());
@@ -104,7 +94,7 @@ bool SameFile(const fs::path& a, const fs::path& b) {
 bool OutputsSpareTheStore(const AppOptions& options, const std::string& dataDir) {
     const fs::path store = fs::path(dataDir) / ProgressStore::kFileName;
     for (const std::string* output : {&options._report, &options._record, &options._screenshot}) {
-        if (output->empty())
+        if (output->empty() || (output == &options._report && options.ReportToStandardOutput()))
             continue;
         for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
             if (SameFile(*output, store.string() + suffix)) {
@@ -120,27 +110,44 @@ bool OutputsSpareTheStore(const AppOptions& options, const std::string& dataDir)
 // Sets the assets and data folders; false (with the error line written) when the folders
 // cannot be used.
 bool SetUpFolders(const AppOptions& options) {
-    const std::string assets =
-        options._assetsDir.empty() ? ExecutableDir() + "/assets" : options._assetsDir;
+    std::string assets =
+        options._assetsDir.empty() ? AppFolders::FindAssetsDir() : options._assetsDir;
     std::error_code ec;
-    if (!fs::is_directory(assets + "/scenes", ec)) {
-        std::fprintf(stderr, "error: assets folder '%s' does not exist or has no scenes\n",
-                     assets.c_str());
+    if (assets.empty() || !fs::is_directory(assets + "/scenes", ec)) {
+        if (!options._assetsDir.empty()) {
+            std::fprintf(stderr, "error: assets folder '%s' does not exist or has no scenes\n",
+                         assets.c_str());
+            return false;
+        }
+        std::string tried;
+        for (const std::string& dir : AppFolders::AssetsCandidates())
+            tried += (tried.empty() ? "'" : ", '") + dir + "'";
+        std::fprintf(stderr, "error: no assets folder with scenes at %s; pass --assets DIR\n",
+                     tried.c_str());
         return false;
     }
     Paths::SetAssetsDir(assets);
     // Sounds are generated into the build's own assets; an --assets folder from the source tree
     // still finds them there.
-    AudioClip::AddSearchDirectory(ExecutableDir() + "/assets/sounds");
-    const std::string data = options._dataDir.empty() ? DefaultDataDir() : options._dataDir;
+    AudioClip::AddSearchDirectory(AppFolders::ExecutableDir() + "/assets/sounds");
+    const std::string data = options._dataDir.empty() ? UserFolders::DataDir() : options._dataDir;
     if (data.empty()) {
         std::fprintf(stderr,
                      "error: no data folder: pass --data-dir, or set XDG_DATA_HOME or HOME\n");
         return false;
     }
+    const std::string config =
+        options._configDir.empty() ? UserFolders::ConfigDir() : options._configDir;
+    if (config.empty()) {
+        std::fprintf(
+            stderr,
+            "error: no settings folder: pass --config-dir, or set XDG_CONFIG_HOME or HOME\n");
+        return false;
+    }
     if (!OutputsSpareTheStore(options, data))
         return false;
     Paths::SetDataDir(data);
+    Paths::SetConfigDir(AppFolders::AdoptOldSettings(data, config));
     return true;
 }
 
@@ -167,6 +174,12 @@ void WarnAboutUnusedFlags(const AppOptions& options, bool headless) {
         Log::Warning("--screenshot needs a window; no screenshot is written headless");
 }
 
+// Where the progress lines and the closing summary go: standard output, unless the report
+// has it.
+std::FILE* ProgressStream(const AppOptions& options) {
+    return options.ReportToStandardOutput() ? stderr : stdout;
+}
+
 // The frame loop: runs until the counted frames or seconds are done or the game quits.
 class FrameLoop {
 public:
@@ -178,6 +191,7 @@ public:
           _bot(bot),
           _games(games),
           _sceneLoads(engine.SceneLoadCount()),
+          _progressOut(ProgressStream(options)),
           // Headless frames are a fixed 60 Hz, run as fast as the CPU allows. Window frames take
           // the real time between them, except in a counted or screenshot run, which steps at
           // 60 Hz like a headless one so the same frames give the same game whatever the
@@ -276,9 +290,9 @@ private:
     void PrintProgress() {
         if (_engine.GetTime().RealTime() < _nextProgress)
             return;
-        std::printf("frame %llu, %.1f s, scene '%s'\n", (unsigned long long)_frames,
-                    _engine.GetTime().GameTime(), _engine.ActiveSceneName().c_str());
-        std::fflush(stdout);
+        std::fprintf(_progressOut, "frame %llu, %.1f s, scene '%s'\n", (unsigned long long)_frames,
+                     _engine.GetTime().GameTime(), _engine.ActiveSceneName().c_str());
+        std::fflush(_progressOut);
         _nextProgress += 1.0;
     }
 
@@ -289,6 +303,7 @@ private:
     AutoplayBot* _bot;
     GamesLog& _games;
     int _sceneLoads;
+    std::FILE* const _progressOut;
     bool _untilSceneReached = false;
     bool _untilSceneDone = false;
     const bool _fixedStep;
@@ -301,9 +316,10 @@ private:
 // Writes what the run leaves behind; false when any of it could not be written whole.
 bool FinishRun(Engine& engine, Window* window, InputSystem& input, const AppOptions& options,
                uint64_t frames) {
-    std::printf("ran %llu frames (%.2f s of game time) in scene '%s', %zu errors\n",
-                (unsigned long long)frames, engine.GetTime().GameTime(),
-                engine.ActiveSceneName().c_str(), Log::Errors().size() + Log::DroppedErrorCount());
+    std::fprintf(ProgressStream(options),
+                 "ran %llu frames (%.2f s of game time) in scene '%s', %zu errors\n",
+                 (unsigned long long)frames, engine.GetTime().GameTime(),
+                 engine.ActiveSceneName().c_str(), Log::Errors().size() + Log::DroppedErrorCount());
     bool whole = input.StopRecording();
     // What could not be saved is an error of the run, listed in its report.
     if (ProgressStore* store = engine.Server<ProgressStore>())
@@ -350,7 +366,7 @@ int Play(const AppOptions& options, std::unique_ptr<Window> window) {
     AudioSystem audio(engine, headless ? AudioSystem::Mode::Headless : AudioSystem::Mode::Device);
     Renderer renderer(engine, window.get());
     RunReport::AddProvider(&renderer, "drawCalls", [&renderer] { return renderer.DrawCalls(); });
-    renderer.SetQuality(ChooseGraphicsQuality(Paths::DataDir(), options._quality));
+    renderer.SetQuality(ChooseGraphicsQuality(Paths::ConfigDir(), options._quality));
     RunReport::AddProvider(&renderer, "render", [&renderer] { return RenderReport(renderer); });
     // The canvas lays out, takes taps and feeds the on-screen sticks even without a renderer;
     // it draws after the world, over it.
@@ -392,6 +408,10 @@ int RunApp(int argc, const char* const* argv) {
         return ArgumentError(error + " (hordehunt --help lists the options)");
     if (options._help) {
         std::fputs(UsageText(), stdout);
+        return 0;
+    }
+    if (options._version) {
+        std::printf("hordehunt %s\n", GameVersion());
         return 0;
     }
     Log::SetVerbose(options._verbose);
