@@ -1,4 +1,6 @@
 include(GNUInstallDirs)
+# The game's name on the desktop: its desktop entry and metainfo are named after it.
+set(HH_APP_ID org.hordehunt.HordeHunt)
 # Where an install puts the packaged assets: the games layout (share/games/hordehunt).
 set(HH_INSTALL_ASSETSDIR ${CMAKE_INSTALL_DATADIR}/games/hordehunt CACHE STRING
     "Folder (under the install prefix) the game's assets are installed to")
