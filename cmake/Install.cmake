@@ -8,6 +8,7 @@ install(TARGETS hordehunt RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The games layout puts the binary in games/, which a root shell's PATH leaves out; a link in
 # bin/ finds it there too.
 if(CMAKE_INSTALL_BINDIR STREQUAL "games")
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/packaging)
   file(CREATE_LINK ../games/hordehunt ${CMAKE_BINARY_DIR}/packaging/hordehunt SYMBOLIC)
   install(FILES ${CMAKE_BINARY_DIR}/packaging/hordehunt DESTINATION bin)
 endif()
