@@ -151,18 +151,25 @@ bool SetUpFolders(const AppOptions& options) {
     return true;
 }
 
-// A window unless asked for none or there is no display to open one on.
-std::unique_ptr<Window> OpenWindow(const AppOptions& options) {
+// A window unless asked for none or there is no display to open one on. With a display that
+// cannot give the game its window the run stops, saying so in a message box as well as on
+// standard error: a player who started the game from a menu sees no terminal.
+bool OpenWindow(const AppOptions& options, std::unique_ptr<Window>& window) {
     if (options._headless || !HasDisplay())
-        return nullptr;
+        return true;
     WindowOptions windowOptions;
     windowOptions._width = options._windowWidth;
     windowOptions._height = options._windowHeight;
+    windowOptions._iconPath = Paths::AssetsDir() + "/icons/hordehunt-128.png";
     std::string windowError;
-    std::unique_ptr<Window> window = Window::Create(windowOptions, windowError);
-    if (!window)
-        Log::Warning(windowError + "; running headless");
-    return window;
+    window = Window::Create(windowOptions, windowError);
+    if (window)
+        return true;
+    std::fprintf(stderr, "error: %s\n", Log::Quote(windowError, Log::kLineLimit).c_str());
+    Window::ShowError(
+        "Horde Hunt cannot start",
+        "Horde Hunt needs OpenGL ES 3.0, and this display cannot give it.\n\n" + windowError);
+    return false;
 }
 
 void WarnAboutUnusedFlags(const AppOptions& options, bool headless) {
@@ -417,7 +424,9 @@ int RunApp(int argc, const char* const* argv) {
     Log::SetVerbose(options._verbose);
     if (!SetUpFolders(options))
         return 2;
-    std::unique_ptr<Window> window = OpenWindow(options);
+    std::unique_ptr<Window> window;
+    if (!OpenWindow(options, window))
+        return 1;
     WarnAboutUnusedFlags(options, !window);
     return Play(options, std::move(window));
 }

@@ -32,12 +32,12 @@ std::string AppFolders::FindAssetsDir() {
     return {};
 }
 
-std::string AppFolders::AdoptOldSettings(const std::string& dataDir,
-                                         const std::string& configDir) {
+std::string AppFolders::AdoptOldSettings(const std::string& dataDir, const std::string& configDir) {
     const fs::path old = fs::path(dataDir) / GraphicsSettings::kFileName;
     const fs::path kept = fs::path(configDir) / GraphicsSettings::kFileName;
     std::error_code ec;
-    if (!fs::is_regular_file(old, ec) || fs::exists(kept, ec) || fs::equivalent(dataDir, configDir, ec))
+    if (!fs::is_regular_file(old, ec) || fs::exists(kept, ec) ||
+        fs::equivalent(dataDir, configDir, ec))
         return configDir;
     fs::create_directories(configDir, ec);
     fs::rename(old, kept, ec);
