@@ -57,16 +57,16 @@ bool InCapsule(const Shape& s, float x, float y) {
 
 bool Inside(const Shape& s, float x, float y) {
     switch (s._kind) {
-    case Shape::Kind::Tile:
-        return InTile(s, x, y);
-    case Shape::Kind::Circle: {
-        const float dx = x - s._points[0]._x, dy = y - s._points[0]._y;
-        return dx * dx + dy * dy <= s._radius * s._radius;
-    }
-    case Shape::Kind::Polygon:
-        return InPolygon(s._points, x, y);
-    case Shape::Kind::Capsule:
-        return InCapsule(s, x, y);
+        case Shape::Kind::Tile:
+            return InTile(s, x, y);
+        case Shape::Kind::Circle: {
+            const float dx = x - s._points[0]._x, dy = y - s._points[0]._y;
+            return dx * dx + dy * dy <= s._radius * s._radius;
+        }
+        case Shape::Kind::Polygon:
+            return InPolygon(s._points, x, y);
+        case Shape::Kind::Capsule:
+            return InCapsule(s, x, y);
     }
     return false;
 }
@@ -74,7 +74,8 @@ bool Inside(const Shape& s, float x, float y) {
 Colour ColourAt(const Shape& s, float y) {
     if (s._kind != Shape::Kind::Tile)
         return s._colour;
-    const float t = std::clamp((y - s._points[0]._y) / (s._points[1]._y - s._points[0]._y), 0.f, 1.f);
+    const float t =
+        std::clamp((y - s._points[0]._y) / (s._points[1]._y - s._points[0]._y), 0.f, 1.f);
     const Colour &a = s._colour, &b = s._bottomColour;
     return {a._r + (b._r - a._r) * t, a._g + (b._g - a._g) * t, a._b + (b._b - a._b) * t,
             a._a + (b._a - a._a) * t};
@@ -103,8 +104,15 @@ Icon Icon::Game() {
         Capsule({100, 150}, {74, 124}, 8, hand),
         // The ground it climbs out of.
         {Shape::Kind::Polygon,
-         {{0, 204}, {44, 192}, {96, 200}, {132, 194}, {178, 202}, {220, 190}, {256, 198},
-          {256, 256}, {0, 256}},
+         {{0, 204},
+          {44, 192},
+          {96, 200},
+          {132, 194},
+          {178, 202},
+          {220, 190},
+          {256, 198},
+          {256, 256},
+          {0, 256}},
          0,
          Hex(0x24162a),
          {}},
@@ -124,37 +132,45 @@ std::string Icon::Svg() const {
         "256 256\">\n"
         "  <defs>\n"
         "    <linearGradient id=\"sky\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\">\n"
-        "      <stop offset=\"0\" stop-color=\"" + SvgColour(tile._colour) + "\"/>\n"
-        "      <stop offset=\"1\" stop-color=\"" + SvgColour(tile._bottomColour) + "\"/>\n"
+        "      <stop offset=\"0\" stop-color=\"" +
+        SvgColour(tile._colour) +
+        "\"/>\n"
+        "      <stop offset=\"1\" stop-color=\"" +
+        SvgColour(tile._bottomColour) +
+        "\"/>\n"
         "    </linearGradient>\n"
-        "    <clipPath id=\"tile\"><rect " + rect + "/></clipPath>\n"
+        "    <clipPath id=\"tile\"><rect " +
+        rect +
+        "/></clipPath>\n"
         "  </defs>\n"
-        "  <rect " + rect + " fill=\"url(#sky)\"/>\n"
+        "  <rect " +
+        rect +
+        " fill=\"url(#sky)\"/>\n"
         "  <g clip-path=\"url(#tile)\">\n";
     for (size_t i = 1; i < _shapes.size(); ++i) {
         const Shape& s = _shapes[i];
         const std::string fill = SvgColour(s._colour);
         switch (s._kind) {
-        case Shape::Kind::Tile:
-            break;
-        case Shape::Kind::Circle:
-            svg += "    <circle cx=\"" + Number(s._points[0]._x) + "\" cy=\"" +
-                   Number(s._points[0]._y) + "\" r=\"" + Number(s._radius) + "\" fill=\"" + fill +
-                   "\"/>\n";
-            break;
-        case Shape::Kind::Polygon: {
-            std::string points;
-            for (const Point& p : s._points)
-                points += (points.empty() ? "" : " ") + Number(p._x) + "," + Number(p._y);
-            svg += "    <polygon points=\"" + points + "\" fill=\"" + fill + "\"/>\n";
-            break;
-        }
-        case Shape::Kind::Capsule:
-            svg += "    <line x1=\"" + Number(s._points[0]._x) + "\" y1=\"" +
-                   Number(s._points[0]._y) + "\" x2=\"" + Number(s._points[1]._x) + "\" y2=\"" +
-                   Number(s._points[1]._y) + "\" stroke=\"" + fill + "\" stroke-width=\"" +
-                   Number(2 * s._radius) + "\" stroke-linecap=\"round\"/>\n";
-            break;
+            case Shape::Kind::Tile:
+                break;
+            case Shape::Kind::Circle:
+                svg += "    <circle cx=\"" + Number(s._points[0]._x) + "\" cy=\"" +
+                       Number(s._points[0]._y) + "\" r=\"" + Number(s._radius) + "\" fill=\"" +
+                       fill + "\"/>\n";
+                break;
+            case Shape::Kind::Polygon: {
+                std::string points;
+                for (const Point& p : s._points)
+                    points += (points.empty() ? "" : " ") + Number(p._x) + "," + Number(p._y);
+                svg += "    <polygon points=\"" + points + "\" fill=\"" + fill + "\"/>\n";
+                break;
+            }
+            case Shape::Kind::Capsule:
+                svg += "    <line x1=\"" + Number(s._points[0]._x) + "\" y1=\"" +
+                       Number(s._points[0]._y) + "\" x2=\"" + Number(s._points[1]._x) + "\" y2=\"" +
+                       Number(s._points[1]._y) + "\" stroke=\"" + fill + "\" stroke-width=\"" +
+                       Number(2 * s._radius) + "\" stroke-linecap=\"round\"/>\n";
+                break;
         }
     }
     svg += "  </g>\n</svg>\n";

@@ -23,7 +23,7 @@ struct Shape {
                                  // Capsule: the two ends of its spine
     float _radius = 0;           // Tile: of its corners; Circle; Capsule: half its width
     Colour _colour{};
-    Colour _bottomColour{};      // Tile only: a vertical gradient from _colour at the top
+    Colour _bottomColour{};  // Tile only: a vertical gradient from _colour at the top
 };
 
 // The game's icon: a zombie's hand climbing out of the ground against a low evening sun.
