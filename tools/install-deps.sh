@@ -7,7 +7,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libglm-dev
+  libsdl2-dev libepoxy-dev libglm-dev
   libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
   libgl1-mesa-dri libegl1 libgles2
 )
