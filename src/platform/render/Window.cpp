@@ -1,7 +1,9 @@
 #include "platform/render/Window.h"
 
 #include <SDL.h>
+#if !defined(__EMSCRIPTEN__)
 #include <stb_image.h>
+#endif
 #include <stb_image_write.h>
 
 #include <cstring>
@@ -147,6 +149,10 @@ bool Window::ShowError(const std::string& title, const std::string& message) {
 }
 
 void Window::SetIcon(const std::string& pngPath) {
+#if defined(__EMSCRIPTEN__)
+    // A page's icon is the browser's business.
+    (void)pngPath;
+#else
     int width = 0, height = 0, channels = 0;
     stbi_uc* pixels = stbi_load(pngPath.c_str(), &width, &height, &channels, 4);
     if (!pixels) {
@@ -160,6 +166,7 @@ void Window::SetIcon(const std::string& pngPath) {
         SDL_FreeSurface(icon);
     }
     stbi_image_free(pixels);
+#endif
 }
 
 void Window::RefreshSizes() {
