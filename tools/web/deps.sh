@@ -17,24 +17,23 @@ if [[ -f "$prefix/.complete" ]]; then
   exit 0
 fi
 
-# The project's own deb-src list: Debian's sources for the release this machine runs.
-sources_list=/etc/apt/sources.list.d/hordehunt-web-src.sources
+# The project's own deb-src list: the source side of the same archives this machine already
+# installs its packages from, so the sources match the binaries the desktop build links.
+sources_list=/etc/apt/sources.list.d/hordehunt-web-src
 if ! apt-cache showsrc libsdl2 2>/dev/null | grep -q "^Version: $HH_WEB_SDL2$"; then
-  if [[ ! -f "$sources_list" ]]; then
-    echo "Adding Debian's source packages to apt: $sources_list"
-    hh_web_as_root tee "$sources_list" >/dev/null <<'EOF'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb-src
-URIs: http://deb.debian.org/debian-security
-Suites: bookworm-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-EOF
+  if [[ ! -f "$sources_list.sources" && ! -f "$sources_list.list" ]]; then
+    echo "Adding the source packages of this machine's apt archives: $sources_list.*"
+    deb822=$(for f in /etc/apt/sources.list.d/*.sources; do
+      [[ -f "$f" ]] && grep -v '^#' "$f" && echo
+    done | sed -E 's/^Types:.*\bdeb\b.*$/Types: deb-src/' || true)
+    oneline=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null |
+      sed -nE 's/^deb[[:space:]]+/deb-src /p' || true)
+    if [[ -z "$deb822$oneline" ]]; then
+      echo "error: no apt archive is configured on this machine to take Debian's sources from" >&2
+      exit 1
+    fi
+    [[ -n "$deb822" ]] && hh_web_as_root tee "$sources_list.sources" <<<"$deb822" >/dev/null
+    [[ -n "$oneline" ]] && hh_web_as_root tee "$sources_list.list" <<<"$oneline" >/dev/null
   fi
   hh_web_as_root apt-get update -qq
 fi
