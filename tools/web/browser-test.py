@@ -317,9 +317,7 @@ def stick(report, side):
     if len(sticks) < 2:
         return None
     ordered = sorted(sticks, key=lambda s: centre(s['rect'])[0])
-    chosen = dict(ordered[0 if side == 'left' else -1])
-    chosen['rect'] = to_pixels(report, chosen['rect'])
-    return chosen
+    return ordered[0 if side == 'left' else -1]
 
 
 def check_menu(page, keep):

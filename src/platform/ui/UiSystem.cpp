@@ -67,9 +67,9 @@ UiSystem::UiSystem(Engine& engine)
                               {"texts", d._textsDrawn},
                               {"presses", d._presses},
                               {"buttons", ButtonsJson(buttons)},
-                              {"sticks", SticksJson(sticks)},
-                              // Rects are on the reference canvas, 720 units high: a tool that
-                              // taps the screen scales them by its height in pixels over 720.
+                              {"sticks", SticksJson(sticks, d.ScreenSize().y / 720.0f)},
+                              // Button rects are on the reference canvas, 720 units high: a tool
+                              // that taps the screen scales them by its height in pixels over 720.
                               {"screen", {d.ScreenSize().x, d.ScreenSize().y}}};
     });
 }
@@ -293,14 +293,19 @@ nlohmann::json UiSystem::ButtonsJson(const std::vector<UiSystem::ButtonView>& bu
     return list;
 }
 
-nlohmann::json UiSystem::SticksJson(const std::vector<UiSystem::StickView>& sticks) {
+// A stick's rect is in drawing-buffer pixels, where a finger lands, and on the reference
+// canvas as the buttons are listed.
+nlohmann::json UiSystem::SticksJson(const std::vector<UiSystem::StickView>& sticks,
+                                    float pixelsPerUnit) {
     nlohmann::json list = nlohmann::json::array();
     for (const UiSystem::StickView& view : sticks) {
         const Object& object = view._stick->GetObject();
         const Vec2 size = view._max - view._min;
+        const Vec2 min = view._min * pixelsPerUnit, pixels = size * pixelsPerUnit;
         list.push_back({{"name", object.Name()},
                         {"path", object.Path()},
-                        {"rect", {view._min.x, view._min.y, size.x, size.y}},
+                        {"rect", {min.x, min.y, pixels.x, pixels.y}},
+                        {"canvasRect", {view._min.x, view._min.y, size.x, size.y}},
                         {"axes", {view._stick->_horizontalAxis, view._stick->_verticalAxis}},
                         {"held", view._stick->IsHeld()}});
     }

@@ -80,7 +80,7 @@ public:
     void VisibleSticks(std::vector<StickView>& out) const;
     // As the report writes them: name, path, rect [x, y, width, height], the axes it writes,
     // and whether a finger holds it.
-    static nlohmann::json SticksJson(const std::vector<StickView>& sticks);
+    static nlohmann::json SticksJson(const std::vector<StickView>& sticks, float pixelsPerUnit);
 
     size_t QuadsDrawn() const;
     size_t TextsDrawn() const;

@@ -214,9 +214,9 @@ TEST(UiPointerControl, AControlOfAnyKindIsRoutedLikeTheBuiltInOnes) {
     EXPECT_FALSE(rig._ui.PointerCapturedByUi(2)) << "the finger went back to the world";
 }
 
-// The sticks the canvas lists for outside scripts sit where a finger grabs them: on the
-// reference canvas, as the buttons are listed, whatever the screen. And with both held, a
-// third finger still taps a button.
+// The sticks the canvas lists for outside scripts sit where a finger grabs them: in the
+// screen's pixels, and on the reference canvas as the buttons are listed. And with both held,
+// a third finger still taps a button.
 TEST(UiJoystick, SticksOnScreenAreListedWhereAFingerGrabsThemAndAThirdFingerStillTaps) {
     UiRig rig;
     rig._input.SetScreenSize({2340, 1080});
@@ -243,19 +243,22 @@ TEST(UiJoystick, SticksOnScreenAreListedWhereAFingerGrabsThemAndAThirdFingerStil
     EXPECT_EQ(sticks[0]["axes"], nlohmann::json({"Horizontal 1", "Vertical 1"}));
     EXPECT_EQ(sticks[1]["name"], "Joystick 2");
     // 240 units square, 40 in from the lower corners, y down from the top.
+    const std::vector<float> leftUnits = sticks[0]["canvasRect"],
+                             rightUnits = sticks[1]["canvasRect"];
+    const std::vector<float> leftUnitsExpected = {40, 440, 240, 240};
+    // The reference canvas of a 2340x1080 screen is 1560 units wide, 1.5 pixels a unit.
+    const std::vector<float> rightUnitsExpected = {1280, 440, 240, 240};
     const std::vector<float> left = sticks[0]["rect"], right = sticks[1]["rect"];
-    const std::vector<float> leftExpected = {40, 440, 240, 240};
-    // The reference canvas of a 2340x1080 screen is 1560 units wide.
-    const std::vector<float> rightExpected = {1280, 440, 240, 240};
     for (size_t i = 0; i < 4; ++i) {
-        EXPECT_NEAR(left[i], leftExpected[i], 0.01f) << i;
-        EXPECT_NEAR(right[i], rightExpected[i], 0.01f) << i;
+        EXPECT_NEAR(leftUnits[i], leftUnitsExpected[i], 0.01f) << i;
+        EXPECT_NEAR(rightUnits[i], rightUnitsExpected[i], 0.01f) << i;
+        EXPECT_NEAR(left[i], leftUnitsExpected[i] * 1.5f, 0.01f) << i;
+        EXPECT_NEAR(right[i], rightUnitsExpected[i] * 1.5f, 0.01f) << i;
     }
 
     // A finger at each listed centre, then a push right on the left stick and up on the right.
-    const float toPixels = report["canvas"]["screen"][1].get<float>() / 720.0f;
-    auto centre = [&](const std::vector<float>& r) {
-        return Vec2(r[0] + r[2] / 2, r[1] + r[3] / 2) * toPixels;
+    auto centre = [](const std::vector<float>& r) {
+        return Vec2(r[0] + r[2] / 2, r[1] + r[3] / 2);
     };
     rig.Down(1, centre(left));
     rig.Down(2, centre(right));
