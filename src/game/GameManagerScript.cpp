@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "enemies/ZombieControllerScript.h"
+#include "game/RoundHudScript.h"
 #include "localization/LocalizationManager.h"
 #include "menu/ProgressKeys.h"
 #include "platform/core/ComponentType.h"
@@ -248,7 +249,9 @@ void GameManagerScript::AddReportSections() {
                               {"roundsEnded", _roundsEnded},
                               {"state", StateName(_state)},
                               {"timeScale", GetEngine().GetTime().TimeScale()},
-                              {"deathPanel", DeathPanelReport()}};
+                              {"deathPanel", DeathPanelReport()},
+                              {"hud", RoundHudScript::Instance ? RoundHudScript::Instance->Report()
+                                                               : nlohmann::json()}};
     });
     RunReport::AddProvider(this, "zombies", [this] {
         nlohmann::json states{{"climbing", 0}, {"hunting", 0}, {"attacking", 0}, {"dead", 0}};

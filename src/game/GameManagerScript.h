@@ -78,6 +78,12 @@ public:
     void OnZombieReturned();
 
     // --- Round-end tally (GameManagerTally.cpp) ---
+    // Money every kill of the game pays when it is banked.
+    static constexpr int kMoneyPerKill = 5;
+    // What this game's kills would pay now.
+    int64_t GameMoney() const {
+        return kMoneyPerKill * (int64_t(_killedZombiesByWeaponsCount) + _killedZombiesByCarCount);
+    }
     void EndOfRound();
     Routine WaitForEndOfRound();
     void GrabCash();

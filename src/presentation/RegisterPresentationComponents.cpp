@@ -4,6 +4,7 @@
 #include "presentation/CameraControllerScript.h"
 #include "presentation/CanvasControllerScript.h"
 #include "presentation/FlickeringLightScript.h"
+#include "presentation/HudFeedbackScript.h"
 #include "presentation/RoofCutawayScript.h"
 #include "presentation/VehicleEffectsScript.h"
 
@@ -16,6 +17,7 @@ void RegisterPresentationComponents() {
     registry.Register<CanvasControllerScript>("CanvasControllerScript");
     registry.Register<FlickeringLightScript>("FlickeringLightScript",
                                              &FlickeringLightScript::DeclareFields);
+    registry.Register<HudFeedbackScript>("HudFeedbackScript", &HudFeedbackScript::DeclareFields);
     registry.Register<RoofCutawayScript>("RoofCutawayScript", &RoofCutawayScript::DeclareFields);
     registry.Register<VehicleEffectsScript>("VehicleEffectsScript",
                                             &VehicleEffectsScript::DeclareFields);
