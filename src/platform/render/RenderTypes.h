@@ -17,6 +17,7 @@ namespace hh {
 // its outer one: markers painted on the ground).
 enum class MeshKind : uint8_t { Box, Sphere, Capsule, Cylinder, Cone, Plane, Ring };
 constexpr int kMeshKinds = 7;
+static_assert(int(MeshKind::Ring) + 1 == kMeshKinds, "tables sized by kind");
 
 // Patterns the fragment shader generates from the object-space position, so a textured
 // material costs no texture fetch and no extra draw call.
