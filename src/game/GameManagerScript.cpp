@@ -228,6 +228,11 @@ const char* GameManagerScript::StateName(GameState state) {
     return "fighting";
 }
 
+nlohmann::json GameManagerScript::HudReport() const {
+    const RoundHudScript* hud = RoundHudScript::Instance(GetEngine());
+    return hud ? hud->Report() : nlohmann::json();
+}
+
 void GameManagerScript::AddReportSections() {
     GetEngine().Report().AddProvider(this, "game", [this] {
         return nlohmann::json{{"round", _currentRound},
@@ -250,8 +255,7 @@ void GameManagerScript::AddReportSections() {
                               {"state", StateName(_state)},
                               {"timeScale", GetEngine().GetTime().TimeScale()},
                               {"deathPanel", DeathPanelReport()},
-                              {"hud", RoundHudScript::Instance ? RoundHudScript::Instance->Report()
-                                                               : nlohmann::json()}};
+                              {"hud", HudReport()}};
     });
     GetEngine().Report().AddProvider(this, "zombies", [this] {
         nlohmann::json states{{"climbing", 0}, {"hunting", 0}, {"attacking", 0}, {"dead", 0}};

@@ -187,6 +187,8 @@ private:
     void OnRevived();
     // What the death panel shows, for the run report: whether it is up, its offer, its exits.
     nlohmann::json DeathPanelReport() const;
+    // What the HUD's round corner shows, for the run report.
+    nlohmann::json HudReport() const;
 
     // Tally steps.
     void PauseVehicle();

@@ -12,9 +12,10 @@
 
 namespace hh {
 
-RoundHudScript* RoundHudScript::Instance = nullptr;
-
 namespace {
+struct SceneRoundHud {
+    RoundHudScript* _hud = nullptr;
+};
 constexpr const char* kRoundPath = "Round Info/Round";
 constexpr const char* kZombiesPath = "Round Info/Zombies Left";
 constexpr const char* kZombiesLabelPath = "Round Info/Zombies Label";
@@ -36,6 +37,10 @@ const ZombieControllerScript* ZombieOf(const Handle<Object>& pooled) {
 }
 }  // namespace
 
+RoundHudScript* RoundHudScript::Instance(Engine& engine) {
+    return EngineLocal<SceneRoundHud>(engine)._hud;
+}
+
 void RoundHudScript::DeclareFields(FieldTable<RoundHudScript>& table) {
     table.Field("_popupSeconds", &RoundHudScript::_popupSeconds)
         .Field("_popupRise", &RoundHudScript::_popupRise)
@@ -43,7 +48,7 @@ void RoundHudScript::DeclareFields(FieldTable<RoundHudScript>& table) {
 }
 
 void RoundHudScript::Start() {
-    Instance = this;
+    EngineLocal<SceneRoundHud>(GetEngine())._hud = this;
     Object& canvas = GetObject();
     _roundText = Find<Text>(canvas, kRoundPath);
     _zombiesText = Find<Text>(canvas, kZombiesPath);
@@ -67,8 +72,9 @@ void RoundHudScript::Start() {
 }
 
 void RoundHudScript::OnDestroy() {
-    if (Instance == this)
-        Instance = nullptr;
+    RoundHudScript*& hud = EngineLocal<SceneRoundHud>(GetEngine())._hud;
+    if (hud == this)
+        hud = nullptr;
 }
 
 void RoundHudScript::Update() {

@@ -19,11 +19,12 @@ class Canvas;
 // game manager's counters, so the figures are always the round's own.
 class RoundHudScript : public Component {
 public:
-    static RoundHudScript* Instance;
+    // The one of `engine`'s map scene, or null.
+    static RoundHudScript* Instance(Engine& engine);
 
     float _popupSeconds = 1.0f;
-    float _popupRise = 70;       // canvas units over the popup's life
-    float _popupHeight = 2.0f;   // world units above the fallen zombie's feet
+    float _popupRise = 70;      // canvas units over the popup's life
+    float _popupHeight = 2.0f;  // world units above the fallen zombie's feet
 
     static void DeclareFields(FieldTable<RoundHudScript>& table);
 

@@ -40,7 +40,7 @@ void PlayerControllerScript::TakeDamage(float damage) {
     if (Object* camera = _cameraObject.Get())
         GetEngine().Tweens().ShakePosition(*camera, kShakeTime, Vec3(_cameraShakeStrenght), 10, 90,
                                            false, true);
-    if (HudFeedbackScript* hud = HudFeedbackScript::Instance)
+    if (HudFeedbackScript* hud = HudFeedbackScript::Instance(GetEngine()))
         hud->FlashDamage(_maxHealth > 0 ? damage / _maxHealth : 1.0f);
     _health -= damage;
     if (_health <= 0) {

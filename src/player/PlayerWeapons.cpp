@@ -51,7 +51,7 @@ void PlayerControllerScript::ChangeWeapon(bool isAmmoEnded, int weaponID, float 
     if (isAmmoEnded) {
         weaponID = kMeleeWeapon;
         // Without a word the vanished gauge looks like a stuck game.
-        if (HudFeedbackScript* hud = HudFeedbackScript::Instance)
+        if (HudFeedbackScript* hud = HudFeedbackScript::Instance(GetEngine()))
             hud->ShowNoAmmo();
     }
     ShowAmmoBars(weaponID != kMeleeWeapon);

@@ -7,13 +7,18 @@
 
 namespace hh {
 
-HudFeedbackScript* HudFeedbackScript::Instance = nullptr;
-
 namespace {
+struct SceneFeedback {
+    HudFeedbackScript* _hud = nullptr;
+};
 constexpr const char* kFlashPath = "Damage Flash";
 constexpr const char* kNoAmmoPath = "No Ammo Text";
 constexpr const char* kNoAmmoKey = "NoAmmo";
 }  // namespace
+
+HudFeedbackScript* HudFeedbackScript::Instance(Engine& engine) {
+    return EngineLocal<SceneFeedback>(engine)._hud;
+}
 
 void HudFeedbackScript::DeclareFields(FieldTable<HudFeedbackScript>& table) {
     table.Field("_flashSeconds", &HudFeedbackScript::_flashSeconds)
@@ -25,7 +30,7 @@ void HudFeedbackScript::DeclareFields(FieldTable<HudFeedbackScript>& table) {
 }
 
 void HudFeedbackScript::Start() {
-    Instance = this;
+    EngineLocal<SceneFeedback>(GetEngine())._hud = this;
     Object& canvas = GetObject();
     if (Object* o = canvas.Find(kFlashPath)) {
         _flash = o->GetComponent<Image>();
@@ -41,8 +46,9 @@ void HudFeedbackScript::Start() {
 }
 
 void HudFeedbackScript::OnDestroy() {
-    if (Instance == this)
-        Instance = nullptr;
+    HudFeedbackScript*& hud = EngineLocal<SceneFeedback>(GetEngine())._hud;
+    if (hud == this)
+        hud = nullptr;
 }
 
 void HudFeedbackScript::FlashDamage(float share) {

@@ -10,7 +10,8 @@ namespace hh {
 // when a firearm runs dry. It sits on the canvas beside the gauges; the player calls it.
 class HudFeedbackScript : public Component {
 public:
-    static HudFeedbackScript* Instance;
+    // The one of `engine`'s map scene, or null.
+    static HudFeedbackScript* Instance(Engine& engine);
 
     float _flashSeconds = 0.4f;
     // The glow's alpha for the lightest blow and for one that takes the whole health bar.

@@ -25,8 +25,8 @@ struct MapHud : HordeTest {
         eye->GetTransform().SetRotation(glm::quat(glm::radians(Vec3(50, 0, 0))));
         eye->AddComponent<Camera>()->_orthographic = true;
         Seconds(0.2);  // the pool is filled
-        hud = RoundHudScript::Instance;
-        feedback = HudFeedbackScript::Instance;
+        hud = RoundHudScript::Instance(engine);
+        feedback = HudFeedbackScript::Instance(engine);
         ASSERT_NE(hud, nullptr);
         ASSERT_NE(feedback, nullptr);
     }
@@ -62,8 +62,8 @@ struct MapHud : HordeTest {
     }
     void ExpectCornerMatchesTheRound() {
         const int left = manager->_zombieToKillCount - manager->_currentRoundZombiesKilled;
-        const int64_t money = 5 * int64_t(manager->_killedZombiesByWeaponsCount +
-                                          manager->_killedZombiesByCarCount);
+        const int64_t money =
+            5 * int64_t(manager->_killedZombiesByWeaponsCount + manager->_killedZombiesByCarCount);
         const nlohmann::json report = hud->Report();
         EXPECT_EQ(report["round"], manager->_currentRound);
         EXPECT_EQ(report["zombiesLeft"], left);
