@@ -84,7 +84,7 @@ void RoundHudScript::Update() {
 }
 
 void RoundHudScript::Refresh() {
-    const GameManagerScript* game = GameManagerScript::Instance;
+    const GameManagerScript* game = GameManagerScript::Instance(GetEngine());
     if (!game)
         return;
     const int round = game->_currentRound;
@@ -109,7 +109,7 @@ void RoundHudScript::Refresh() {
 }
 
 void RoundHudScript::WatchZombies() {
-    const GameManagerScript* game = GameManagerScript::Instance;
+    const GameManagerScript* game = GameManagerScript::Instance(GetEngine());
     if (!game)
         return;
     const std::vector<Handle<Object>>& pool = game->_zombies;
