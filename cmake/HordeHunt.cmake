@@ -1,3 +1,15 @@
+include(GNUInstallDirs)
+# The game's name on the desktop: its desktop entry and metainfo are named after it.
+set(HH_APP_ID org.hordehunt.HordeHunt)
+# Where an install puts the packaged assets: the games layout (share/games/hordehunt).
+set(HH_INSTALL_ASSETSDIR ${CMAKE_INSTALL_DATADIR}/games/hordehunt CACHE STRING
+    "Folder (under the install prefix) the game's assets are installed to")
+if(IS_ABSOLUTE "${HH_INSTALL_ASSETSDIR}")
+  set(HH_INSTALL_FULL_ASSETSDIR ${HH_INSTALL_ASSETSDIR})
+else()
+  set(HH_INSTALL_FULL_ASSETSDIR ${CMAKE_INSTALL_PREFIX}/${HH_INSTALL_ASSETSDIR})
+endif()
+
 # Shared compile settings for every target of the game.
 add_library(hh_options INTERFACE)
 target_compile_options(hh_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)
@@ -43,5 +55,24 @@ endif()
 function(hh_leak_suppressions target)
   if(HH_SANITIZE)
     target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/generated/LeakSuppressions.cpp)
+  endif()
+endfunction()
+
+# hh_build_tool(NAME SOURCES... LIBS...): a program the build itself runs (the sound and icon
+# generators). A build for another machine (the browser) runs the one built for this machine,
+# found in the desktop build tree HH_HOST_TOOLS_DIR.
+function(hh_build_tool name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(CMAKE_CROSSCOMPILING)
+    set(path ${HH_HOST_TOOLS_DIR}/tools/${name}/${name})
+    if(NOT EXISTS ${path})
+      message(FATAL_ERROR "${path} is missing: build the ${name} target of the desktop preset "
+                          "and pass its build folder as HH_HOST_TOOLS_DIR")
+    endif()
+    add_executable(${name} IMPORTED GLOBAL)
+    set_target_properties(${name} PROPERTIES IMPORTED_LOCATION ${path})
+  else()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE hh_options ${ARG_LIBS})
   endif()
 endfunction()
