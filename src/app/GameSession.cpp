@@ -7,6 +7,7 @@
 #include "app/FrameLoop.h"
 #include "app/GraphicsSetup.h"
 #include "app/RegisterComponents.h"
+#include "app/Version.h"
 #include "app/autoplay/AutoplayBot.h"
 #include "app/autoplay/GamesLog.h"
 #include "menu/RegisterMenuComponents.h"
@@ -33,6 +34,14 @@ bool WriteReport(const std::string& path, const Engine& engine, const std::strin
     const std::string text = BuildRunReport(engine, scene, frames)
                                  .dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
                              "\n";
+    if (path == "-") {
+        // Standard output carries the report alone, so it can be piped straight into a reader.
+        const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+                             std::fflush(stdout) == 0;
+        if (!written)
+            std::fprintf(stderr, "error: report: cannot write to standard output\n");
+        return written;
+    }
     std::string error;
     if (!OutputFile::WriteWhole(path, text, error)) {
         std::fprintf(stderr, "error: report: %s\n", error.c_str());
@@ -51,6 +60,8 @@ struct SceneTeardown {
 
 nlohmann::json BuildRunReport(const Engine& engine, const std::string& scene, uint64_t frames) {
     nlohmann::json report;
+    report["version"] = GameVersion();
+    report["reportVersion"] = kReportVersion;
     report["scene"] = scene;
     report["frames"] = frames;
     report["time"] = const_cast<Engine&>(engine).GetTime().GameTime();
@@ -123,7 +134,7 @@ std::unique_ptr<GameSession> GameSession::Start(const AppOptions& options,
     p._physics.SetPaintListener(&p._stains);
     Renderer& renderer = p._renderer;
     renderer.AddReportSection("drawCalls", [&renderer] { return renderer.DrawCalls(); });
-    renderer.SetQuality(ChooseGraphicsQuality(Paths::DataDir(), o._quality));
+    renderer.SetQuality(ChooseGraphicsQuality(Paths::ConfigDir(), o._quality));
     renderer.AddReportSection("render", [&renderer] { return RenderReport(renderer); });
     p._ui.SetRenderer(&renderer);
     SceneLoader::Install(p._engine);
@@ -160,10 +171,11 @@ int GameSession::Finish() {
     Parts& p = *_parts;
     Engine& engine = p._engine;
     const uint64_t frames = Frames();
-    std::printf("ran %llu frames (%.2f s of game time) in scene '%s', %zu errors\n",
-                (unsigned long long)frames, engine.GetTime().GameTime(),
-                engine.ActiveSceneName().c_str(), Log::Errors().size() + Log::DroppedErrorCount());
-    std::fflush(stdout);
+    std::FILE* out = _options.ReportToStandardOutput() ? stderr : stdout;
+    std::fprintf(out, "ran %llu frames (%.2f s of game time) in scene '%s', %zu errors\n",
+                 (unsigned long long)frames, engine.GetTime().GameTime(),
+                 engine.ActiveSceneName().c_str(), Log::Errors().size() + Log::DroppedErrorCount());
+    std::fflush(out);
     bool whole = p._input.StopRecording();
     // What could not be saved is an error of the run, listed in its report.
     p._store.FinishSaving();
