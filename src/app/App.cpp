@@ -28,6 +28,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
 #include "platform/render/Window.h"
+#include "platform/settings/Settings.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
 
@@ -350,7 +351,12 @@ int Play(const AppOptions& options, std::unique_ptr<Window> window) {
     AudioSystem audio(engine, headless ? AudioSystem::Mode::Headless : AudioSystem::Mode::Device);
     Renderer renderer(engine, window.get());
     RunReport::AddProvider(&renderer, "drawCalls", [&renderer] { return renderer.DrawCalls(); });
-    renderer.SetQuality(ChooseGraphicsQuality(Paths::DataDir(), options._quality));
+    // The player's settings reach the sound and the renderer as soon as they are read; a
+    // --quality asked for is kept for later runs like a choice made in the settings panel.
+    PlayerSettings settings(engine);
+    settings.Open(SettingsFile::PathFor(Paths::DataDir()));
+    if (options._quality && *options._quality != settings.Values()._quality)
+        settings.SetQuality(*options._quality);
     RunReport::AddProvider(&renderer, "render", [&renderer] { return RenderReport(renderer); });
     // The canvas lays out, takes taps and feeds the on-screen sticks even without a renderer;
     // it draws after the world, over it.

@@ -34,6 +34,11 @@ constexpr PanelLabel kPanelLabels[] = {
     {"Ads Panel/Header/EndGame Text", "Dead"},
     {"Ads Panel/Replay Button/Text", "Replay"},
     {"Ads Panel/To Menu Button/Text", "ToMenu"},
+    {"Pause Section/Pause Window/Settings Button/Text", "Settings"},
+    {"Pause Section/Pause Window/Forfeit/Text", "RunAwayForfeit"},
+    {"Ads Panel/Summary/Rounds/Label", "Rounds"},
+    {"Ads Panel/Summary/Kills/Label", "Kills"},
+    {"Ads Panel/Summary/Money/Label", "Money"},
 };
 // Spacing of the grid of ground samples a spawn falls back on.
 constexpr int kSpawnSamplesAcross = 24;

@@ -652,9 +652,12 @@ TEST_F(MenuTest, EachWeaponRisesOutOfTheHolderAndSinksOnExit) {
 TEST_F(MenuTest, ReportListsTheTargetsOnScreenWithTheirRectsOnTheReferenceCanvas) {
     Load();
     nlohmann::json menu = MenuReport();
-    ASSERT_EQ(menu["targets"].size(), 1u);
+    // The title board, and the settings button beside it.
+    ASSERT_EQ(menu["targets"].size(), 2u);
     EXPECT_EQ(menu["targets"][0]["name"], "TAP TO PLAY");
     EXPECT_TRUE(menu["targets"][0]["pressable"]);
+    EXPECT_EQ(menu["targets"][1]["path"], "Canvas/Settings Button");
+    EXPECT_TRUE(menu["targets"][1]["pressable"]);
     ToSelector();
     TapEntry(kBoard2 + "/VEHICLES BUTTON");
     Frames(100);
@@ -671,8 +674,9 @@ TEST_F(MenuTest, ReportListsTheTargetsOnScreenWithTheirRectsOnTheReferenceCanvas
         EXPECT_LE(float(r[0]) + float(r[2]), 1280.5f);
         EXPECT_LE(float(r[1]) + float(r[3]), 720.5f);
     }
-    EXPECT_EQ(canvas, (std::vector<std::string>{"Upgrade Button", "Upgrade Button", "Buy Button",
-                                                "Back Button", "Left Arrow", "Right Arrow"}));
+    EXPECT_EQ(canvas,
+              (std::vector<std::string>{"Settings Button", "Upgrade Button", "Upgrade Button",
+                                        "Buy Button", "Back Button", "Left Arrow", "Right Arrow"}));
     // Tapping a listed rect's centre presses that button.
     for (const auto& t : menu["targets"])
         if (t["name"] == "Right Arrow" && t["pressable"]) {
