@@ -5,11 +5,11 @@
 
 #include "enemies/ZombieControllerScript.h"
 #include "localization/LocalizationManager.h"
-#include "menu/ProgressKeys.h"
 #include "platform/core/ComponentType.h"
 #include "platform/physics/Physics.h"
 #include "platform/store/Store.h"
 #include "player/PlayerControllerScript.h"
+#include "progress/ProgressKeys.h"
 
 namespace hh {
 

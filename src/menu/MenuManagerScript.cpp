@@ -4,9 +4,9 @@
 
 #include "localization/LocalizationManager.h"
 #include "localization/NumberFormat.h"
-#include "menu/ProgressKeys.h"
 #include "platform/core/ComponentType.h"
 #include "platform/store/Store.h"
+#include "progress/ProgressKeys.h"
 
 namespace hh {
 

@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "menu/MenuManagerScript.h"
-#include "menu/ProgressKeys.h"
 #include "platform/core/ComponentType.h"
 #include "platform/store/Store.h"
+#include "progress/ProgressKeys.h"
 
 namespace hh {
 

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "localization/LocalizationManager.h"
-#include "menu/ProgressKeys.h"
 #include "platform/input/Input.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
@@ -11,6 +10,7 @@
 #include "player/PlayerControllerScript.h"
 #include "presentation/CameraControllerScript.h"
 #include "presentation/CanvasControllerScript.h"
+#include "progress/ProgressKeys.h"
 
 namespace hh {
 

@@ -14,24 +14,22 @@
 #include "localization/LocalizationManager.h"
 #include "localization/NumberFormat.h"
 #include "menu/MenuManagerScript.h"
-#include "menu/ProgressKeys.h"
 #include "menu/RegisterMenuComponents.h"
 #include "platform/assets/Assets.h"
 #include "platform/input/InputScript.h"
 #include "platform/store/Store.h"
+#include "progress/ProgressKeys.h"
 #include "support/DataFolder.h"
+#include "support/FileBytes.h"
 
 using namespace hh;
 namespace fs = std::filesystem;
 
+using test::ReadBytes;
+
 namespace {
 
 using Menus = MenuManagerScript::Menus;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 const std::string kBoard1 = MenuManagerScript::kBoard1;
 const std::string kBoard2 = MenuManagerScript::kBoard2;

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "game/GameManagerScript.h"
-#include "menu/ProgressKeys.h"
 #include "platform/core/Core.h"
 #include "platform/store/Store.h"
+#include "progress/ProgressKeys.h"
 
 namespace hh {
 
