@@ -3,6 +3,7 @@
 #include "platform/core/ComponentType.h"
 #include "presentation/CameraControllerScript.h"
 #include "presentation/CanvasControllerScript.h"
+#include "presentation/FirstRunHintsScript.h"
 #include "presentation/FlickeringLightScript.h"
 #include "presentation/RoofCutawayScript.h"
 #include "presentation/SettingsPanelScript.h"
@@ -23,6 +24,8 @@ void RegisterPresentationComponents() {
                                             &VehicleEffectsScript::DeclareFields);
     registry.Register<SettingsPanelScript>("SettingsPanelScript",
                                            &SettingsPanelScript::DeclareFields);
+    registry.Register<FirstRunHintsScript>("FirstRunHintsScript",
+                                           &FirstRunHintsScript::DeclareFields);
     registry.Register<StickSidesScript>("StickSidesScript", &StickSidesScript::DeclareFields);
     using S = SettingsPanelScript;
     UiOperations::Register<S>("OpenSettings", &S::OpenSettings);

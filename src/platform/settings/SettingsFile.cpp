@@ -95,8 +95,7 @@ bool SettingsFile::Load(const std::string& path, SettingsValues& values, std::st
     return false;
 }
 
-bool SettingsFile::Save(const std::string& path, const SettingsValues& values,
-                        std::string& error) {
+bool SettingsFile::Save(const std::string& path, const SettingsValues& values, std::string& error) {
     std::error_code ec;
     const fs::path folder = fs::path(path).parent_path();
     if (!folder.empty())

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <string_view>
 #include <nlohmann/json.hpp>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/Audio.h"
@@ -47,13 +47,16 @@ TEST_F(SettingsFileTest, ReadsEachKeyAndABadOneKeepsItsDefaultWithOneErrorLine) 
         {{}, true, {1, 1, Q::High, false}, ""},
         {R"({"quality": "low"})", true, {1, 1, Q::Low, false}, ""},
         {R"({"quality": "medium", "volume": 3})", true, {1, 1, Q::Medium, false}, ""},
-        {R"({"musicVolume": 0, "soundVolume": 0.25, "sticksSwapped": true})", true,
-         {0, 0.25f, Q::High, true}, ""},
-        {R"({"quality": "ultra", "musicVolume": 0.5})", false, {0.5f, 1, Q::High, false},
+        {R"({"musicVolume": 0, "soundVolume": 0.25, "sticksSwapped": true})",
+         true,
+         {0, 0.25f, Q::High, true},
+         ""},
+        {R"({"quality": "ultra", "musicVolume": 0.5})",
+         false,
+         {0.5f, 1, Q::High, false},
          "\"ultra\""},
         {R"({"quality": 2})", false, {1, 1, Q::High, false}, "quality"},
-        {R"({"musicVolume": 1.5, "soundVolume": 0})", false, {1, 0, Q::High, false},
-         "musicVolume"},
+        {R"({"musicVolume": 1.5, "soundVolume": 0})", false, {1, 0, Q::High, false}, "musicVolume"},
         {R"({"soundVolume": "loud"})", false, {1, 1, Q::High, false}, "soundVolume"},
         {R"({"sticksSwapped": 1})", false, {1, 1, Q::High, false}, "sticksSwapped"},
         {R"({"quality": "lo)", false, {1, 1, Q::High, false}, "not valid JSON"},
