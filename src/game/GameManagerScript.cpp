@@ -83,7 +83,7 @@ void GameManagerScript::OnDestroy() {
         Instance = nullptr;
     // Real-time animations belong to the map scene; the next scene starts with the usual.
     GetEngine().Tweens().SetDefaultIgnoreTimeScale(false);
-    RunReport::RemoveProviders(this);
+    GetEngine().Report().RemoveProviders(this);
 }
 
 PlayerControllerScript* GameManagerScript::Player() const {
@@ -233,7 +233,7 @@ const char* GameManagerScript::StateName(GameState state) {
 }
 
 void GameManagerScript::AddReportSections() {
-    RunReport::AddProvider(this, "game", [this] {
+    GetEngine().Report().AddProvider(this, "game", [this] {
         return nlohmann::json{{"round", _currentRound},
                               {"quota", _zombieToKillCount},
                               {"roundKills", _currentRoundZombiesKilled},
@@ -255,7 +255,7 @@ void GameManagerScript::AddReportSections() {
                               {"timeScale", GetEngine().GetTime().TimeScale()},
                               {"deathPanel", DeathPanelReport()}};
     });
-    RunReport::AddProvider(this, "zombies", [this] {
+    GetEngine().Report().AddProvider(this, "zombies", [this] {
         nlohmann::json states{{"climbing", 0}, {"hunting", 0}, {"attacking", 0}, {"dead", 0}};
         static const char* kNames[] = {"climbing", "hunting", "attacking", "dead"};
         const Object* player = _playerObject.Get();

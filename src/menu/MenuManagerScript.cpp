@@ -48,11 +48,11 @@ void MenuManagerScript::Awake() {
     VariablesInitialization();
     LocalizeText();
     StartSettings();
-    RunReport::AddProvider(this, "menu", [this] { return ReportSection(); });
+    GetEngine().Report().AddProvider(this, "menu", [this] { return ReportSection(); });
 }
 
 void MenuManagerScript::OnDestroy() {
-    RunReport::RemoveProviders(this);
+    GetEngine().Report().RemoveProviders(this);
 }
 
 void MenuManagerScript::VariablesInitialization() {

@@ -186,7 +186,7 @@ void PlayerControllerScript::TakeFuel(float fuelPoints) {
 }
 
 void PlayerControllerScript::PushFuelGauge(const VehicleController& vehicle) const {
-    CanvasControllerScript* canvas = CanvasControllerScript::Instance;
+    CanvasControllerScript* canvas = CanvasControllerScript::Instance(GetEngine());
     if (!canvas)
         return;
     const float capacity = vehicle.FuelCapacity();
@@ -221,7 +221,7 @@ void PlayerControllerScript::FindMapVehicle() {
 }
 
 void PlayerControllerScript::AddDrivingReport() {
-    RunReport::AddProvider(this, "vehicle", [this] {
+    GetEngine().Report().AddProvider(this, "vehicle", [this] {
         FindMapVehicle();
         const VehicleController* vehicle = _vehicleController.Get();
         if (!vehicle)

@@ -102,7 +102,7 @@ protected:
     }
     nlohmann::json MenuReport() {
         nlohmann::json report;
-        RunReport::Fill(report);
+        _engine.Report().Fill(report);
         return report["menu"];
     }
 
@@ -175,7 +175,7 @@ TEST_F(MenuTest, StartShowsTextsFirstRunProgressAndDisplays) {
     EXPECT_TRUE(Log::Errors().empty()) << Log::Errors()[0];
 
     nlohmann::json report;
-    RunReport::Fill(report);
+    _engine.Report().Fill(report);
     EXPECT_EQ(report["money"], 1234567);
     EXPECT_EQ(report["menu"]["state"], "Main");
     EXPECT_EQ(report["menu"]["money"], 1234567);

@@ -6,7 +6,6 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/RunReport.h"
 #include "platform/render/Renderer.h"
 
 namespace hh {
@@ -18,7 +17,7 @@ float Level(float volume) {
 }  // namespace
 
 PlayerSettings::PlayerSettings(Engine& engine) : EngineSystem(engine, kKind) {
-    RunReport::AddProvider(this, "settings", [this] {
+    AddReportSection("settings", [this] {
         return nlohmann::json{{"musicVolume", _values._musicVolume},
                               {"soundVolume", _values._soundVolume},
                               {"quality", QualityName(_values._quality)},
@@ -27,9 +26,7 @@ PlayerSettings::PlayerSettings(Engine& engine) : EngineSystem(engine, kKind) {
     });
 }
 
-PlayerSettings::~PlayerSettings() {
-    RunReport::RemoveProviders(this);
-}
+PlayerSettings::~PlayerSettings() = default;
 
 void PlayerSettings::Open(std::string path) {
     _path = std::move(path);

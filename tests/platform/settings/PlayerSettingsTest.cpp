@@ -114,9 +114,9 @@ std::unique_ptr<AudioClip> Tone(float seconds, const char* name) {
     return std::make_unique<AudioClip>(name, std::move(samples), 44100);
 }
 
-nlohmann::json Section(const char* key) {
+nlohmann::json Section(Engine& engine, const char* key) {
     nlohmann::json report;
-    RunReport::Fill(report);
+    engine.Report().Fill(report);
     return report.value(key, nlohmann::json());
 }
 
@@ -151,18 +151,18 @@ TEST_F(SettingsFileTest, MusicOffSilencesTheMusicAtOnceAndRaisingItBringsItBack)
     music->Play();
     effects->PlayOneShot(shot.get());
     engine.Frame(1.0 / 60);
-    nlohmann::json sound = Section("audio");
+    nlohmann::json sound = Section(engine, "audio");
     EXPECT_FALSE(Lists(sound["playing"], "track")) << sound;
     EXPECT_TRUE(Lists(sound["silenced"], "track")) << sound;
     EXPECT_TRUE(Lists(sound["playing"], "shot")) << sound;
     EXPECT_TRUE(music->IsPlaying());  // the game's view of it is the same either way
-    EXPECT_EQ(Section("settings")["musicVolume"], 0);
-    EXPECT_EQ(Section("settings")["quality"], "low");
+    EXPECT_EQ(Section(engine, "settings")["musicVolume"], 0);
+    EXPECT_EQ(Section(engine, "settings")["quality"], "low");
 
     settings.SetMusicVolume(0.5f);
     settings.SetSoundVolume(0);
     engine.Frame(1.0 / 60);
-    sound = Section("audio");
+    sound = Section(engine, "audio");
     EXPECT_TRUE(Lists(sound["playing"], "track")) << sound;
     EXPECT_TRUE(Lists(sound["silenced"], "shot")) << sound;
     SettingsValues kept;
