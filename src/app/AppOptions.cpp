@@ -1,6 +1,7 @@
 #include "app/AppOptions.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -160,6 +161,20 @@ constexpr ValueFlag kValueFlags[] = {
          return true;
      }},
 };
+
+}  // namespace
+
+bool IsSwitchFlag(std::string_view flag) {
+    AppOptions scratch;
+    return SwitchFor(scratch, flag) != nullptr;
+}
+
+int ArgumentError(const std::string& what) {
+    std::fprintf(stderr, "error: %s\n", Log::Quote(what, Log::kLineLimit).c_str());
+    return 2;
+}
+
+namespace {
 
 ParseValue ValueParserFor(std::string_view flag) {
     for (const ValueFlag& f : kValueFlags)

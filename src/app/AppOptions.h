@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/render/GraphicsQuality.h"
 
@@ -36,5 +37,10 @@ struct AppOptions {
 // Parses argv; false with `error` set for unusable arguments.
 bool ParseCommandLine(int argc, const char* const* argv, AppOptions& options, std::string& error);
 const char* UsageText();
+// Writes the one line an unusable argument gets ("error: ..." on standard error); returns the
+// exit status that goes with it, 2.
+int ArgumentError(const std::string& what);
+// Whether `flag` ("--autoplay") stands alone, taking no value.
+bool IsSwitchFlag(std::string_view flag);
 
 }  // namespace hh

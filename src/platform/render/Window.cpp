@@ -1,7 +1,6 @@
 #include "platform/render/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 
 #include <cstring>
@@ -10,6 +9,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/OutputFile.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/SdlInput.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -89,8 +89,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     }
     SDL_GL_MakeCurrent(w->_window, w->_context);
     KeepGraphicsDriverLoaded();
-    if (epoxy_gl_version() < 30) {
-        error = "the display gives OpenGL ES " + std::to_string(epoxy_gl_version()) +
+    if (GlContextVersion() < 30) {
+        error = "the display gives OpenGL ES " + std::to_string(GlContextVersion()) +
                 ", the game needs 3.0";
         return nullptr;
     }
