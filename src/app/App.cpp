@@ -1,16 +1,15 @@
 #include "app/App.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
+#include "app/AppFolders.h"
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
+#include "app/Version.h"
 #include "platform/assets/Assets.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Core.h"
@@ -22,25 +21,6 @@ namespace hh {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ExecutableDir() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string(".") : exe.parent_path().string();
-}
-
-// The player's own folder, never the one the game was started from (a build tree, a test's
-// folder): without HOME the account's home stands in, as it does for "~". Empty when there is none.
-std::string DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::string(xdg) + "/hordehunt";
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) {
-        const passwd* account = ::getpwuid(::getuid());
-        home = account ? account->pw_dir : nullptr;
-    }
-    return home && *home ? std::string(home) + "/.local/share/hordehunt" : std::string();
-}
 
 bool HasDisplay() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
@@ -64,7 +44,7 @@ bool SameFile(const fs::path& a, const fs::path& b) {
 bool OutputsSpareTheStore(const AppOptions& options, const std::string& dataDir) {
     const fs::path store = fs::path(dataDir) / ProgressStore::kFileName;
     for (const std::string* output : {&options._report, &options._record, &options._screenshot}) {
-        if (output->empty())
+        if (output->empty() || (output == &options._report && options.ReportToStandardOutput()))
             continue;
         for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
             if (SameFile(*output, store.string() + suffix)) {
@@ -80,42 +60,66 @@ bool OutputsSpareTheStore(const AppOptions& options, const std::string& dataDir)
 // Sets the assets and data folders; false (with the error line written) when the folders
 // cannot be used.
 bool SetUpFolders(const AppOptions& options) {
-    const std::string assets =
-        options._assetsDir.empty() ? ExecutableDir() + "/assets" : options._assetsDir;
+    std::string assets =
+        options._assetsDir.empty() ? AppFolders::FindAssetsDir() : options._assetsDir;
     std::error_code ec;
-    if (!fs::is_directory(assets + "/scenes", ec)) {
-        std::fprintf(stderr, "error: assets folder '%s' does not exist or has no scenes\n",
-                     assets.c_str());
+    if (assets.empty() || !fs::is_directory(assets + "/scenes", ec)) {
+        if (!options._assetsDir.empty()) {
+            std::fprintf(stderr, "error: assets folder '%s' does not exist or has no scenes\n",
+                         assets.c_str());
+            return false;
+        }
+        std::string tried;
+        for (const std::string& dir : AppFolders::AssetsCandidates())
+            tried += (tried.empty() ? "'" : ", '") + dir + "'";
+        std::fprintf(stderr, "error: no assets folder with scenes at %s; pass --assets DIR\n",
+                     tried.c_str());
         return false;
     }
     Paths::SetAssetsDir(assets);
     // Sounds are generated into the build's own assets; an --assets folder from the source tree
     // still finds them there.
-    AudioClip::AddSearchDirectory(ExecutableDir() + "/assets/sounds");
-    const std::string data = options._dataDir.empty() ? DefaultDataDir() : options._dataDir;
+    AudioClip::AddSearchDirectory(AppFolders::ExecutableDir() + "/assets/sounds");
+    const std::string data = options._dataDir.empty() ? UserFolders::DataDir() : options._dataDir;
     if (data.empty()) {
         std::fprintf(stderr,
                      "error: no data folder: pass --data-dir, or set XDG_DATA_HOME or HOME\n");
         return false;
     }
+    const std::string config =
+        options._configDir.empty() ? UserFolders::ConfigDir() : options._configDir;
+    if (config.empty()) {
+        std::fprintf(
+            stderr,
+            "error: no settings folder: pass --config-dir, or set XDG_CONFIG_HOME or HOME\n");
+        return false;
+    }
     if (!OutputsSpareTheStore(options, data))
         return false;
     Paths::SetDataDir(data);
+    Paths::SetConfigDir(AppFolders::AdoptOldSettings(data, config));
     return true;
 }
 
-// A window unless asked for none or there is no display to open one on.
-std::unique_ptr<Window> OpenWindow(const AppOptions& options) {
+// A window unless asked for none or there is no display to open one on. With a display that
+// cannot give the game its window the run stops, saying so in a message box as well as on
+// standard error: a player who started the game from a menu sees no terminal.
+bool OpenWindow(const AppOptions& options, std::unique_ptr<Window>& window) {
     if (options._headless || !HasDisplay())
-        return nullptr;
+        return true;
     WindowOptions windowOptions;
     windowOptions._width = options._windowWidth;
     windowOptions._height = options._windowHeight;
+    windowOptions._iconPath = Paths::AssetsDir() + "/icons/hordehunt-128.png";
     std::string windowError;
-    std::unique_ptr<Window> window = Window::Create(windowOptions, windowError);
-    if (!window)
-        Log::Warning(windowError + "; running headless");
-    return window;
+    window = Window::Create(windowOptions, windowError);
+    if (window)
+        return true;
+    std::fprintf(stderr, "error: %s\n", Log::Quote(windowError, Log::kLineLimit).c_str());
+    Window::ShowError(
+        "Horde Hunt cannot start",
+        "Horde Hunt needs OpenGL ES 3.0, and this display cannot give it.\n\n" + windowError);
+    return false;
 }
 
 void WarnAboutUnusedFlags(const AppOptions& options, bool headless) {
@@ -140,10 +144,16 @@ int RunApp(int argc, const char* const* argv) {
         std::fputs(UsageText(), stdout);
         return 0;
     }
+    if (options._version) {
+        std::printf("hordehunt %s\n", GameVersion());
+        return 0;
+    }
     Log::SetVerbose(options._verbose);
     if (!SetUpFolders(options))
         return 2;
-    std::unique_ptr<Window> window = OpenWindow(options);
+    std::unique_ptr<Window> window;
+    if (!OpenWindow(options, window))
+        return 1;
     WarnAboutUnusedFlags(options, !window);
     int status = 0;
     std::unique_ptr<GameSession> session = GameSession::Start(options, std::move(window), status);

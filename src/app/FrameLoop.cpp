@@ -119,9 +119,11 @@ void FrameLoop::SaveKeptProgress() {
 void FrameLoop::PrintProgress() {
     if (_engine.GetTime().RealTime() < _nextProgress)
         return;
-    std::printf("frame %llu, %.1f s, scene '%s'\n", (unsigned long long)_frames,
-                _engine.GetTime().GameTime(), _engine.ActiveSceneName().c_str());
-    std::fflush(stdout);
+    // With the report on standard output, the progress goes to standard error.
+    std::FILE* out = _options.ReportToStandardOutput() ? stderr : stdout;
+    std::fprintf(out, "frame %llu, %.1f s, scene '%s'\n", (unsigned long long)_frames,
+                 _engine.GetTime().GameTime(), _engine.ActiveSceneName().c_str());
+    std::fflush(out);
     _nextProgress += 1.0;
 }
 

@@ -7,6 +7,7 @@
 #include "app/FrameLoop.h"
 #include "app/GraphicsSetup.h"
 #include "app/RegisterComponents.h"
+#include "app/Version.h"
 #include "app/autoplay/AutoplayBot.h"
 #include "app/autoplay/GamesLog.h"
 #include "menu/RegisterMenuComponents.h"
@@ -34,6 +35,14 @@ bool WriteReport(const std::string& path, const Engine& engine, const std::strin
     const std::string text = BuildRunReport(engine, scene, frames)
                                  .dump(2, ' ', false, nlohmann::json::error_handler_t::replace) +
                              "\n";
+    if (path == "-") {
+        // Standard output carries the report alone, so it can be piped straight into a reader.
+        const bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() &&
+                             std::fflush(stdout) == 0;
+        if (!written)
+            std::fprintf(stderr, "error: report: cannot write to standard output\n");
+        return written;
+    }
     std::string error;
     if (!OutputFile::WriteWhole(path, text, error)) {
         std::fprintf(stderr, "error: report: %s\n", error.c_str());
@@ -52,6 +61,8 @@ struct SceneTeardown {
 
 nlohmann::json BuildRunReport(const Engine& engine, const std::string& scene, uint64_t frames) {
     nlohmann::json report;
+    report["version"] = GameVersion();
+    report["reportVersion"] = kReportVersion;
     report["scene"] = scene;
     report["frames"] = frames;
     report["time"] = const_cast<Engine&>(engine).GetTime().GameTime();
@@ -127,8 +138,9 @@ std::unique_ptr<GameSession> GameSession::Start(const AppOptions& options,
     p._physics.SetPaintListener(&p._stains);
     Renderer& renderer = p._renderer;
     renderer.AddReportSection("drawCalls", [&renderer] { return renderer.DrawCalls(); });
-    // A --quality asked for is kept for later runs like a choice made in the settings panel.
-    p._settings.Open(SettingsFile::PathFor(Paths::DataDir()));
+    // The settings file lives in the player's config folder. A --quality asked for is kept for
+    // later runs like a choice made in the settings panel.
+    p._settings.Open(SettingsFile::PathFor(Paths::ConfigDir()));
     if (o._quality && *o._quality != p._settings.Values()._quality)
         p._settings.SetQuality(*o._quality);
     renderer.AddReportSection("render", [&renderer] { return RenderReport(renderer); });
@@ -167,10 +179,11 @@ int GameSession::Finish() {
     Parts& p = *_parts;
     Engine& engine = p._engine;
     const uint64_t frames = Frames();
-    std::printf("ran %llu frames (%.2f s of game time) in scene '%s', %zu errors\n",
-                (unsigned long long)frames, engine.GetTime().GameTime(),
-                engine.ActiveSceneName().c_str(), Log::Errors().size() + Log::DroppedErrorCount());
-    std::fflush(stdout);
+    std::FILE* out = _options.ReportToStandardOutput() ? stderr : stdout;
+    std::fprintf(out, "ran %llu frames (%.2f s of game time) in scene '%s', %zu errors\n",
+                 (unsigned long long)frames, engine.GetTime().GameTime(),
+                 engine.ActiveSceneName().c_str(), Log::Errors().size() + Log::DroppedErrorCount());
+    std::fflush(out);
     bool whole = p._input.StopRecording();
     // What could not be saved is an error of the run, listed in its report.
     p._store.FinishSaving();

@@ -174,6 +174,8 @@ int main() {
     Paths::SetAssetsDir(kAssetsDir);
     AudioClip::AddSearchDirectory(std::string(kAssetsDir) + "/sounds");
     Paths::SetDataDir(kDataDir);
+    // The browser keeps the settings beside the progress, in the same stored folder.
+    Paths::SetConfigDir(kDataDir);
     WebDataFolder::Mount(kDataDir, &DataFolderReady);
     return 0;
 }

@@ -28,6 +28,8 @@ private:
 }  // namespace
 
 std::unique_ptr<AudioDevice> AudioDevice::Open(int channels) {
+    // The name the sound server lists the game's stream under (its volume mixer).
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Horde Hunt");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("no sound device (SDL audio): ") + SDL_GetError() +
                      "; sound runs silent");
