@@ -83,6 +83,12 @@ public:
     void OnZombieReturned() override;
 
     // --- Round-end tally (GameManagerTally.cpp) ---
+    // Money every kill of the game pays when it is banked.
+    static constexpr int kMoneyPerKill = 5;
+    // What this game's kills would pay now.
+    int64_t GameMoney() const {
+        return kMoneyPerKill * (int64_t(_killedZombiesByWeaponsCount) + _killedZombiesByCarCount);
+    }
     void EndOfRound();
     Routine WaitForEndOfRound();
     void GrabCash();
@@ -156,6 +162,15 @@ private:
         return o ? o->GetComponent<T>() : nullptr;
     }
     void PlayClip(size_t index);
+    void SetCanvasText(std::string_view path, std::string text) const {
+        if (Text* t = CanvasComponent<Text>(path))
+            t->SetText(std::move(text));
+    }
+    // The money this game's kills have earned so far: what a tally would pay, and what leaving
+    // without one gives up.
+    int64_t MoneyEarnedThisGame() const {
+        return 5 * (int64_t(_killedZombiesByWeaponsCount) + _killedZombiesByCarCount);
+    }
     // The engine's progress store (one in memory, with an error line, when it runs none).
     ProgressStore& Progress() const;
 
@@ -179,6 +194,8 @@ private:
 
     // Death steps.
     void BeginOffer();
+    // The game's rounds, kills and money on the death panel, beside its exits.
+    void ShowDeathSummary();
     void ShowDeathExits();
     void HideDeathExits();
     void HideOffer(bool fade);
@@ -186,6 +203,8 @@ private:
     void OnRevived();
     // What the death panel shows, for the run report: whether it is up, its offer, its exits.
     nlohmann::json DeathPanelReport() const;
+    // What the HUD's round corner shows, for the run report.
+    nlohmann::json HudReport() const;
 
     // Tally steps.
     void PauseVehicle();

@@ -21,7 +21,7 @@ namespace {
 
 // Instance groups: each generated mesh twice, as authored and mirrored (a negative scale turns
 // its triangles inside out, so those are drawn without back-face culling).
-constexpr size_t kGroups = size_t(6 * kShapeVariants) * 2;
+constexpr size_t kGroups = size_t(kMeshKinds * kShapeVariants) * 2;
 
 Vec4 ToVec4(const Color& c) {
     return {c.r, c.g, c.b, c.a};
@@ -39,7 +39,7 @@ uint16_t ShapeKey(MeshKind kind, const Vec3& size, Vec3& scale) {
         const float ratio = std::clamp(size.y / width, 1.0f, 1.0f + (kShapeVariants - 1) / 4.0f);
         variant = int(std::lround((ratio - 1) * 4));
         scale.y = size.y / (1.0f + float(variant) / 4.0f);
-    } else if (kind == MeshKind::Plane) {
+    } else if (kind == MeshKind::Plane || kind == MeshKind::Ring) {
         scale.y = 1;
     }
     return uint16_t(int(kind) * kShapeVariants + variant);
@@ -293,7 +293,8 @@ void GatherMeshes(RendererData& data) {
         if (!count)
             continue;
         const uint16_t key = uint16_t(g / 2);
-        const bool closed = MeshKind(key / kShapeVariants) != MeshKind::Plane;
+        const MeshKind kind = MeshKind(key / kShapeVariants);
+        const bool closed = kind != MeshKind::Plane && kind != MeshKind::Ring;
         plan._batches.push_back({key, total, count, casters, still, closed && g % 2 == 0});
         // From here on the counts are the next free slot of each group.
         slots[kOthers] = total + casters;
