@@ -112,6 +112,12 @@ GlDevice::GlDevice() {
 
     EnsureShadowMap(1024);
 
+    // Asked once: the window's framebuffer keeps its samples for the context's life.
+    GLint sampleBuffers = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    _windowMultisampled = sampleBuffers > 0;
+
     const Font& font = Font::Shared();
     glGenTextures(1, &_atlas);
     glBindTexture(GL_TEXTURE_2D, _atlas);
@@ -519,13 +525,22 @@ void GlDevice::DrawParticles(const FramePlan& plan) {
 }
 
 // A scene shaded at fewer pixels is stretched over the whole frame before the canvas goes on
-// top at full size. Drawn as a quad, since a blit cannot reach a multisampled window.
+// top at full size. A blit costs a software rasteriser about half what a textured quad does, but
+// cannot stretch into a multisampled window, which takes the quad instead.
 void GlDevice::ResolveScene() {
     const bool scaled = _sceneWidth != _width || _sceneHeight != _height;
-    glBindFramebuffer(GL_FRAMEBUFFER, _offscreen ? _frame._fbo : 0);
+    const GLuint target = _offscreen ? _frame._fbo : 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, _width, _height);
     if (!scaled)
         return;
+    if (_offscreen || !_windowMultisampled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _scene._fbo);
+        glBlitFramebuffer(0, 0, _sceneWidth, _sceneHeight, 0, 0, _width, _height,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        return;
+    }
     const float w = float(_width), h = float(_height);
     const Vec4 white(1);
     // Window pixels run down from the top; the scene's texture rows run up from the bottom.

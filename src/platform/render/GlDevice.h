@@ -69,6 +69,7 @@ private:
     Target _scene, _frame;
     int _width = 0, _height = 0, _sceneWidth = 0, _sceneHeight = 0;
     bool _offscreen = false;
+    bool _windowMultisampled = false;  // a blit cannot stretch into it
     std::unordered_map<uint16_t, Mesh> _meshes;
     std::unordered_map<uint32_t, uint32_t> _textures;
     uint32_t _nextTexture = 1;
