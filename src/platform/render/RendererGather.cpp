@@ -110,7 +110,8 @@ float LayerHeight(const FramePlan& plan, const MeshInstance& m) {
 }
 
 // Front to back inside each run, so what lies behind fails the depth test unshaded.
-void SortFrontToBack(FramePlan& plan) {
+void SortFrontToBack(RendererData& data) {
+    FramePlan& plan = data._plan;
     const Vec3 eye = plan._cameraPosition, forward = plan._cameraForward;
     auto nearer = [&](const MeshInstance& a, const MeshInstance& b) {
         return glm::dot(Vec3(a._model[3]) - eye, forward) <
@@ -134,21 +135,25 @@ void SortFrontToBack(FramePlan& plan) {
     }
     // The ground and the layers on it go last, under what stands on them, the nearest layer
     // first: the pixels they would shade beneath props and characters then fail the depth
-    // test. Every other batch keeps its place, so the patterns' programs change seldom.
-    auto isPlane = [](const MeshBatch& b) {
-        return MeshKind(b._key / kShapeVariants) == MeshKind::Plane;
-    };
-    const auto planes = std::stable_partition(plan._batches.begin(), plan._batches.end(),
-                                              [&](const MeshBatch& b) { return !isPlane(b); });
-    auto nearestLayer = [&](const MeshBatch& b) {
-        float nearest = 1e30f;
-        for (uint32_t i = 0; i < b._count; ++i)
-            nearest = std::min(nearest, LayerHeight(plan, instances[b._first + i]));
-        return nearest;
-    };
-    std::stable_sort(planes, plan._batches.end(), [&](const MeshBatch& a, const MeshBatch& b) {
-        return nearestLayer(a) < nearestLayer(b);
-    });
+    // test. Every other batch keeps its place, so the patterns' programs change seldom. An
+    // insertion sort of the few batches, with their keys worked out once, allocates nothing.
+    std::vector<float>& order = data._batchOrder;
+    order.resize(plan._batches.size());
+    for (size_t k = 0; k < plan._batches.size(); ++k) {
+        const MeshBatch& b = plan._batches[k];
+        float key = -1;
+        if (MeshKind(b._key / kShapeVariants) == MeshKind::Plane) {
+            key = 1e30f;
+            for (uint32_t i = 0; i < b._count; ++i)
+                key = std::min(key, LayerHeight(plan, instances[b._first + i]));
+        }
+        order[k] = key;
+    }
+    for (size_t k = 1; k < plan._batches.size(); ++k)
+        for (size_t j = k; j > 0 && order[j - 1] > order[j]; --j) {
+            std::swap(order[j - 1], order[j]);
+            std::swap(plan._batches[j - 1], plan._batches[j]);
+        }
 }
 
 }  // namespace
@@ -346,7 +351,7 @@ void GatherMeshes(RendererData& data) {
         inst._params = Vec4(float(m->_material._texture), m->_material._textureScale,
                             m->_material._emission, reach);
     }
-    SortFrontToBack(plan);
+    SortFrontToBack(data);
 }
 
 void GatherParticles(RendererData& data, float dt, Random& random) {
