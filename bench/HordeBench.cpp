@@ -255,7 +255,7 @@ void BM_HordeLimit(benchmark::State& state) {
         state.SkipWithError("Old Farm with the horde did not load");
         return;
     }
-    NavMeshSurface* surface = NavMeshSurface::Active();
+    NavMeshSurface* surface = NavMeshSurface::Active(farm.engine);
     if (!surface || !surface->Mesh()) {
         state.SkipWithError("Old Farm has no baked mesh");
         return;

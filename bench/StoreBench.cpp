@@ -5,9 +5,9 @@
 #include <string>
 
 #include "AllocationCounter.h"
-#include "menu/ProgressKeys.h"
 #include "platform/core/Log.h"
 #include "platform/store/Store.h"
+#include "progress/ProgressKeys.h"
 #include "support/TempDir.h"
 
 namespace {

@@ -74,7 +74,7 @@ bool WriteReport(const std::string& path, const Engine& engine, const std::strin
     report["scene"] = scene;
     report["frames"] = frames;
     report["time"] = const_cast<Engine&>(engine).GetTime().GameTime();
-    RunReport::Fill(report);
+    engine.Report().Fill(report);
     report["errors"] = Log::Errors();
     report["droppedErrors"] = Log::DroppedErrorCount();
     // An error line may quote a path or a file's bytes that are not UTF-8; they must not stop
@@ -349,9 +349,9 @@ int Play(const AppOptions& options, std::unique_ptr<Window> window) {
     // Sound keeps its clock without a device, so "is playing" answers the same headless.
     AudioSystem audio(engine, headless ? AudioSystem::Mode::Headless : AudioSystem::Mode::Device);
     Renderer renderer(engine, window.get());
-    RunReport::AddProvider(&renderer, "drawCalls", [&renderer] { return renderer.DrawCalls(); });
+    renderer.AddReportSection("drawCalls", [&renderer] { return renderer.DrawCalls(); });
     renderer.SetQuality(ChooseGraphicsQuality(Paths::DataDir(), options._quality));
-    RunReport::AddProvider(&renderer, "render", [&renderer] { return RenderReport(renderer); });
+    renderer.AddReportSection("render", [&renderer] { return RenderReport(renderer); });
     // The canvas lays out, takes taps and feeds the on-screen sticks even without a renderer;
     // it draws after the world, over it.
     UiSystem ui(engine);

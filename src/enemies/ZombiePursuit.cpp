@@ -46,7 +46,7 @@ void ZombieControllerScript::GenerateWayPoint() {
     if (!player)
         return;
     const Vec3 position = GetTransform().Position();
-    CalculateNavPath(position, player->GetTransform().Position(), _path);
+    CalculateNavPath(GetEngine(), position, player->GetTransform().Position(), _path);
     // No path, or one that is only the start: carry on in the last direction.
     if (_path.Found() && _path.CornerCount() >= 2) {
         const Vec3 toCorner = _path.Corner(1) - position;

@@ -6,10 +6,10 @@
 #include "enemies/ZombieControllerScript.h"
 #include "game/BonusControllerScript.h"
 #include "game/GameManagerScript.h"
-#include "menu/ProgressKeys.h"
 #include "platform/store/Store.h"
 #include "player/MeleeScript.h"
 #include "player/PlayerControllerScript.h"
+#include "progress/ProgressKeys.h"
 
 namespace hh {
 

@@ -5,11 +5,11 @@
 
 #include "enemies/ZombieControllerScript.h"
 #include "localization/LocalizationManager.h"
-#include "menu/ProgressKeys.h"
 #include "platform/core/ComponentType.h"
 #include "platform/physics/Physics.h"
 #include "platform/store/Store.h"
 #include "player/PlayerControllerScript.h"
+#include "progress/ProgressKeys.h"
 
 namespace hh {
 
@@ -78,7 +78,7 @@ void GameManagerScript::OnDestroy() {
         Instance = nullptr;
     // Real-time animations belong to the map scene; the next scene starts with the usual.
     GetEngine().Tweens().SetDefaultIgnoreTimeScale(false);
-    RunReport::RemoveProviders(this);
+    GetEngine().Report().RemoveProviders(this);
 }
 
 PlayerControllerScript* GameManagerScript::Player() const {
@@ -228,7 +228,7 @@ const char* GameManagerScript::StateName(GameState state) {
 }
 
 void GameManagerScript::AddReportSections() {
-    RunReport::AddProvider(this, "game", [this] {
+    GetEngine().Report().AddProvider(this, "game", [this] {
         return nlohmann::json{{"round", _currentRound},
                               {"quota", _zombieToKillCount},
                               {"roundKills", _currentRoundZombiesKilled},
@@ -250,7 +250,7 @@ void GameManagerScript::AddReportSections() {
                               {"timeScale", GetEngine().GetTime().TimeScale()},
                               {"deathPanel", DeathPanelReport()}};
     });
-    RunReport::AddProvider(this, "zombies", [this] {
+    GetEngine().Report().AddProvider(this, "zombies", [this] {
         nlohmann::json states{{"climbing", 0}, {"hunting", 0}, {"attacking", 0}, {"dead", 0}};
         static const char* kNames[] = {"climbing", "hunting", "attacking", "dead"};
         const Object* player = _playerObject.Get();

@@ -3,10 +3,10 @@
 #include "game/GameManagerScript.h"
 #include "localization/LocalizationManager.h"
 #include "localization/NumberFormat.h"
-#include "menu/ProgressKeys.h"
 #include "platform/input/Input.h"
 #include "platform/store/Store.h"
 #include "player/PlayerControllerScript.h"
+#include "progress/ProgressKeys.h"
 
 namespace hh {
 

@@ -25,10 +25,10 @@ void SandboxScript::Start() {
         vehicle->SetInput(0, 1, 0);
     }
     if (PhysicsBody* walker = _walker.Get())
-        CalculateNavPath(walker->Position(), _walkerGoal, _path);
+        CalculateNavPath(GetEngine(), walker->Position(), _walkerGoal, _path);
     StartRoutine(DropRagdoll());
 
-    RunReport::AddProvider(this, "sandbox", [this] {
+    GetEngine().Report().AddProvider(this, "sandbox", [this] {
         nlohmann::json corners = nlohmann::json::array();
         for (const Vec3& c : _path.Corners())
             corners.push_back({c.x, c.y, c.z});
@@ -50,7 +50,7 @@ void SandboxScript::Start() {
 }
 
 void SandboxScript::OnDestroy() {
-    RunReport::RemoveProviders(this);
+    GetEngine().Report().RemoveProviders(this);
 }
 
 Routine SandboxScript::DropRagdoll() {

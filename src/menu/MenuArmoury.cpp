@@ -2,8 +2,8 @@
 // ammunition. It follows the garage step for step, with the weapon rising out of its holder.
 #include "localization/NumberFormat.h"
 #include "menu/MenuManagerScript.h"
-#include "menu/ProgressKeys.h"
 #include "platform/store/Store.h"
+#include "progress/ProgressKeys.h"
 
 namespace hh {
 

@@ -3,8 +3,8 @@
 #include "localization/LocalizationManager.h"
 #include "localization/NumberFormat.h"
 #include "menu/MenuManagerScript.h"
-#include "menu/ProgressKeys.h"
 #include "platform/store/Store.h"
+#include "progress/ProgressKeys.h"
 
 namespace hh {
 

@@ -4,9 +4,9 @@
 
 #include "localization/LocalizationManager.h"
 #include "localization/NumberFormat.h"
-#include "menu/ProgressKeys.h"
 #include "platform/core/ComponentType.h"
 #include "platform/store/Store.h"
+#include "progress/ProgressKeys.h"
 
 namespace hh {
 
@@ -44,11 +44,11 @@ void MenuManagerScript::Awake() {
     VariablesInitialization();
     LocalizeText();
     StartSettings();
-    RunReport::AddProvider(this, "menu", [this] { return ReportSection(); });
+    GetEngine().Report().AddProvider(this, "menu", [this] { return ReportSection(); });
 }
 
 void MenuManagerScript::OnDestroy() {
-    RunReport::RemoveProviders(this);
+    GetEngine().Report().RemoveProviders(this);
 }
 
 void MenuManagerScript::VariablesInitialization() {

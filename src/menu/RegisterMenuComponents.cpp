@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "menu/MenuManagerScript.h"
-#include "menu/ProgressKeys.h"
 #include "platform/core/ComponentType.h"
 #include "platform/store/Store.h"
+#include "progress/ProgressKeys.h"
 
 namespace hh {
 
@@ -27,10 +27,9 @@ void RegisterMenuComponents() {
 }
 
 void ReportProgress(ProgressStore& store) {
-    RunReport::RemoveProviders(&store);
-    RunReport::AddProvider(&store, "money",
+    store.AddReportSection("money",
                            [&store] { return nlohmann::json(store.Read(ProgressKeys::kMoney)); });
-    RunReport::AddProvider(&store, "spares",
+    store.AddReportSection("spares",
                            [&store] { return nlohmann::json(store.Read(ProgressKeys::kSpares)); });
 }
 

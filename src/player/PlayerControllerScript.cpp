@@ -71,7 +71,7 @@ void PlayerControllerScript::Awake() {
     _maxAngle = _maxAimAngle;
     _maxAimAngle = 0;
 
-    RunReport::AddProvider(this, "player", [this] {
+    GetEngine().Report().AddProvider(this, "player", [this] {
         const Vec3 p = GetTransform().Position();
         return nlohmann::json{
             {"position", {p.x, p.y, p.z}},
@@ -92,7 +92,7 @@ void PlayerControllerScript::Awake() {
 }
 
 void PlayerControllerScript::OnDestroy() {
-    RunReport::RemoveProviders(this);
+    GetEngine().Report().RemoveProviders(this);
     // The next scene starts on foot, whatever this one ended in.
     if (InputSystem* input = GetEngine().Server<InputSystem>(); input && _isInVehicle)
         input->SetDrivingKeys(false);

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "localization/LocalizationManager.h"
-#include "menu/ProgressKeys.h"
 #include "platform/input/Input.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
@@ -11,6 +10,7 @@
 #include "player/PlayerControllerScript.h"
 #include "presentation/CameraControllerScript.h"
 #include "presentation/CanvasControllerScript.h"
+#include "progress/ProgressKeys.h"
 
 namespace hh {
 
@@ -186,7 +186,7 @@ void PlayerControllerScript::TakeFuel(float fuelPoints) {
 }
 
 void PlayerControllerScript::PushFuelGauge(const VehicleController& vehicle) const {
-    CanvasControllerScript* canvas = CanvasControllerScript::Instance;
+    CanvasControllerScript* canvas = CanvasControllerScript::Instance(GetEngine());
     if (!canvas)
         return;
     const float capacity = vehicle.FuelCapacity();
@@ -221,7 +221,7 @@ void PlayerControllerScript::FindMapVehicle() {
 }
 
 void PlayerControllerScript::AddDrivingReport() {
-    RunReport::AddProvider(this, "vehicle", [this] {
+    GetEngine().Report().AddProvider(this, "vehicle", [this] {
         FindMapVehicle();
         const VehicleController* vehicle = _vehicleController.Get();
         if (!vehicle)

@@ -17,8 +17,8 @@ const Vec3 kHealEffectOffset{0, 2, 0};
 constexpr float kShakeTime = 0.2f;
 constexpr float kBloodHeight = 2;
 
-void ShowHealth(float health, float maxHealth) {
-    if (CanvasControllerScript* canvas = CanvasControllerScript::Instance)
+void ShowHealth(Engine& engine, float health, float maxHealth) {
+    if (CanvasControllerScript* canvas = CanvasControllerScript::Instance(engine))
         canvas->SetHealthValue(maxHealth > 0 ? health / maxHealth : 0.0f);
 }
 }  // namespace
@@ -44,7 +44,7 @@ void PlayerControllerScript::TakeDamage(float damage) {
         _health = 0;
         Death();
     }
-    ShowHealth(_health, _maxHealth);
+    ShowHealth(GetEngine(), _health, _maxHealth);
 }
 
 void PlayerControllerScript::Death() {
@@ -67,7 +67,7 @@ void PlayerControllerScript::Revive() {
         audio->PlayOneShot(_clips[kReviveClip]);
     PlayEffect("Revive Effect", kReviveEffectOffset);
     _health = _maxHealth;
-    ShowHealth(1, 1);
+    ShowHealth(GetEngine(), 1, 1);
     if (PhysicsBody* rb = _rb.Get())
         rb->SetKinematic(false);
     if (RagdollController* ragdoll = Ragdoll()) {
@@ -111,7 +111,7 @@ void PlayerControllerScript::TakeBuff(float healthPoints) {
         audio->PlayOneShot(_clips[kHealClip]);
     PlayEffect("Heal Effect", kHealEffectOffset);
     _health = std::min(_health + healthPoints, _maxHealth);
-    ShowHealth(_health, _maxHealth);
+    ShowHealth(GetEngine(), _health, _maxHealth);
 }
 
 }  // namespace hh

@@ -25,8 +25,8 @@ Vec3 NormalizedOrZero(const Vec3& v) {
     return length > 0 ? v / length : Vec3(0, 0, 0);
 }
 
-void SetAmmoGauge(float value) {
-    if (CanvasControllerScript* canvas = CanvasControllerScript::Instance)
+void SetAmmoGauge(Engine& engine, float value) {
+    if (CanvasControllerScript* canvas = CanvasControllerScript::Instance(engine))
         canvas->SetAmmoValue(value);
 }
 
@@ -110,11 +110,11 @@ void PlayerControllerScript::ChangeWeapon(bool isAmmoEnded, int weaponID, float 
     // A firearm without a round would divide the gauge by zero and never fire: it is put
     // away at once and the melee weapon comes back.
     if (_maxAmmo <= 0) {
-        SetAmmoGauge(0);
+        SetAmmoGauge(GetEngine(), 0);
         ChangeWeapon(true, 0, 0, 0, 0, 0, nullptr, nullptr);
         return;
     }
-    SetAmmoGauge(1);
+    SetAmmoGauge(GetEngine(), 1);
 }
 
 void PlayerControllerScript::ShowAmmoBars(bool show) {
@@ -172,7 +172,7 @@ void PlayerControllerScript::Shooting() {
     if (SoundSource* source = _audioSource.Get())
         source->PlayOneShot(_weaponSound);
     --_ammoCount;
-    SetAmmoGauge(_maxAmmo > 0 ? float(_ammoCount) / float(_maxAmmo) : 0.0f);
+    SetAmmoGauge(GetEngine(), _maxAmmo > 0 ? float(_ammoCount) / float(_maxAmmo) : 0.0f);
     if (_ammoCount <= 0)
         ChangeWeapon(true, 0, 0, 0, 0, 0, nullptr, nullptr);
 }

@@ -15,7 +15,7 @@ void CameraControllerScript::DeclareFields(FieldTable<CameraControllerScript>& t
 
 void CameraControllerScript::Start() {
     _camera = GetObject().GetComponent<Camera>();
-    RunReport::AddProvider(this, "camera", [this] {
+    GetEngine().Report().AddProvider(this, "camera", [this] {
         const Vec3 p = GetTransform().Position();
         Camera* camera = _camera.Get();
         return nlohmann::json{{"position", {p.x, p.y, p.z}},
@@ -24,7 +24,7 @@ void CameraControllerScript::Start() {
 }
 
 void CameraControllerScript::OnDestroy() {
-    RunReport::RemoveProviders(this);
+    GetEngine().Report().RemoveProviders(this);
 }
 
 void CameraControllerScript::LateUpdate() {

@@ -2,14 +2,20 @@
 
 namespace hh {
 
-CanvasControllerScript* CanvasControllerScript::Instance = nullptr;
-
 namespace {
+struct SceneHud {
+    CanvasControllerScript* _hud = nullptr;
+};
+
 void SetFill(const Handle<Image>& image, float value) {
     if (Image* i = image.Get())
         i->SetFillAmount(value);
 }
 }  // namespace
+
+CanvasControllerScript* CanvasControllerScript::Instance(Engine& engine) {
+    return EngineLocal<SceneHud>(engine)._hud;
+}
 
 Handle<Image> CanvasControllerScript::FindBar(const char* path) const {
     Object* o = GetObject().Find(path);
@@ -17,7 +23,7 @@ Handle<Image> CanvasControllerScript::FindBar(const char* path) const {
 }
 
 void CanvasControllerScript::Start() {
-    Instance = this;
+    EngineLocal<SceneHud>(GetEngine())._hud = this;
     _healthBar1 = FindBar("HealthBars/Bar 1");
     _healthBar2 = FindBar("HealthBars/Bar 2");
     _ammoBar1 = FindBar("AmmoBars/Bar 1");
@@ -27,8 +33,9 @@ void CanvasControllerScript::Start() {
 }
 
 void CanvasControllerScript::OnDestroy() {
-    if (Instance == this)
-        Instance = nullptr;
+    CanvasControllerScript*& hud = EngineLocal<SceneHud>(GetEngine())._hud;
+    if (hud == this)
+        hud = nullptr;
 }
 
 void CanvasControllerScript::SetHealthValue(float value) {

@@ -9,7 +9,8 @@ namespace hh {
 // same fill. The player pushes a fraction whenever a value changes; nothing is polled.
 class CanvasControllerScript : public Component {
 public:
-    static CanvasControllerScript* Instance;
+    // The HUD of the scene `engine` runs, from its start step on; null before and without one.
+    static CanvasControllerScript* Instance(Engine& engine);
 
     Handle<Image> _healthBar1;
     Handle<Image> _healthBar2;

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "AppRun.h"
-#include "menu/ProgressKeys.h"
 #include "platform/store/Store.h"
+#include "progress/ProgressKeys.h"
 
 namespace {
 constexpr double kFrame = 1.0 / 60;

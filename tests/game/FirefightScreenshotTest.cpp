@@ -6,9 +6,9 @@
 #include "enemies/ZombieControllerScript.h"
 #include "game/BonusControllerScript.h"
 #include "game/GameManagerScript.h"
-#include "menu/ProgressKeys.h"
 #include "platform/input/InputScript.h"
 #include "player/PlayerControllerScript.h"
+#include "progress/ProgressKeys.h"
 #include "support/WindowedScene.h"
 
 using namespace hh;

@@ -2,8 +2,8 @@
 // drops themselves (when, where, how many, how strong) and the count of those lying about.
 #include "HordeScene.h"
 #include "game/BonusControllerScript.h"
-#include "menu/ProgressKeys.h"
 #include "player/MeleeScript.h"
+#include "progress/ProgressKeys.h"
 
 using namespace hh;
 using hh::test::HordeSceneOptions;

@@ -6,11 +6,11 @@
 
 #include "HordeScene.h"
 #include "localization/LocalizationManager.h"
-#include "menu/ProgressKeys.h"
 #include "platform/ads/Ads.h"
 #include "platform/input/InputScript.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
+#include "progress/ProgressKeys.h"
 
 using namespace hh;
 using hh::test::HordeSceneOptions;

@@ -2,7 +2,7 @@
 // the kill reports, the panel isolation, and the faults a level or a pool can cause.
 #include "HordeScene.h"
 #include "localization/LocalizationManager.h"
-#include "menu/ProgressKeys.h"
+#include "progress/ProgressKeys.h"
 
 using namespace hh;
 using hh::test::HordeSceneOptions;

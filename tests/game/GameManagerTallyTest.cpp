@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "HordeScene.h"
-#include "menu/ProgressKeys.h"
 #include "platform/input/InputScript.h"
+#include "progress/ProgressKeys.h"
 
 using namespace hh;
 using hh::test::HordeTest;

@@ -10,12 +10,12 @@ set(layers
   "platform/navigation;platform/audio;platform/render"
   "platform/ui"
   "platform/ads"
-  "localization"
+  "localization;progress"
   "menu;presentation"
   "enemies;game;player"
   "app")
 set(peers enemies game player)
-set(game_folders localization menu presentation enemies game player)
+set(game_folders localization progress menu presentation enemies game player)
 set(engine_headers "bt[A-Za-z]*\\.h|Bullet|LinearMath/|SDL|GL/|GLES|epoxy/|Detour|Recast|recastnavigation/|sqlite3\\.h")
 
 set(rank 0)

@@ -15,22 +15,16 @@
 #include "localization/NumberFormat.h"
 #include "localization/RegisterLocalizationComponents.h"
 #include "platform/assets/Assets.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 using namespace hh;
 namespace fs = std::filesystem;
 
+using test::ReadBytes;
+using test::WriteBytes;
+
 namespace {
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 // One error line: printable ASCII only, so a broken file cannot break the log or the report.
 void ExpectOneCleanLine(const std::string& line) {

@@ -14,24 +14,22 @@
 #include "localization/LocalizationManager.h"
 #include "localization/NumberFormat.h"
 #include "menu/MenuManagerScript.h"
-#include "menu/ProgressKeys.h"
 #include "menu/RegisterMenuComponents.h"
 #include "platform/assets/Assets.h"
 #include "platform/input/InputScript.h"
 #include "platform/store/Store.h"
+#include "progress/ProgressKeys.h"
 #include "support/DataFolder.h"
+#include "support/FileBytes.h"
 
 using namespace hh;
 namespace fs = std::filesystem;
 
+using test::ReadBytes;
+
 namespace {
 
 using Menus = MenuManagerScript::Menus;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 const std::string kBoard1 = MenuManagerScript::kBoard1;
 const std::string kBoard2 = MenuManagerScript::kBoard2;
@@ -104,7 +102,7 @@ protected:
     }
     nlohmann::json MenuReport() {
         nlohmann::json report;
-        RunReport::Fill(report);
+        _engine.Report().Fill(report);
         return report["menu"];
     }
 
@@ -177,7 +175,7 @@ TEST_F(MenuTest, StartShowsTextsFirstRunProgressAndDisplays) {
     EXPECT_TRUE(Log::Errors().empty()) << Log::Errors()[0];
 
     nlohmann::json report;
-    RunReport::Fill(report);
+    _engine.Report().Fill(report);
     EXPECT_EQ(report["money"], 1234567);
     EXPECT_EQ(report["menu"]["state"], "Main");
     EXPECT_EQ(report["menu"]["money"], 1234567);

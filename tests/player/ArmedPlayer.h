@@ -98,7 +98,7 @@ struct Armed : testing::Test {
         return handle;
     }
     Object* Slot(int i) { return player->_weaponHand->Child(size_t(i)); }
-    float AmmoGauge() { return CanvasControllerScript::Instance->_ammoBar1->FillAmount(); }
+    float AmmoGauge() { return CanvasControllerScript::Instance(engine)->_ammoBar1->FillAmount(); }
     bool AmmoBarsShown() { return World().Find("Canvas/AmmoBars")->ActiveSelf(); }
     Object* PoolSlot(int i) { return player->_missles[size_t(i)].Get(); }
     MissleScript* Projectile(int slot, const char* name) {

@@ -3,10 +3,10 @@
 // (driving.png) for a person to look at.
 #include <gtest/gtest.h>
 
-#include "menu/ProgressKeys.h"
 #include "platform/input/InputScript.h"
 #include "player/PlayerControllerScript.h"
 #include "presentation/CameraControllerScript.h"
+#include "progress/ProgressKeys.h"
 #include "support/WindowedScene.h"
 
 using namespace hh;

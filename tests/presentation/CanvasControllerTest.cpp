@@ -30,7 +30,7 @@ struct Gauges : testing::Test {
 }  // namespace
 
 TEST_F(Gauges, EachSetterFillsBothImagesClamped) {
-    ASSERT_EQ(CanvasControllerScript::Instance, hud);
+    ASSERT_EQ(CanvasControllerScript::Instance(engine), hud);
     struct Case {
         float value, shown;
     };

@@ -15,7 +15,7 @@ AutoplayBot::AutoplayBot(Engine& engine, InputSystem& input, UiSystem& ui, uint6
       _hands(input),
       _random(seed ^ 0x9e3779b97f4a7c15ull),
       _rounds(rounds) {
-    RunReport::AddProvider(this, "bot", [this] {
+    _engine.Report().AddProvider(this, "bot", [this] {
         return nlohmann::json{{"state", StateName(_state)},
                               {"taps", _hands.Taps()},
                               {"decisions", _decisions},
@@ -25,7 +25,7 @@ AutoplayBot::AutoplayBot(Engine& engine, InputSystem& input, UiSystem& ui, uint6
 }
 
 AutoplayBot::~AutoplayBot() {
-    RunReport::RemoveProviders(this);
+    _engine.Report().RemoveProviders(this);
 }
 
 const char* AutoplayBot::StateName(State state) {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "game/GameManagerScript.h"
-#include "menu/ProgressKeys.h"
 #include "platform/core/Core.h"
 #include "platform/store/Store.h"
+#include "progress/ProgressKeys.h"
 
 namespace hh {
 
@@ -36,11 +36,11 @@ nlohmann::json Memory(int64_t kb) {
 
 GamesLog::GamesLog(Engine& engine) : _engine(engine) {
     _games.reserve(64);
-    RunReport::AddProvider(this, "games", [this] { return Report(); });
+    _engine.Report().AddProvider(this, "games", [this] { return Report(); });
 }
 
 GamesLog::~GamesLog() {
-    RunReport::RemoveProviders(this);
+    _engine.Report().RemoveProviders(this);
 }
 
 void GamesLog::Observe() {

@@ -33,7 +33,7 @@ std::unique_ptr<AdProvider> MakeAdProvider(std::string_view mode) {
 
 AdsService::AdsService(Engine& engine, std::unique_ptr<AdProvider> provider)
     : EngineSystem(engine, kKind), _engine(engine), _provider(std::move(provider)) {
-    RunReport::AddProvider(this, "ads", [this] {
+    AddReportSection("ads", [this] {
         return nlohmann::json{{"provider", std::string(_provider->Name())},
                               {"shown", _counts._shown},
                               {"finished", _counts._finished},
@@ -42,9 +42,7 @@ AdsService::AdsService(Engine& engine, std::unique_ptr<AdProvider> provider)
     });
 }
 
-AdsService::~AdsService() {
-    RunReport::RemoveProviders(this);
-}
+AdsService::~AdsService() {}
 
 bool AdsService::IsReady(std::string_view placement) const {
     return !_showing && _provider->IsReady(placement);

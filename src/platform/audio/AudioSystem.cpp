@@ -8,7 +8,6 @@
 #include "platform/audio/SoundSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/RunReport.h"
 
 namespace hh {
 
@@ -30,7 +29,7 @@ SoundSource* ResolveSource(HandleRegistry::Id id) {
 AudioSystem::AudioSystem(Engine& engine, Mode mode) : EngineSystem(engine, kKind), _engine(engine) {
     if (mode == Mode::Device)
         _device = AudioDevice::Open(kVoiceCount);
-    RunReport::AddProvider(this, "audio", [this] {
+    AddReportSection("audio", [this] {
         nlohmann::json playing = nlohmann::json::array();
         for (const Voice& v : _voices)
             if (v._serial != 0)
@@ -41,7 +40,6 @@ AudioSystem::AudioSystem(Engine& engine, Mode mode) : EngineSystem(engine, kKind
 }
 
 AudioSystem::~AudioSystem() {
-    RunReport::RemoveProviders(this);
     for (int i = 0; i < kVoiceCount; ++i)
         Release(i);
 }

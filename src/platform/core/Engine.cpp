@@ -22,7 +22,7 @@ Engine::~Engine() {
             s->_engine = nullptr;
             s = nullptr;
         }
-    _enabledLists.clear();
+    _locals.clear();
 }
 
 EngineSystem::EngineSystem(Engine& engine, ServerKind kind) : _kind(kind) {
@@ -34,11 +34,17 @@ EngineSystem::~EngineSystem() {
         _engine->Leave(*this);
 }
 
+void EngineSystem::AddReportSection(std::string key, std::function<nlohmann::json()> provider) {
+    if (_engine)
+        _engine->_report.AddProvider(this, std::move(key), std::move(provider));
+}
+
 void Engine::Join(EngineSystem& system) {
     EngineSystem*& slot = _servers[size_t(system._kind)];
     // A second server of a kind takes over from the first, which then serves no engine.
     if (slot) {
         Log::Warning("a second server of one kind joined the engine; it replaces the first");
+        _report.RemoveProviders(slot);
         slot->_engine = nullptr;
     }
     slot = &system;
@@ -49,6 +55,7 @@ void Engine::Leave(EngineSystem& system) {
     EngineSystem*& slot = _servers[size_t(system._kind)];
     if (slot == &system)
         slot = nullptr;
+    _report.RemoveProviders(&system);
     system._engine = nullptr;
 }
 
@@ -61,13 +68,13 @@ void Engine::ForEachSystem(Fn&& fn) {
 }
 
 namespace detail {
-std::unique_ptr<EnabledListBase>& EnabledListSlot(Engine& engine, size_t slot) {
-    auto& lists = engine._enabledLists;
-    if (slot >= lists.size())
-        lists.resize(slot + 1);
-    return lists[slot];
+std::unique_ptr<EngineLocalBase>& EngineLocalSlot(Engine& engine, size_t slot) {
+    auto& locals = engine._locals;
+    if (slot >= locals.size())
+        locals.resize(slot + 1);
+    return locals[slot];
 }
-size_t NextEnabledListSlot() {
+size_t NextEngineLocalSlot() {
     static size_t next = 0;
     return next++;
 }

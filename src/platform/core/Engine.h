@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "platform/core/EnabledList.h"
+#include "platform/core/EngineLocal.h"
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Random.h"
 #include "platform/core/RoutineScheduler.h"
+#include "platform/core/RunReport.h"
 #include "platform/core/Time.h"
 #include "platform/core/TweenService.h"
 #include "platform/core/World.h"
@@ -23,7 +25,9 @@ namespace hh {
 // servers run in the order of ServerKind.
 //
 // Everything a scene registers lives in its engine: servers, the enabled lists, the handle
-// table of its world. Tools and tests may keep several engines alive at once.
+// table of its world, the run report's sections and every folder's engine-local state (the
+// active navigation surface, say). Tools and tests may keep several engines alive at once,
+// and none sees another's.
 class Engine {
 public:
     Engine();
@@ -36,6 +40,9 @@ public:
     RoutineScheduler& Routines() { return _routines; }
     TweenService& Tweens() { return _tweens; }
     Random& GetRandom() { return _random; }
+    // The sections of this engine's run report.
+    RunReport& Report() { return _report; }
+    const RunReport& Report() const { return _report; }
 
     // The server of type T this engine runs, or null: the one way to reach a server.
     template <class T>
@@ -69,7 +76,7 @@ public:
 
 private:
     friend class EngineSystem;
-    friend std::unique_ptr<EnabledListBase>& detail::EnabledListSlot(Engine&, size_t);
+    friend std::unique_ptr<detail::EngineLocalBase>& detail::EngineLocalSlot(Engine&, size_t);
     void Join(EngineSystem& system);
     void Leave(EngineSystem& system);
     void RunFrameHooks();
@@ -80,9 +87,11 @@ private:
     RoutineScheduler _routines{_time};
     TweenService _tweens{_time};
     Random _random;
+    // Before the world, so components leaving it as it is torn down still find them.
+    RunReport _report;
+    std::vector<std::unique_ptr<detail::EngineLocalBase>> _locals;
     std::unique_ptr<World> _world;
     std::array<EngineSystem*, size_t(ServerKind::Count)> _servers{};
-    std::vector<std::unique_ptr<EnabledListBase>> _enabledLists;
     SceneLoader _sceneLoader;
     std::string _pendingScene;
     std::string _activeScene;

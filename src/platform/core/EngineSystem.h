@@ -2,6 +2,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
 
 namespace hh {
 
@@ -33,6 +36,9 @@ public:
     // The engine it serves; null once that engine is gone.
     Engine* JoinedEngine() const { return _engine; }
     ServerKind Kind() const { return _kind; }
+    // A section of its engine's run report under `key`, kept while it serves that engine and
+    // gone with it; a server that serves no engine reports nothing.
+    void AddReportSection(std::string key, std::function<nlohmann::json()> provider);
 
     virtual void PollInput() {}
     // One fixed step of `dt` game seconds, after the fixed-update hooks; trigger reports go here.

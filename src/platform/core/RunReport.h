@@ -7,15 +7,17 @@
 
 namespace hh {
 
-// Sections of the JSON summary written by --report at exit. A server or component adds a
-// provider under a key; the provider is asked once, when the report is written.
+// Sections of the JSON summary written by --report at exit, one set per engine
+// (`Engine::Report()`). A server or component adds a provider under a key and removes it
+// when it goes; the provider is asked once, when the report is written.
 class RunReport {
 public:
     using Provider = std::function<nlohmann::json()>;
-    static void AddProvider(const void* owner, std::string key, Provider provider);
-    static void RemoveProviders(const void* owner);
+    void AddProvider(const void* owner, std::string key, Provider provider);
+    void RemoveProviders(const void* owner);
     // Every current section, in the order they were added; later keys replace earlier ones.
-    static void Fill(nlohmann::json& report);
+    void Fill(nlohmann::json& report) const;
+    bool Empty() const { return _entries.empty(); }
 
 private:
     struct Entry {
@@ -23,7 +25,7 @@ private:
         std::string _key;
         Provider _provider;
     };
-    static std::vector<Entry>& Entries();
+    std::vector<Entry> _entries;
 };
 
 }  // namespace hh

@@ -17,9 +17,6 @@ namespace {
 
 using namespace input;
 
-// The run report has one input section: the first input system alive writes it.
-InputSystem* gReporting = nullptr;
-
 // A worn stick rests a little off centre; the game takes any deflection as full speed, so
 // without a dead zone the player would walk off by themselves.
 constexpr float kStickDeadZone = 0.2f;
@@ -55,10 +52,7 @@ InputSystemData::~InputSystemData() = default;
 
 InputSystem::InputSystem(Engine& engine, Mode mode)
     : EngineSystem(engine, kKind), _data(std::make_unique<InputSystemData>(engine, mode)) {
-    if (!gReporting) {
-        gReporting = this;
-        RunReport::AddProvider(this, "input", [this] { return _data->ReportSection(); });
-    }
+    AddReportSection("input", [this] { return _data->ReportSection(); });
 }
 
 nlohmann::json InputSystemData::ReportSection() const {
@@ -82,10 +76,7 @@ nlohmann::json InputSystemData::ReportSection() const {
 }
 
 InputSystem::~InputSystem() {
-    RunReport::RemoveProviders(this);
     StopRecording();
-    if (gReporting == this)
-        gReporting = nullptr;
 }
 
 void InputSystemData::SetScreenSize(Vec2 pixels) {

@@ -3,28 +3,31 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/Engine.h"
+#include "platform/core/World.h"
+
 namespace hh {
 
 namespace {
-std::vector<const NavGeometrySource*>& Sources() {
-    static std::vector<const NavGeometrySource*> sources;
-    return sources;
-}
+struct RegisteredSources {
+    std::vector<const NavGeometrySource*> _sources;
+};
 }  // namespace
 
-void NavGeometrySource::Register(const NavGeometrySource* source) {
-    auto& sources = Sources();
+void NavGeometrySource::Register(Engine& engine, const NavGeometrySource* source) {
+    auto& sources = EngineLocal<RegisteredSources>(engine)._sources;
     if (source && std::find(sources.begin(), sources.end(), source) == sources.end())
         sources.push_back(source);
 }
 
-void NavGeometrySource::Unregister(const NavGeometrySource* source) {
-    auto& sources = Sources();
+void NavGeometrySource::Unregister(Engine& engine, const NavGeometrySource* source) {
+    auto& sources = EngineLocal<RegisteredSources>(engine)._sources;
     sources.erase(std::remove(sources.begin(), sources.end(), source), sources.end());
 }
 
 void NavGeometrySource::CollectRegistered(World& world, NavGeometry& out) {
-    for (const NavGeometrySource* source : Sources())
+    for (const NavGeometrySource* source :
+         EngineLocal<RegisteredSources>(world.GetEngine())._sources)
         source->CollectNavGeometry(world, out);
 }
 

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "platform/core/ComponentType.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/RunReport.h"
 #include "platform/core/World.h"
+#include "platform/navigation/ColliderNavSource.h"
 #include "platform/navigation/NavGeometry.h"
 #include "platform/navigation/NavGeometrySource.h"
 #include "platform/navigation/NavMesh.h"
@@ -15,16 +16,16 @@
 namespace hh {
 
 namespace {
-NavMeshSurface* gActive = nullptr;
-}
+// The surface an engine's path queries ask: the one enabled last.
+struct ActiveSurface {
+    NavMeshSurface* _surface = nullptr;
+};
+}  // namespace
 
 NavMeshSurface::NavMeshSurface() = default;
 
-NavMeshSurface::~NavMeshSurface() {
-    if (gActive == this)
-        gActive = nullptr;
-    RunReport::RemoveProviders(this);
-}
+// The world disables every surface it frees, which is where it stops being active.
+NavMeshSurface::~NavMeshSurface() = default;
 
 void NavMeshSurface::DeclareFields(FieldTable<NavMeshSurface>& table) {
     table.Field("_agentRadius", &NavMeshSurface::_agentRadius)
@@ -38,13 +39,13 @@ void NavMeshSurface::DeclareFields(FieldTable<NavMeshSurface>& table) {
         .Field("_snapHeight", &NavMeshSurface::_snapHeight);
 }
 
-NavMeshSurface* NavMeshSurface::Active() {
-    return gActive;
+NavMeshSurface* NavMeshSurface::Active(Engine& engine) {
+    return EngineLocal<ActiveSurface>(engine)._surface;
 }
 
 void NavMeshSurface::OnEnable() {
-    gActive = this;
-    RunReport::AddProvider(this, "navigation", [this] {
+    EngineLocal<ActiveSurface>(GetEngine())._surface = this;
+    GetEngine().Report().AddProvider(this, "navigation", [this] {
         return nlohmann::json{{"baked", IsBaked()},
                               {"polygons", _mesh ? _mesh->PolygonCount() : 0},
                               {"bakeMilliseconds", _mesh ? _mesh->BakeMilliseconds() : 0.0}};
@@ -56,9 +57,10 @@ void NavMeshSurface::Start() {
 }
 
 void NavMeshSurface::OnDisable() {
-    if (gActive == this)
-        gActive = nullptr;
-    RunReport::RemoveProviders(this);
+    NavMeshSurface*& active = EngineLocal<ActiveSurface>(GetEngine())._surface;
+    if (active == this)
+        active = nullptr;
+    GetEngine().Report().RemoveProviders(this);
 }
 
 NavBuildSettings NavMeshSurface::Settings() const {
@@ -84,6 +86,9 @@ bool NavMeshSurface::Bake() {
     world.FindComponents(sources);
     for (const NavGeometrySource* source : sources)
         source->CollectNavGeometry(world, geometry);
+    // Every scene's bake also takes in its level colliders.
+    const ColliderNavSource colliders;
+    colliders.CollectNavGeometry(world, geometry);
     NavGeometrySource::CollectRegistered(world, geometry);
 
     _mesh = NavMesh::Bake(geometry, Settings(), _bakeError);
@@ -114,8 +119,9 @@ bool NavMeshSurface::SamplePosition(const Vec3& point, Vec3& onMesh) {
     return Bake() && _query->SamplePosition(point, onMesh);
 }
 
-bool CalculateNavPath(const Vec3& start, const Vec3& end, NavPath& path, uint16_t areaMask) {
-    NavMeshSurface* surface = NavMeshSurface::Active();
+bool CalculateNavPath(Engine& engine, const Vec3& start, const Vec3& end, NavPath& path,
+                      uint16_t areaMask) {
+    NavMeshSurface* surface = NavMeshSurface::Active(engine);
     if (!surface) {
         path.Clear();
         return false;

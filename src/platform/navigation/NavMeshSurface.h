@@ -13,17 +13,17 @@ namespace hh {
 class NavMesh;
 
 // The scene's navigation mesh. It bakes once, before the scene's first frame, from every
-// geometry source in the scene (NavMeshBox and other NavGeometrySource components) and every
-// registered source; the bake time goes to the log. The enabled surface is the one that
-// CalculateNavPath asks.
+// geometry source in the scene (NavMeshBox and other NavGeometrySource components), the
+// level's static colliders and every source registered with its engine; the bake time goes to
+// the log. The surface enabled last in an engine is the one that CalculateNavPath asks there.
 class NavMeshSurface : public Component {
 public:
     NavMeshSurface();
     ~NavMeshSurface() override;
 
     static void DeclareFields(FieldTable<NavMeshSurface>& table);
-    // The enabled surface of the running scene, or null.
-    static NavMeshSurface* Active();
+    // The enabled surface of the scene `engine` runs, or null.
+    static NavMeshSurface* Active(Engine& engine);
 
     // Gathers the geometry and bakes, the first time it is called; false when there is no mesh.
     // A component that queries before the surface's own start hook gets the mesh baked then.
@@ -63,9 +63,9 @@ private:
     bool _bakeTried = false;
 };
 
-// Asks the active surface for a path from `start` to `end` into `path`; false (and a failed
-// path) when the scene has no baked mesh or no path starts or ends there.
-bool CalculateNavPath(const Vec3& start, const Vec3& end, NavPath& path,
+// Asks the active surface of `engine` for a path from `start` to `end` into `path`; false (and
+// a failed path) when its scene has no baked mesh or no path starts or ends there.
+bool CalculateNavPath(Engine& engine, const Vec3& start, const Vec3& end, NavPath& path,
                       uint16_t areaMask = kNavAllAreas);
 
 }  // namespace hh

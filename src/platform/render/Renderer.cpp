@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
-#include "platform/core/RunReport.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Font.h"
 #include "platform/render/RendererData.h"
@@ -38,7 +37,6 @@ Renderer::Renderer(Engine& engine, Window* window)
 }
 
 Renderer::~Renderer() {
-    RunReport::RemoveProviders(this);
     if (_data->_window)
         _data->_window->SetFrameFinisher(nullptr);
 }

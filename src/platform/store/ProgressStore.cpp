@@ -6,7 +6,6 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/core/RunReport.h"
 #include "platform/store/ProgressStoreDatabase.h"
 
 namespace hh {
@@ -38,7 +37,6 @@ ProgressStore& ProgressStore::OfEngine(const Engine& engine, std::unique_ptr<Pro
     return *spare;
 }
 ProgressStore::~ProgressStore() {
-    RunReport::RemoveProviders(this);
     Close();
 }
 

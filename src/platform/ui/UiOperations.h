@@ -23,6 +23,9 @@ struct UiArgument {
 // The public operations of game components that canvas buttons may be bound to by name in a
 // scene file. Game folders register theirs next to their components:
 //   UiOperations::Register<GameManagerScript>("NextRound", &GameManagerScript::NextRound);
+// What a type offers its buttons belongs to the type, like its field table: it is registered
+// once and is the same in every engine. A binding resolves to a component of the scene being
+// read, so a button only ever calls into its own engine.
 class UiOperations {
 public:
     struct Operation {

@@ -6,7 +6,6 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
-#include "platform/core/RunReport.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -54,7 +53,7 @@ UiSystemData::UiSystemData(Engine& engine) : _engine(engine) {
 UiSystem::UiSystem(Engine& engine)
     : EngineSystem(engine, kKind), _data(std::make_unique<UiSystemData>(engine)) {
     // What the canvas showed in the last frame, for checking a headless run.
-    RunReport::AddProvider(this, "canvas", [this] {
+    AddReportSection("canvas", [this] {
         // Laid out afresh: the last frame's destroys may have freed what its layout listed.
         UiSystemData& d = *_data;
         d.Layout();
@@ -66,9 +65,7 @@ UiSystem::UiSystem(Engine& engine)
     });
 }
 
-UiSystem::~UiSystem() {
-    RunReport::RemoveProviders(this);
-}
+UiSystem::~UiSystem() {}
 
 void UiSystem::SetRenderer(Renderer2D* renderer) {
     if (renderer == _data->_renderer)

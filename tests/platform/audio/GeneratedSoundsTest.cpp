@@ -13,10 +13,12 @@
 #include <vector>
 
 #include "platform/audio/Audio.h"
+#include "support/FileBytes.h"
 #include "support/TempDir.h"
 
 using namespace hh;
 namespace fs = std::filesystem;
+using test::ReadBytes;
 
 namespace {
 
@@ -78,11 +80,6 @@ constexpr Expected kClips[] = {
 
 std::string SoundPath(const std::string& dir, const char* name) {
     return dir + "/" + name + ".wav";
-}
-
-std::vector<char> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 float Level(const std::vector<int16_t>& s, size_t from, size_t count) {

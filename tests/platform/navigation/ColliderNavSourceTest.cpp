@@ -32,7 +32,7 @@ TEST(ColliderNavSource, StaticCollidersAreGroundAndWallsOfTheBake) {
     engine.Frame(1.0 / 60);
 
     NavPath path;
-    ASSERT_TRUE(CalculateNavPath({0, 0, -5}, {0, 0, 5}, path));
+    ASSERT_TRUE(CalculateNavPath(engine, {0, 0, -5}, {0, 0, 5}, path));
     ASSERT_EQ(path.Status(), NavPathStatus::Complete);
     // The wall spans x in -10..10: the path must go round one of its ends.
     float widest = 0;

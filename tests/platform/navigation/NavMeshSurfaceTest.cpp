@@ -62,13 +62,13 @@ struct FloorSource : NavGeometrySource {
 TEST_F(NavMeshSurfaceTest, BakesTheSceneBoxesBeforeTheFirstFrame) {
     ASSERT_TRUE(Load("Walled Yard"));
     _engine.Frame(1.0 / 60);
-    NavMeshSurface* surface = NavMeshSurface::Active();
+    NavMeshSurface* surface = NavMeshSurface::Active(_engine);
     ASSERT_NE(surface, nullptr);
     ASSERT_TRUE(surface->IsBaked()) << surface->BakeError();
     EXPECT_EQ(surface->Mesh()->Settings()._agentRadius, 0.6f);
 
     // The turned wall blocks the straight line; the inactive and disabled boxes block nothing.
-    ASSERT_TRUE(CalculateNavPath(Vec3(-8, 0, 1), Vec3(8, 0, -1), _path));
+    ASSERT_TRUE(CalculateNavPath(_engine, Vec3(-8, 0, 1), Vec3(8, 0, -1), _path));
     EXPECT_EQ(_path.Status(), NavPathStatus::Complete);
     ASSERT_GE(_path.CornerCount(), 3);
     for (int i = 1; i + 1 < _path.CornerCount(); ++i) {
@@ -77,14 +77,14 @@ TEST_F(NavMeshSurfaceTest, BakesTheSceneBoxesBeforeTheFirstFrame) {
     }
 
     nlohmann::json report;
-    RunReport::Fill(report);
+    _engine.Report().Fill(report);
     EXPECT_EQ(report["navigation"]["baked"], true);
     EXPECT_GT(report["navigation"]["polygons"].get<int>(), 0);
 }
 
 TEST_F(NavMeshSurfaceTest, QueryBeforeTheSurfaceStartsBakesAtOnce) {
     ASSERT_TRUE(Load("Walled Yard"));
-    EXPECT_TRUE(CalculateNavPath(Vec3(-8, 0, 1), Vec3(8, 0, -1), _path));
+    EXPECT_TRUE(CalculateNavPath(_engine, Vec3(-8, 0, 1), Vec3(8, 0, -1), _path));
     EXPECT_GE(_path.CornerCount(), 3);
 }
 
@@ -92,7 +92,7 @@ TEST_F(NavMeshSurfaceTest, SceneWithoutGroundLogsOnceAndFailsEveryQuery) {
     ASSERT_TRUE(Load("Empty Field"));
     _engine.Frame(1.0 / 60);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_FALSE(CalculateNavPath(Vec3(0), Vec3(1, 0, 0), _path));
+        EXPECT_FALSE(CalculateNavPath(_engine, Vec3(0), Vec3(1, 0, 0), _path));
         EXPECT_EQ(_path.Status(), NavPathStatus::Failed);
     }
     ASSERT_EQ(Log::Errors().size(), 1u);
@@ -102,19 +102,19 @@ TEST_F(NavMeshSurfaceTest, SceneWithoutGroundLogsOnceAndFailsEveryQuery) {
 TEST_F(NavMeshSurfaceTest, NextSceneWithoutSurfaceHasNoPaths) {
     ASSERT_TRUE(Load("Walled Yard"));
     _engine.Frame(1.0 / 60);
-    ASSERT_TRUE(CalculateNavPath(Vec3(-8, 0, 1), Vec3(8, 0, -1), _path));
+    ASSERT_TRUE(CalculateNavPath(_engine, Vec3(-8, 0, 1), Vec3(8, 0, -1), _path));
     ASSERT_TRUE(Load("Nothing"));
-    EXPECT_EQ(NavMeshSurface::Active(), nullptr);
-    EXPECT_FALSE(CalculateNavPath(Vec3(-8, 0, 1), Vec3(8, 0, -1), _path));
+    EXPECT_EQ(NavMeshSurface::Active(_engine), nullptr);
+    EXPECT_FALSE(CalculateNavPath(_engine, Vec3(-8, 0, 1), Vec3(8, 0, -1), _path));
     EXPECT_EQ(_path.CornerCount(), 0);
 }
 
 TEST_F(NavMeshSurfaceTest, RegisteredSourcesJoinTheBake) {
     FloorSource floor;
-    NavGeometrySource::Register(&floor);
+    NavGeometrySource::Register(_engine, &floor);
     ASSERT_TRUE(Load("Empty Field"));
     _engine.Frame(1.0 / 60);
-    NavGeometrySource::Unregister(&floor);
-    EXPECT_TRUE(CalculateNavPath(Vec3(-5, 0, 0), Vec3(5, 0, 0), _path));
+    NavGeometrySource::Unregister(_engine, &floor);
+    EXPECT_TRUE(CalculateNavPath(_engine, Vec3(-5, 0, 0), Vec3(5, 0, 0), _path));
     EXPECT_TRUE(Log::Errors().empty());
 }

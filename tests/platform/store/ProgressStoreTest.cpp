@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -16,11 +14,15 @@
 
 #include "platform/core/Log.h"
 #include "platform/store/Store.h"
+#include "support/FileBytes.h"
+#include "support/KilledChild.h"
 #include "support/StoreLock.h"
 #include "support/TempDir.h"
 
 using namespace hh;
 namespace fs = std::filesystem;
+using test::ReadBytes;
+using test::WriteBytes;
 
 namespace {
 
@@ -53,16 +55,6 @@ protected:
     test::TempDir _tmp{"hh-store"};
     const fs::path _dir = _tmp.Path();
 };
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
 
 // Builds a real database with enough rows to span several pages, then closes it cleanly.
 void MakeDatabase(const std::string& dir, int rows) {
@@ -133,33 +125,21 @@ TEST_F(ProgressStoreTest, ValuesSaturateAtThe32BitLimits) {
 }
 
 TEST_F(ProgressStoreTest, WritesSurviveAProcessKilledRightAfterThem) {
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // Writes as fast as it can and reports each write once it has returned.
-        ::close(pipeFds[0]);
+    // Writes as fast as it can and reports each write once it has returned.
+    test::KilledChild writer([this](const test::KilledChild::Report& report) {
         ProgressStore store;
         if (!store.Open(Dir()))
-            ::_exit(3);
+            return 3;
         for (int32_t i = 1;; ++i) {
             store.Write("Money", i);
             store.Write("Key_" + std::to_string(i), i);
-            if (::write(pipeFds[1], &i, sizeof i) != sizeof i)
-                ::_exit(4);
+            report(i);
         }
-    }
-    ::close(pipeFds[1]);
-    int32_t acknowledged = 0;
-    for (int n = 0; n < 20; ++n)
-        ASSERT_EQ(::read(pipeFds[0], &acknowledged, sizeof acknowledged),
-                  ssize_t(sizeof acknowledged));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ::close(pipeFds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "child ended on its own, status " << status;
+    });
+    ASSERT_TRUE(writer.Started());
+    const int32_t acknowledged = writer.AwaitReports(20);
+    ASSERT_GT(acknowledged, 0) << "the writer ended before its twentieth write";
+    ASSERT_TRUE(writer.Kill()) << "the writer ended on its own";
 
     ProgressStore store;
     ASSERT_TRUE(store.Open(Dir()));
@@ -328,31 +308,19 @@ TEST_F(ProgressStoreTest, BatchLandsWholeOrNotAtAll) {
     reopened.Close();
 
     // A process killed inside a batch, after some of its writes, leaves none of them.
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::close(pipeFds[0]);
+    test::KilledChild writer([this](const test::KilledChild::Report& report) {
         ProgressStore store;
         if (!store.Open(Dir()))
-            ::_exit(3);
+            return 3;
         ProgressStore::Batch batch(store);
         store.Write("IsFirstTime", 1);
         store.Write("Car_1_Speed", 4);
-        const char done = 1;
-        if (::write(pipeFds[1], &done, 1) != 1)
-            ::_exit(4);
+        report(1);
         for (;;)
             ::pause();
-    }
-    ::close(pipeFds[1]);
-    char done = 0;
-    ASSERT_EQ(::read(pipeFds[0], &done, 1), 1);
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ::close(pipeFds[0]);
+    });
+    ASSERT_EQ(writer.AwaitReports(1), 1) << "the writer ended inside its batch";
+    ASSERT_TRUE(writer.Kill());
 
     ProgressStore after;
     ASSERT_TRUE(after.Open(Dir()));

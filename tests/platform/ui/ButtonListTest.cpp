@@ -30,7 +30,7 @@ TEST(UiButtonListTest, ButtonsOnScreenAreListedOnTheReferenceCanvasWithWhetherTh
     rig.Frame();
 
     nlohmann::json report;
-    RunReport::Fill(report);
+    rig._engine.Report().Fill(report);
     const nlohmann::json& buttons = report["canvas"]["buttons"];
     ASSERT_EQ(buttons.size(), 3u) << buttons.dump();
     struct Expected {

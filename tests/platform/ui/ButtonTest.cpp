@@ -54,7 +54,7 @@ TEST_F(UiButtonTest, BoundOperationsRunOnATapOverTheButton) {
     _rig.PressKey(SDL_SCANCODE_E);
     EXPECT_EQ(Game()._total, 15);
     nlohmann::json report;
-    RunReport::Fill(report);
+    _rig._engine.Report().Fill(report);
     EXPECT_EQ(report["canvas"]["presses"], 4);
     EXPECT_EQ(report["canvas"]["texts"], 1);
 

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,9 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "menu/ProgressKeys.h"
 #include "platform/core/Log.h"
 #include "platform/store/Store.h"
+#include "progress/ProgressKeys.h"
+#include "support/KilledChild.h"
 #include "support/StoreLock.h"
 #include "support/TempDir.h"
 
@@ -246,34 +244,22 @@ TEST(ProgressPurchaseTest, APurchaseChecksOwnershipAndMoneyAgainAndWritesBothOrN
 TEST_F(ProgressKeysTest, APurchaseCutShortByAKillNeverGivesAVehicleAwayOrLosesMoney) {
     constexpr int32_t kStart = 1000000, kPrice = 7;
     fs::create_directories(_dir);
-    int pipeFds[2];
-    ASSERT_EQ(::pipe(pipeFds), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // Buys one vehicle after another as fast as it can, reporting each once it returned.
-        ::close(pipeFds[0]);
+    // Buys one vehicle after another as fast as it can, reporting each once it returned.
+    test::KilledChild buyer([this](const test::KilledChild::Report& report) {
         ProgressStore store;
         if (!store.Open(_dir.string()))
-            ::_exit(3);
+            return 3;
         store.Write(ProgressKeys::kMoney, kStart);
         for (int32_t i = 0;; ++i) {
             if (!ProgressKeys::Purchase(store, ProgressKeys::CarPurchased(i), kPrice))
-                ::_exit(5);
-            if (::write(pipeFds[1], &i, sizeof i) != sizeof i)
-                ::_exit(4);
+                return 5;
+            report(i);
         }
-    }
-    ::close(pipeFds[1]);
-    int32_t acknowledged = 0;
-    for (int n = 0; n < 30; ++n)
-        ASSERT_EQ(::read(pipeFds[0], &acknowledged, sizeof acknowledged),
-                  ssize_t(sizeof acknowledged));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ::close(pipeFds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "child ended on its own, status " << status;
+    });
+    ASSERT_TRUE(buyer.Started());
+    const int32_t acknowledged = buyer.AwaitReports(30);
+    ASSERT_GE(acknowledged, 0) << "the buyer ended before its thirtieth purchase";
+    ASSERT_TRUE(buyer.Kill()) << "the buyer ended on its own";
 
     ProgressStore store;
     ASSERT_TRUE(store.Open(_dir.string()));

@@ -1,4 +1,4 @@
-#include "menu/ProgressKeys.h"
+#include "progress/ProgressKeys.h"
 
 #include <charconv>
 
