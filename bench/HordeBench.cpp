@@ -247,8 +247,8 @@ struct RawHorde {
     }
 };
 
-// The floor: the same searches, one per zombie, from where the zombies stand to the player, straight on
-// Detour over the same mesh, and one raw Bullet step of the horde's shapes.
+// The floor: the same searches, one per zombie, from where the zombies stand to the player,
+// straight on Detour over the same mesh, and one raw Bullet step of the horde's shapes.
 void BM_HordeLimit(benchmark::State& state) {
     HordeFarm farm(state.range(0));
     if (!farm.Load()) {

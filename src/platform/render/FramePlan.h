@@ -20,9 +20,9 @@ struct MeshInstance {
 };
 constexpr int kFogBit = 256;
 
-// Instances of one generated mesh with one surface pattern, casters first so the shadow pass draws a prefix (the still
-// casters ahead of the moving ones, so the kept shadow map is a prefix too), each group
-// nearest the camera first so hidden surfaces fail the depth test before shading.
+// Instances of one generated mesh with one surface pattern, casters first so the shadow pass draws
+// a prefix (the still casters ahead of the moving ones, so the kept shadow map is a prefix too),
+// each group nearest the camera first so hidden surfaces fail the depth test before shading.
 struct MeshBatch {
     uint16_t _key;  // MeshKind * kShapeVariants + variant
     uint32_t _first;

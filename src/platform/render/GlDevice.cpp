@@ -359,7 +359,10 @@ void GlDevice::DrawShadows(const FramePlan& plan) {
 // than branched on.
 int GlDevice::MeshProgramIndex(const FramePlan& plan, int pattern) {
     const int taps = !plan._shadows ? 0 : plan._shadowTaps >= 4 ? 4 : 1;
-    return ((plan._fogShows ? 3 : 0) + (taps == 0 ? 0 : taps == 1 ? 1 : 2)) * kPatternKinds +
+    return ((plan._fogShows ? 3 : 0) + (taps == 0   ? 0
+                                        : taps == 1 ? 1
+                                                    : 2)) *
+               kPatternKinds +
            std::clamp(pattern, 0, kPatternKinds - 1);
 }
 

@@ -326,8 +326,7 @@ void GatherMeshes(RendererData& data) {
         const auto key = uint16_t(g / 2 % kMeshKeys);
         const auto pattern = uint8_t(g / 2 / kMeshKeys);
         const bool closed = MeshKind(key / kShapeVariants) != MeshKind::Plane;
-        plan._batches.push_back(
-            {key, total, count, casters, still, closed && g % 2 == 0, pattern});
+        plan._batches.push_back({key, total, count, casters, still, closed && g % 2 == 0, pattern});
         // From here on the counts are the next free slot of each group.
         slots[kOthers] = total + casters;
         slots[kMoving] = total + still;
@@ -341,9 +340,9 @@ void GatherMeshes(RendererData& data) {
         MeshRenderer* m = items[i];
         const Mat4& model = data._models[i];
         const uint16_t key = ShapeKey(m->_mesh, m->_size, scale);
-        MeshInstance& inst = plan._instances[counts[GroupOf(key, PatternOf(plan, *m), model) *
-                                                        kSlots +
-                                                    size_t(data._keep[i] - 1)]++];
+        MeshInstance& inst =
+            plan._instances[counts[GroupOf(key, PatternOf(plan, *m), model) * kSlots +
+                                   size_t(data._keep[i] - 1)]++];
         inst._model = model;
         inst._color = ToVec4(m->_material._color);
         const float reach = ReachMask(plan, Vec3(model[3]), BoundingRadius(model, m->_mesh, key));
