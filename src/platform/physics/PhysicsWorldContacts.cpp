@@ -140,8 +140,8 @@ void PhysicsWorld::ReportTriggers() {
     // small sort per trigger instead of one sort of thousands of pairs.
     auto& triggers = _data->_triggers;
     triggers.clear();
-    for (Collider* c : _data->_colliders)
-        if (PhysicsAccess::Data(*c)._objectInWorld && c->IsTrigger())
+    for (Collider* c : _data->_loose)
+        if (c->IsTrigger())
             triggers.push_back(c);
     std::sort(triggers.begin(), triggers.end(), [](const Collider* a, const Collider* b) {
         return a->RegistryId().Key() < b->RegistryId().Key();
