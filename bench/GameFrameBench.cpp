@@ -83,9 +83,9 @@ static void RunMapFrames(benchmark::State& state, const char* map) {
     m.Measure(state, step);
     state.counters["drawCalls"] = double(m.renderer.DrawCalls());
     // 1 when the measured frames were play, not a round's tally or a fallen player's panel.
+    const GameManagerScript* manager = GameManagerScript::Instance(m.engine);
     state.counters["fighting"] =
-        GameManagerScript::Instance &&
-        GameManagerScript::Instance->State() == GameManagerScript::GameState::Fighting;
+        manager && manager->State() == GameManagerScript::GameState::Fighting;
 }
 
 static void BM_OldFarmFrame(benchmark::State& state) {
@@ -103,7 +103,7 @@ BENCHMARK_CAPTURE(BM_MapFrame, NightCity, "Night City");
 // real time (180 frames, inside the 3.5 s offer). Neither allocates.
 static void BM_OldFarmFrozenFrame(benchmark::State& state, bool dead) {
     MapServers m;
-    if (!m.Load("Old Farm") || !GameManagerScript::Instance) {
+    if (!m.Load("Old Farm") || !GameManagerScript::Instance(m.engine)) {
         state.SkipWithError("the map did not load");
         return;
     }
@@ -113,12 +113,12 @@ static void BM_OldFarmFrozenFrame(benchmark::State& state, bool dead) {
         player->GetComponent<PlayerControllerScript>()->TakeDamage(1e6f);
         m.Frames(61);  // the second the body falls
     } else {
-        GameManagerScript::Instance->SwitchPause();
+        GameManagerScript::Instance(m.engine)->SwitchPause();
         m.Frames(1);
     }
     m.Measure(state, [&] { m.engine.Frame(1.0 / 60); });
     state.counters["offering"] =
-        GameManagerScript::Instance->State() == GameManagerScript::GameState::Offering;
+        GameManagerScript::Instance(m.engine)->State() == GameManagerScript::GameState::Offering;
 }
 BENCHMARK_CAPTURE(BM_OldFarmFrozenFrame, Paused, false)->Iterations(180);
 BENCHMARK_CAPTURE(BM_OldFarmFrozenFrame, DeathOffer, true)->Iterations(180);

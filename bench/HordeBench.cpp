@@ -70,7 +70,7 @@ struct HordeFarm {
         Frames(12);                  // the manager fills its pool
         // The horde alone: a bonus drop copies its template, a rare event and not the work of
         // a steady frame, so the manager's timed drops are stopped here.
-        if (GameManagerScript* manager = GameManagerScript::Instance)
+        if (GameManagerScript* manager = GameManagerScript::Instance(engine))
             manager->StopAllRoutines();
         Random random(99);
         for (size_t i = 0; i < pool->ChildCount() && zombies.size() < horde; ++i) {

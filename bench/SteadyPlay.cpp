@@ -9,7 +9,7 @@ void KeepPlaying(World& world) {
     if (Object* player = world.Find("Player Root/Player"))
         if (auto* controller = player->GetComponent<PlayerControllerScript>())
             controller->_isImmortal = true;
-    if (GameManagerScript* manager = GameManagerScript::Instance)
+    if (GameManagerScript* manager = GameManagerScript::Instance(world.GetEngine()))
         manager->_activeBonusesTemplates.clear();
 }
 

@@ -1,3 +1,15 @@
+include(GNUInstallDirs)
+# The game's name on the desktop: its desktop entry and metainfo are named after it.
+set(HH_APP_ID org.hordehunt.HordeHunt)
+# Where an install puts the packaged assets: the games layout (share/games/hordehunt).
+set(HH_INSTALL_ASSETSDIR ${CMAKE_INSTALL_DATADIR}/games/hordehunt CACHE STRING
+    "Folder (under the install prefix) the game's assets are installed to")
+if(IS_ABSOLUTE "${HH_INSTALL_ASSETSDIR}")
+  set(HH_INSTALL_FULL_ASSETSDIR ${HH_INSTALL_ASSETSDIR})
+else()
+  set(HH_INSTALL_FULL_ASSETSDIR ${CMAKE_INSTALL_PREFIX}/${HH_INSTALL_ASSETSDIR})
+endif()
+
 # Shared compile settings for every target of the game.
 add_library(hh_options INTERFACE)
 target_compile_options(hh_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter)

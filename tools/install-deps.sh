@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs when any is missing.
-# Usage: tools/install-deps.sh [--test]   (--test adds what the checks need: Xvfb, clang-format)
+# Usage: tools/install-deps.sh [--test|--package]
+#   --test adds what the checks need (Xvfb, clang-format, the desktop file and metainfo
+#   validators), --package what building the Debian package needs (dpkg-shlibdeps).
 set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev libglm-dev
+  libsdl2-dev libepoxy-dev libglm-dev
   libbullet-dev librecast-dev libsqlite3-dev nlohmann-json3-dev libstb-dev fonts-dejavu-core
-  libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl1 libgles2
 )
-if [[ "${1:-}" == "--test" ]]; then
-  packages+=(xvfb xauth clang-format)
-fi
+case "${1:-}" in
+  --test) packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth clang-format
+                     desktop-file-utils appstream) ;;
+  --package) packages+=(dpkg-dev) ;;
+  *) packages+=(libgtest-dev libgmock-dev libbenchmark-dev) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

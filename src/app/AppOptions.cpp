@@ -1,6 +1,7 @@
 #include "app/AppOptions.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 
@@ -24,8 +25,10 @@ const char* UsageText() {
            "  --headless          no window and no sound device; fixed 60 Hz frames\n"
            "  --frames N          stop after N frames\n"
            "  --seconds S         stop after S seconds of game time\n"
-           "  --assets DIR        packaged assets folder (default: beside the binary)\n"
+           "  --assets DIR        packaged assets folder (default: the installed one, else\n"
+           "                      assets/ beside the binary)\n"
            "  --data-dir DIR      writable data folder (default: $XDG_DATA_HOME/hordehunt)\n"
+           "  --config-dir DIR    settings folder (default: $XDG_CONFIG_HOME/hordehunt)\n"
            "  --seed N            seed of the random generator\n"
            "  --screenshot F.png  write the last frame of a window run\n"
            "  --window WxH        window size (default 1280x720)\n"
@@ -34,11 +37,13 @@ const char* UsageText() {
            "  --until-scene NAME  stop after the first frame of the next load of NAME\n"
            "  --record FILE       write live input as an input script\n"
            "  --replay FILE       play an input script\n"
-           "  --report FILE       write a JSON summary at exit\n"
+           "  --report FILE       write a JSON summary at exit ('-': standard output)\n"
            "  --quality Q         low, medium or high graphics, kept for later runs\n"
            "  --ads MODE          rewarded adverts: ready (the house advert, default), none,\n"
            "                      failed, skipped or finished (answered at once)\n"
-           "  --verbose           log info lines too\n";
+           "  --verbose           log info lines too\n"
+           "  --version           print the version and exit\n"
+           "A flag's value may also be joined to it: --frames=60.\n";
 }
 
 namespace {
@@ -53,6 +58,8 @@ bool* SwitchFor(AppOptions& o, std::string_view flag) {
         return &o._autoplay;
     if (flag == "--verbose")
         return &o._verbose;
+    if (flag == "--version")
+        return &o._version;
     return nullptr;
 }
 
@@ -62,6 +69,8 @@ std::string* PathFor(AppOptions& o, std::string_view flag) {
         return &o._assetsDir;
     if (flag == "--data-dir")
         return &o._dataDir;
+    if (flag == "--config-dir")
+        return &o._configDir;
     if (flag == "--screenshot")
         return &o._screenshot;
     if (flag == "--record")
@@ -161,6 +170,20 @@ constexpr ValueFlag kValueFlags[] = {
      }},
 };
 
+}  // namespace
+
+bool IsSwitchFlag(std::string_view flag) {
+    AppOptions scratch;
+    return SwitchFor(scratch, flag) != nullptr;
+}
+
+int ArgumentError(const std::string& what) {
+    std::fprintf(stderr, "error: %s\n", Log::Quote(what, Log::kLineLimit).c_str());
+    return 2;
+}
+
+namespace {
+
 ParseValue ValueParserFor(std::string_view flag) {
     for (const ValueFlag& f : kValueFlags)
         if (f._flag == flag)
@@ -172,8 +195,13 @@ ParseValue ValueParserFor(std::string_view flag) {
 
 bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
-        const std::string flag = argv[i];
+        const std::string word = argv[i];
+        // "--flag=value" is "--flag value"; a value may hold '=' itself.
+        const size_t equals = word.rfind("--", 0) == 0 ? word.find('=') : std::string::npos;
+        const std::string flag = word.substr(0, equals);
         if (bool* on = SwitchFor(o, flag)) {
+            if (equals != std::string::npos)
+                return error = flag + " takes no value", false;
             *on = true;
             continue;
         }
@@ -181,9 +209,9 @@ bool ParseCommandLine(int argc, const char* const* argv, AppOptions& o, std::str
         const ParseValue parse = path ? nullptr : ValueParserFor(flag);
         if (!path && !parse)
             return error = "unknown argument '" + Log::Quote(flag) + "'", false;
-        if (i + 1 >= argc)
+        if (equals == std::string::npos && i + 1 >= argc)
             return error = flag + " needs a value", false;
-        const std::string value = argv[++i];
+        const std::string value = equals == std::string::npos ? argv[++i] : word.substr(equals + 1);
         if (parse) {
             if (!parse(value, o, error))
                 return false;

@@ -1,9 +1,9 @@
 #include "enemies/ZombieControllerScript.h"
 
 #include "enemies/ZombieAnimatorParams.h"
-#include "game/GameManagerScript.h"
 #include "platform/core/ComponentType.h"
 #include "player/PlayerControllerScript.h"
+#include "round/RoundEvents.h"
 
 namespace hh {
 
@@ -160,10 +160,8 @@ void ZombieControllerScript::Death() {
     }
     _speed = 0;
     _killedBy = _hitCause;
-    if (GameManagerScript* manager = GameManagerScript::Instance) {
-        ++manager->_killsBy[size_t(_killedBy)];
-        manager->AddKill(_isHittedByCar);
-    }
+    if (RoundEvents* round = RoundEvents::Of(GetEngine()))
+        round->AddKill(_isHittedByCar, _killedBy);
     SetCollidersEnabled(false);
     const bool thrown = glm::length(_missleForce) > 0 || _isExplosion;
     if (thrown && visible)
@@ -214,8 +212,8 @@ void ZombieControllerScript::ReturnToPool() {
     }
     if (Animator* animator = _animationController.Get())
         animator->SetEnabled(true);  // wakes with the next activation, climbing out again
-    if (GameManagerScript* manager = GameManagerScript::Instance)
-        manager->OnZombieReturned();
+    if (RoundEvents* round = RoundEvents::Of(GetEngine()))
+        round->OnZombieReturned();
 }
 
 void ZombieControllerScript::SetCollidersEnabled(bool enabled) {

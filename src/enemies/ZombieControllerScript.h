@@ -7,6 +7,7 @@
 #include "platform/navigation/Navigation.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
+#include "round/Hit.h"
 
 namespace hh {
 
@@ -16,7 +17,7 @@ class PlayerControllerScript;
 // the navigation mesh, strikes when it touches the player, the vehicle or an "Other" object,
 // dies into a ragdoll thrown by the killing hit, sinks and goes back to the pool. Life and
 // death are in ZombieControllerScript.cpp, pursuit, attack and damage in ZombiePursuit.cpp.
-class ZombieControllerScript : public Component, public AnimationEventListener {
+class ZombieControllerScript : public Component, public AnimationEventListener, public Damageable {
 public:
     int _animationZombieType = 0;
     float _health = 50;
@@ -49,10 +50,11 @@ public:
     bool _isAttacking = false;
     bool _isHittedByCar = false;
 
-    // --- What hurt it: each caller of TakeDamage names itself first, so the killing hit's
-    // cause is known when the zombie dies (the report counts kills by it).
-    enum class HitCause : uint8_t { Melee, Bullet, Rocket, Vehicle, Object };
-    static constexpr int kHitCauseCount = 5;
+    // --- What hurt it: each hit names its cause (the zombie's own falls and runs-over write
+    // it first), so the killing hit's cause is known when the zombie dies (the report counts
+    // kills by it).
+    using HitCause = hh::HitCause;
+    static constexpr int kHitCauseCount = hh::kHitCauseCount;
     HitCause _hitCause = HitCause::Object;
     HitCause _killedBy = HitCause::Object;
 
@@ -73,6 +75,8 @@ public:
     void Attack();
     void TakeDamage(float damage, const Vec3& missleForce, bool isExplosion, float explosionForce,
                     const Vec3& explosionPosition);
+    // A hit of the player's weapons: its cause first, then the damage step above.
+    void TakeDamage(const Hit& hit) override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
     void OnAnimationEvent(std::string_view name) override;

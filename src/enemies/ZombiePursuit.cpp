@@ -174,6 +174,15 @@ void ZombieControllerScript::StopAttacking() {
     _speed = _maxSpeed;
 }
 
+void ZombieControllerScript::TakeDamage(const Hit& hit) {
+    _hitCause = hit._cause;
+    TakeDamage(hit._damage, hit._force, hit._isExplosion, hit._explosionForce,
+               hit._explosionPosition);
+    if (hit._tearsBodyApart)
+        if (SkinnedMeshRenderer* body = _bodyRenderer.Get())
+            body->SetVisible(false);
+}
+
 void ZombieControllerScript::TakeDamage(float damage, const Vec3& missleForce, bool isExplosion,
                                         float explosionForce, const Vec3& explosionPosition) {
     if (!IsAlive())

@@ -40,7 +40,7 @@ void BonusControllerScript::OnTriggerEnter(Collider& other) {
     // a rocket fired as a launcher is taken would burst at the player's own feet.
     if (Collider* volume = GetObject().GetComponent<Collider>())
         volume->SetEnabled(false);
-    if (GameManagerScript* manager = GameManagerScript::Instance)
+    if (GameManagerScript* manager = GameManagerScript::Instance(GetEngine()))
         manager->RemoveBonus(int(GetObject().RegistryId()._index));
     GetWorld().Destroy(&GetObject(), kRemoveDelay);
 }

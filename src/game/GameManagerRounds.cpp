@@ -223,6 +223,11 @@ void GameManagerScript::AddKill(bool isKilledByCar) {
         SpawnZombies();
 }
 
+void GameManagerScript::AddKill(bool isKilledByCar, HitCause killedBy) {
+    ++_killsBy[size_t(killedBy)];
+    AddKill(isKilledByCar);
+}
+
 void GameManagerScript::OnZombieReturned() {
     _counts._returned += 1;
     if (_state == GameState::Fighting && _currentLiveZombies == 0 &&

@@ -13,7 +13,9 @@
 
 namespace hh {
 
-GameManagerScript* GameManagerScript::Instance = nullptr;
+GameManagerScript* GameManagerScript::Instance(Engine& engine) {
+    return dynamic_cast<GameManagerScript*>(RoundEvents::Of(engine));
+}
 
 GameManagerScript::GameManagerScript() = default;
 GameManagerScript::~GameManagerScript() = default;
@@ -52,7 +54,7 @@ void GameManagerScript::DeclareFields(FieldTable<GameManagerScript>& table) {
 }
 
 void GameManagerScript::Awake() {
-    Instance = this;
+    Listen(GetEngine());
     World& world = GetWorld();
     _canvasObject = world.Find("Canvas");
     _audioSource = GetObject().GetComponent<SoundSource>();
@@ -74,8 +76,7 @@ void GameManagerScript::Awake() {
 }
 
 void GameManagerScript::OnDestroy() {
-    if (Instance == this)
-        Instance = nullptr;
+    StopListening(GetEngine());
     // Real-time animations belong to the map scene; the next scene starts with the usual.
     GetEngine().Tweens().SetDefaultIgnoreTimeScale(false);
     GetEngine().Report().RemoveProviders(this);

@@ -12,6 +12,7 @@
 #include "platform/core/Core.h"
 #include "platform/render/Render.h"
 #include "platform/ui/Ui.h"
+#include "round/RoundEvents.h"
 
 namespace hh {
 
@@ -20,11 +21,13 @@ class ProgressStore;
 class ZombieControllerScript;
 
 // Runs the game of a map scene: the loadout, the rounds and their zombies, the round-end tally,
-// the bonus drops, pause and death. One per map scene; everything else reaches it through
-// `Instance`. Its operations are spread by concern over GameManager*.cpp.
-class GameManagerScript : public Component {
+// the bonus drops, pause and death. One per map scene: the zombies and the player tell it what
+// happens through RoundEvents, the rest of the game reaches it through `Instance` of the
+// engine that runs the scene. Its operations are spread by concern over GameManager*.cpp.
+class GameManagerScript : public Component, public RoundEvents {
 public:
-    static GameManagerScript* Instance;
+    // The game manager of the scene `engine` runs, from its creation on; null without one.
+    static GameManagerScript* Instance(Engine& engine);
     GameManagerScript();
     ~GameManagerScript() override;
 
@@ -73,9 +76,11 @@ public:
     // The tag of the first collider straight below `spawnPos`; empty when the ray hits nothing.
     const std::string& GetRaycastTag(const Vec3& spawnPos) const;
     void AddKill(bool isKilledByCar);
+    // The same kill, counted by what dealt the killing hit too.
+    void AddKill(bool isKilledByCar, HitCause killedBy) override;
     // A dead zombie is back in the pool: a round whose last living zombie died while every
     // pooled zombie still lay dead sends its next batch now instead of stalling.
-    void OnZombieReturned();
+    void OnZombieReturned() override;
 
     // --- Round-end tally (GameManagerTally.cpp) ---
     void EndOfRound();
@@ -93,7 +98,7 @@ public:
     nlohmann::json LyingBonusesReport() const;
     nlohmann::json BonusDropsReport() const;
     // Kills of this game by what dealt the killing hit, indexed by the zombie's HitCause.
-    std::array<int, 5> _killsBy{};
+    std::array<int, kHitCauseCount> _killsBy{};
     template <class Cause>
     int KillsBy(Cause cause) const {
         return _killsBy[size_t(cause)];
@@ -103,7 +108,7 @@ public:
     void SwitchPause();
     void ExitGame();
     // The player died: starts the death panel, once per death.
-    void EndGame();
+    void EndGame() override;
     Routine DeathProcedure();
     void ShowAds();
     void HandleShowResult(AdResult result);

@@ -1,10 +1,10 @@
 #include "player/MeleeScript.h"
 
-#include "enemies/ZombieControllerScript.h"
 #include "platform/core/ComponentType.h"
 #include "platform/render/Render.h"
 #include "player/CameraShake.h"
 #include "player/PlayerControllerScript.h"
+#include "round/Hit.h"
 
 namespace hh {
 
@@ -51,10 +51,12 @@ void MeleeScript::StrikeZombie(Collider& zombie) {
             effect->Play();
     }
     ShakeCamera(_cameraShakeStrenght);
-    if (ZombieControllerScript* z =
-            zombie.GetObject().GetComponentInParent<ZombieControllerScript>()) {
-        z->_hitCause = ZombieControllerScript::HitCause::Melee;
-        z->TakeDamage(_meleeDamage, Forward() * _meleeForce, false, 0, Vec3(0));
+    if (Damageable* struck = zombie.GetObject().GetComponentInParent<Damageable>()) {
+        Hit hit;
+        hit._cause = HitCause::Melee;
+        hit._damage = _meleeDamage;
+        hit._force = Forward() * _meleeForce;
+        struck->TakeDamage(hit);
     }
 }
 

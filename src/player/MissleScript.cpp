@@ -1,6 +1,5 @@
 #include "player/MissleScript.h"
 
-#include "enemies/ZombieControllerScript.h"
 #include "platform/core/ComponentType.h"
 #include "platform/render/Render.h"
 
@@ -27,8 +26,11 @@ void MissleScript::OnEnable() {
     _blastedCount = 0;  // a new flight
 }
 
-bool MissleScript::FirstBlastOn(const ZombieControllerScript& zombie) {
-    const HandleRegistry::Id id = zombie.RegistryId();
+bool MissleScript::FirstBlastOn(const Damageable& zombie) {
+    const auto* component = dynamic_cast<const Component*>(&zombie);
+    if (!component)
+        return true;
+    const HandleRegistry::Id id = component->RegistryId();
     for (size_t i = 0; i < _blastedCount; ++i)
         if (_blasted[i] == id)
             return false;
@@ -63,11 +65,22 @@ void MissleScript::OnTriggerEnter(Collider& other) {
     const bool rocket = IsRocket();
     const Transform& self = GetTransform();
     if (zombie && rocket) {
-        HurtZombie(other, ZombieControllerScript::HitCause::Rocket, Vec3(0), true, self.Position());
+        Hit blast;
+        blast._cause = HitCause::Rocket;
+        blast._damage = _missleDamage;
+        blast._isExplosion = true;
+        blast._explosionForce = _missleForce;
+        blast._explosionPosition = self.Position();
+        // The zombie the rocket itself strikes is torn apart by the blast it sets off.
+        blast._tearsBodyApart = IsReadyToBlast();
+        HurtZombie(other, blast);
         RocketStep(&other);
     } else if (zombie) {
-        HurtZombie(other, ZombieControllerScript::HitCause::Bullet,
-                   NormalizedOrZero(self.Forward()) * _missleForce, false, Vec3(0));
+        Hit shot;
+        shot._cause = HitCause::Bullet;
+        shot._damage = _missleDamage;
+        shot._force = NormalizedOrZero(self.Forward()) * _missleForce;
+        HurtZombie(other, shot);
         PlaceEffect("BloodHit");
         Finish();
     } else if (rocket) {
@@ -83,32 +96,25 @@ void MissleScript::OnTriggerEnter(Collider& other) {
     }
 }
 
-void MissleScript::HurtZombie(Collider& other, ZombieControllerScript::HitCause cause,
-                              const Vec3& missleForce, bool isExplosion,
-                              const Vec3& explosionPosition) {
-    ZombieControllerScript* zombie =
-        other.GetObject().GetComponentInParent<ZombieControllerScript>();
+void MissleScript::HurtZombie(Collider& other, const Hit& hit) {
+    Damageable* zombie = other.GetObject().GetComponentInParent<Damageable>();
     if (!zombie)
         return;  // tagged but no zombie: nothing to hurt
-    if (isExplosion && !FirstBlastOn(*zombie))
+    if (hit._isExplosion && !FirstBlastOn(*zombie))
         return;
-    zombie->_hitCause = cause;
-    zombie->TakeDamage(_missleDamage, missleForce, isExplosion, isExplosion ? _missleForce : 0,
-                       explosionPosition);
+    zombie->TakeDamage(hit);
+}
+
+bool MissleScript::IsReadyToBlast() const {
+    return Radius() == kRocketRadius && !_isAllowToDisable;
 }
 
 void MissleScript::RocketStep(Collider* zombie) {
-    if (Radius() == kRocketRadius && !_isAllowToDisable) {
+    if (IsReadyToBlast()) {
         // Ready: the blast. The rocket keeps flying, its sphere catching all that is near.
         PlaceEffect("Explosion");
-        if (zombie) {
+        if (zombie)
             PlaceEffect("BloodExplosion");
-            // The blast tears the body apart: only the blood is left to see.
-            if (ZombieControllerScript* z =
-                    zombie->GetObject().GetComponentInParent<ZombieControllerScript>())
-                if (SkinnedMeshRenderer* body = z->_bodyRenderer.Get())
-                    body->SetVisible(false);
-        }
         if (ParticleEffect* trail = GetObject().GetComponent<ParticleEffect>())
             trail->Stop();
         StartRoutine(WaitForExplosion());

@@ -3,9 +3,9 @@
 #include <array>
 #include <string>
 
-#include "enemies/ZombieControllerScript.h"
 #include "platform/core/Core.h"
 #include "platform/physics/Physics.h"
+#include "round/Hit.h"
 
 namespace hh {
 
@@ -42,13 +42,14 @@ protected:
 private:
     // What a rocket does after dealing a contact's damage or push.
     void RocketStep(Collider* zombie);
+    // A rocket still flying to its first contact: what it meets now sets off the blast.
+    bool IsReadyToBlast() const;
     void Finish();
     // Moves the slot's hit effect `name` to this projectile and shows it.
     Object* PlaceEffect(const char* name);
-    // Hurts the zombie of a zombie-tagged collider through its own damage step, naming the
-    // projectile as the cause; a collider without a zombie is not hurt.
-    void HurtZombie(Collider& other, ZombieControllerScript::HitCause cause,
-                    const Vec3& missleForce, bool isExplosion, const Vec3& explosionPosition);
+    // Hurts what takes hits on a zombie-tagged collider (the zombie) through its own damage
+    // step, naming the projectile as the cause; a collider without one is not hurt.
+    void HurtZombie(Collider& other, const Hit& hit);
     void SetRadius(float radius);
     Handle<SphereCollider> _sphere;
     // The zombies this rocket has hurt since its launch: a blast catches each of a zombie's
@@ -56,7 +57,7 @@ private:
     static constexpr size_t kMaxBlasted = 24;
     std::array<HandleRegistry::Id, kMaxBlasted> _blasted{};
     size_t _blastedCount = 0;
-    bool FirstBlastOn(const ZombieControllerScript& zombie);
+    bool FirstBlastOn(const Damageable& zombie);
 };
 
 }  // namespace hh

@@ -1,10 +1,10 @@
 // The player's health: zombie blows and healing from a health bonus.
 #include <algorithm>
 
-#include "game/GameManagerScript.h"
 #include "platform/render/Render.h"
 #include "player/PlayerControllerScript.h"
 #include "presentation/CanvasControllerScript.h"
+#include "round/RoundEvents.h"
 
 namespace hh {
 
@@ -57,8 +57,8 @@ void PlayerControllerScript::Death() {
     if (RagdollController* ragdoll = Ragdoll())
         ragdoll->SetState(RagdollState::Dead);
     SetOwnCollidersEnabled(false);
-    if (GameManagerScript* manager = GameManagerScript::Instance)
-        manager->EndGame();
+    if (RoundEvents* round = RoundEvents::Of(GetEngine()))
+        round->EndGame();
 }
 
 void PlayerControllerScript::Revive() {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -71,6 +73,10 @@ TEST(AppArguments, UnusableArgumentsExitTwoWithOneLineNamingThem) {
         {{"--window", "x720"}, "--window needs WIDTHxHEIGHT"},
         {{"--window", "1280x720x2"}, "--window needs WIDTHxHEIGHT"},
         {{"--window", "-1280x720"}, "--window needs WIDTHxHEIGHT"},
+        {{"--frames=-1"}, "--frames needs a whole number"},
+        {{"--report="}, "--report needs a path"},
+        {{"--headless=yes"}, "--headless takes no value"},
+        {{"--bogus=1"}, "unknown argument '--bogus'"},
     };
     for (const auto& c : cases) {
         Folder dir;
@@ -96,6 +102,52 @@ TEST(AppArguments, WindowSizesAtTheBoundsAreTaken) {
         EXPECT_EQ(options._windowWidth, c._width) << c._text;
         EXPECT_EQ(options._windowHeight, c._height) << c._text;
     }
+}
+
+TEST(AppArguments, AValueJoinedByEqualsIsTheSameAsOneThatFollows) {
+    const struct {
+        std::vector<const char*> _joined, _spaced;
+    } cases[] = {
+        {{"--frames=60"}, {"--frames", "60"}},
+        {{"--scene=Old Farm"}, {"--scene", "Old Farm"}},
+        {{"--window=320x240", "--seed=7"}, {"--window", "320x240", "--seed", "7"}},
+        // Only the first '=' joins; the rest is the value's own.
+        {{"--report=a=b.json"}, {"--report", "a=b.json"}},
+    };
+    for (const auto& c : cases) {
+        hh::AppOptions joined, spaced;
+        std::string error;
+        std::vector<const char*> a{"hordehunt"}, b{"hordehunt"};
+        a.insert(a.end(), c._joined.begin(), c._joined.end());
+        b.insert(b.end(), c._spaced.begin(), c._spaced.end());
+        ASSERT_TRUE(hh::ParseCommandLine(int(a.size()), a.data(), joined, error)) << error;
+        ASSERT_TRUE(hh::ParseCommandLine(int(b.size()), b.data(), spaced, error)) << error;
+        EXPECT_EQ(joined._frames, spaced._frames) << c._joined[0];
+        EXPECT_EQ(joined._scene, spaced._scene) << c._joined[0];
+        EXPECT_EQ(joined._windowWidth, spaced._windowWidth) << c._joined[0];
+        EXPECT_EQ(joined._seed, spaced._seed) << c._joined[0];
+        EXPECT_EQ(joined._report, spaced._report) << c._joined[0];
+    }
+}
+
+// `--report -` pipes the report alone to standard output, the progress going to standard
+// error; the report and --version tell the same version.
+TEST(AppArguments, TheReportToStandardOutputIsTheReportAloneWithTheVersion) {
+    Folder dir;
+    const RunResult run = RunGame(dir, {"--report", "-"});
+    ASSERT_EQ(run._status, 0) << run._stderr;
+    const nlohmann::json report = nlohmann::json::parse(run._stdout, nullptr, false);
+    ASSERT_FALSE(report.is_discarded()) << run._stdout;
+    EXPECT_EQ(report.at("frames"), 2);
+    EXPECT_GE(report.at("reportVersion").get<int>(), 1);
+    EXPECT_NE(run._stderr.find("ran 2 frames"), std::string::npos) << run._stderr;
+
+    const RunResult version = hh::test::RunCapturing({"hordehunt", "--version"});
+    EXPECT_EQ(version._status, 0);
+    EXPECT_EQ(version._stdout, "hordehunt " + report.at("version").get<std::string>() + "\n");
+    EXPECT_TRUE(
+        std::regex_match(report.at("version").get<std::string>(), std::regex(R"(\d+\.\d+\.\d+)")))
+        << report.at("version");
 }
 
 TEST(AppArguments, OutputsNamingTheProgressStoreAreRefusedAndTheStoreKept) {

@@ -18,6 +18,7 @@ namespace hh::test {
 
 struct CapturedRun {
     int _status = -1;
+    std::string _stdout;
     std::string _stderr;
 };
 
@@ -31,7 +32,7 @@ inline CapturedRun RunCapturing(const std::vector<std::string>& args) {
     ::testing::internal::CaptureStdout();
     CapturedRun run;
     run._status = RunApp(int(argv.size()), argv.data());
-    ::testing::internal::GetCapturedStdout();
+    run._stdout = ::testing::internal::GetCapturedStdout();
     run._stderr = ::testing::internal::GetCapturedStderr();
     return run;
 }

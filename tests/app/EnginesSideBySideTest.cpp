@@ -53,7 +53,7 @@ struct MapRig {
         engine.Report().Fill(report);
         return report;
     }
-    GameManagerScript* Manager() { return engine.GetWorld().FindComponent<GameManagerScript>(); }
+    GameManagerScript* Manager() { return GameManagerScript::Instance(engine); }
     ~MapRig() { engine.GetWorld().Clear(false); }  // before the servers it talks to
 };
 
@@ -113,8 +113,11 @@ TEST(EnginesSideBySide, TwoMapsPlayInOneProcessAndNothingOfOneReachesTheOther) {
     Object* pause = farm->engine.GetWorld().Find("Canvas/Pause Section/Pause Button");
     ASSERT_NE(pause, nullptr);
     pause->GetComponent<Button>()->Press();
+    // Each round tells its own game manager what happens.
     ASSERT_NE(farm->Manager(), nullptr);
     ASSERT_NE(city->Manager(), nullptr);
+    EXPECT_EQ(&farm->Manager()->GetWorld(), &farm->engine.GetWorld());
+    EXPECT_EQ(&city->Manager()->GetWorld(), &city->engine.GetWorld());
     EXPECT_EQ(farm->Manager()->State(), GameManagerScript::GameState::Paused);
     EXPECT_NE(city->Manager()->State(), GameManagerScript::GameState::Paused);
     EXPECT_EQ(farm->engine.GetTime().TimeScale(), 0);

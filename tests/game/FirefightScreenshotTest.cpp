@@ -80,7 +80,7 @@ TEST(FirefightScreenshot, RifleFireThenARocketsBlastAmongBonusesLyingAbout) {
     ProgressKeys::RunFirstTimeInitialization(scene.Store());
     InputSystem& input = scene.Input();
     ASSERT_TRUE(scene.Load("Old Farm"));
-    GameManagerScript* manager = GameManagerScript::Instance;
+    GameManagerScript* manager = GameManagerScript::Instance(scene.GetEngine());
     ASSERT_NE(manager, nullptr);
     Object* playerObject = scene.GetWorld().Find("Player Root/Player");
     ASSERT_NE(playerObject, nullptr);

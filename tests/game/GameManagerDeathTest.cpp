@@ -54,7 +54,7 @@ struct Death : HordeTest {
         Frames(1);  // every start hook has run
     }
     void Refresh() {
-        manager = GameManagerScript::Instance;
+        manager = GameManagerScript::Instance(engine);
         ASSERT_NE(manager, nullptr);
         World& world = engine.GetWorld();
         player = world.Find("Player Root/Player")->GetComponent<PlayerControllerScript>();

@@ -145,7 +145,7 @@ struct HordeTest : testing::Test {
             store.Write(key, value);
         SceneLoader::Install(engine);
         ASSERT_TRUE(SceneLoader::LoadSceneText(engine, HordeSceneText(options).dump(), "horde"));
-        manager = GameManagerScript::Instance;
+        manager = GameManagerScript::Instance(engine);
         ASSERT_NE(manager, nullptr);
         player =
             engine.GetWorld().Find("Player Root/Player")->GetComponent<PlayerControllerScript>();

@@ -17,7 +17,7 @@ TEST(TallyScreenshot, ThePanelUnfoldsOverTheFrozenFarmAndCountsUp) {
     test::WindowedScene& scene = *open;
     Engine& engine = scene.GetEngine();
     ASSERT_TRUE(scene.Load("Old Farm"));
-    GameManagerScript* manager = GameManagerScript::Instance;
+    GameManagerScript* manager = GameManagerScript::Instance(engine);
     ASSERT_NE(manager, nullptr);
     auto frame = [&](bool capture) { scene.Frame(capture); };
     for (int i = 0; i < 30; ++i)

@@ -2,20 +2,22 @@
 # a file includes headers of its own folder or of a lower layer only, and the game's folders
 # never include Bullet, Detour, SDL, GL or SQLite headers. Fails with one line per offence.
 #
-# Layers, lowest first; folders on one line do not include each other, except the actors of a
-# round (the game manager, the player and the zombies), which talk to one another by design.
+# Layers, lowest first; folders on one line do not include each other. The actors of a round
+# are three layers, the player below the zombies below the game manager; what the lower ones
+# tell the higher goes through the hit and the round's events of src/round.
 set(layers
   "platform/core"
   "platform/assets;platform/store;platform/physics;platform/animation;platform/input"
   "platform/navigation;platform/audio;platform/render"
   "platform/ui"
   "platform/ads"
-  "localization;progress"
+  "localization;progress;round"
   "menu;presentation"
-  "enemies;game;player"
+  "player"
+  "enemies"
+  "game"
   "app")
-set(peers enemies game player)
-set(game_folders localization progress menu presentation enemies game player)
+set(game_folders localization progress round menu presentation enemies game player)
 set(engine_headers "bt[A-Za-z]*\\.h|Bullet|LinearMath/|SDL|GL/|GLES|epoxy/|Detour|Recast|recastnavigation/|sqlite3\\.h")
 
 set(rank 0)
@@ -52,11 +54,7 @@ foreach(file IN LISTS files)
     if(include MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
       folder_of("${CMAKE_MATCH_1}" to)
       if(to AND NOT to STREQUAL from AND DEFINED rank_${to})
-        list(FIND peers "${from}" from_peer)
-        list(FIND peers "${to}" to_peer)
-        if(from_peer GREATER -1 AND to_peer GREATER -1)
-          # Actors of one round.
-        elseif(NOT rank_${to} LESS rank_${from})
+        if(NOT rank_${to} LESS rank_${from})
           message(SEND_ERROR "${file}: includes ${CMAKE_MATCH_1}, a header of '${to}', which is not below '${from}'")
           math(EXPR offences "${offences} + 1")
         endif()

@@ -1,5 +1,6 @@
 #pragma once
 
-// Content: the assets and data folders, scene and prefab files.
+// Content: the assets, data and settings folders, scene and prefab files.
 #include "platform/assets/Paths.h"
 #include "platform/assets/SceneLoader.h"
+#include "platform/assets/UserFolders.h"

@@ -13,6 +13,10 @@ std::string& DataDirStorage() {
     static std::string dir;
     return dir;
 }
+std::string& ConfigDirStorage() {
+    static std::string dir;
+    return dir;
+}
 }  // namespace
 
 void Paths::SetAssetsDir(std::string dir) {
@@ -21,11 +25,17 @@ void Paths::SetAssetsDir(std::string dir) {
 void Paths::SetDataDir(std::string dir) {
     DataDirStorage() = std::move(dir);
 }
+void Paths::SetConfigDir(std::string dir) {
+    ConfigDirStorage() = std::move(dir);
+}
 const std::string& Paths::AssetsDir() {
     return AssetsDirStorage();
 }
 const std::string& Paths::DataDir() {
     return DataDirStorage();
+}
+const std::string& Paths::ConfigDir() {
+    return ConfigDirStorage();
 }
 
 bool Paths::IsSafeName(const std::string& name) {

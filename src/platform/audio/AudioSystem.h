@@ -17,7 +17,7 @@ class SoundSource;
 // The sound server. It owns a fixed pool of voices (one playing clip each) and keeps every
 // voice's time itself, from the engine's real frame time, so a run without a device (headless,
 // or a machine without sound) answers IsPlaying exactly as a run with one. With a device the
-// voices are mixed by SDL_mixer, one mixer channel per voice.
+// voices are mixed by our own mixer in SDL's audio callback, one mixer channel per voice.
 class AudioSystem : public EngineSystem {
 public:
     enum class Mode { Device, Headless };

@@ -1,8 +1,22 @@
 #pragma once
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
+
+#if __has_include(<coroutine>)
+#include <coroutine>
+namespace hh::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+}  // namespace hh::coro
+#else
+// The browser build's C++ library (emscripten 3.1) still has coroutines under experimental.
+#include <experimental/coroutine>
+namespace hh::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+}  // namespace hh::coro
+#endif
 
 namespace hh {
 
@@ -27,10 +41,10 @@ public:
         uint32_t _slot = 0;
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
 
@@ -39,7 +53,7 @@ public:
         static void* operator new(std::size_t size);
         static void operator delete(void* pointer, std::size_t size);
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : _handle(h) {}

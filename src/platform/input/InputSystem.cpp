@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
@@ -22,16 +23,32 @@ using namespace input;
 constexpr float kStickDeadZone = 0.2f;
 constexpr float kTriggerHeld = 0.5f;
 
-// Pad buttons in SDL's numbering, and what they do here: shoulders fire like the triggers,
-// the south face button presses E (the vehicle) and Start presses Escape (pause).
+// Pad buttons in SDL's numbering, and what they do here: shoulders fire like the triggers and
+// the rest press keys (see kPadKeys).
 constexpr int kPadSouth = 0;
+constexpr int kPadEast = 1;
+constexpr int kPadWest = 2;
+constexpr int kPadNorth = 3;
 constexpr int kPadStart = 6;
+constexpr int kPadUp = 11, kPadDown = 12, kPadLeft = 13, kPadRight = 14;
 constexpr int kPadLeftShoulder = 9;
 constexpr int kPadRightShoulder = 10;
 constexpr int kPadTriggerLeft = 4;
 constexpr int kPadTriggerRight = 5;
-constexpr int kKeyE = KeyIndex("E");
-constexpr int kKeyEscape = KeyIndex("Escape");
+// A pad alone plays everything: the south button gets in and out of the vehicle (E) and
+// presses the shown panel's main button (Return); the east button goes back and Start pauses
+// and resumes (both Escape); west is Replay (R) and north To Menu or Run Away (M) on the
+// panels; the D-pad moves through the menus as the arrow keys do.
+struct PadKey {
+    int _button, _key;
+};
+constexpr PadKey kPadKeys[] = {
+    {kPadSouth, KeyIndex("E")},     {kPadSouth, KeyIndex("Return")},
+    {kPadEast, KeyIndex("Escape")}, {kPadStart, KeyIndex("Escape")},
+    {kPadUp, KeyIndex("Up")},       {kPadDown, KeyIndex("Down")},
+    {kPadLeft, KeyIndex("Left")},   {kPadRight, KeyIndex("Right")},
+    {kPadWest, KeyIndex("R")},      {kPadNorth, KeyIndex("M")},
+};
 
 float Clamp1(float v) {
     return v < -1 ? -1 : (v > 1 ? 1 : v);
@@ -228,8 +245,12 @@ void InputSystemData::RefreshPadKeys() {
     uint32_t buttons = 0;
     for (const Pad& pad : _pads)
         buttons |= pad._buttons;
-    SetKey(kKeyE, kPad, (buttons >> kPadSouth) & 1u);
-    SetKey(kKeyEscape, kPad, (buttons >> kPadStart) & 1u);
+    // A key two buttons press is held while either is.
+    std::array<bool, kKeyCount> held{};
+    for (const PadKey& p : kPadKeys)
+        held[size_t(p._key)] = held[size_t(p._key)] || ((buttons >> p._button) & 1u);
+    for (const PadKey& p : kPadKeys)
+        SetKey(p._key, kPad, held[size_t(p._key)]);
 }
 
 // The window lost focus: nothing it held may stay held while the player is elsewhere.

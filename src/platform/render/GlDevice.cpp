@@ -1,7 +1,5 @@
 #include "platform/render/GlDevice.h"
 
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
@@ -11,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Font.h"
 #include "platform/render/FramePlan.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/GlShaders.h"
 #include "platform/render/PrimitiveMesh.h"
 

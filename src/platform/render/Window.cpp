@@ -1,7 +1,9 @@
 #include "platform/render/Window.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#if !defined(__EMSCRIPTEN__)
+#include <stb_image.h>
+#endif
 #include <stb_image_write.h>
 
 #include <cstring>
@@ -10,6 +12,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/OutputFile.h"
+#include "platform/render/GlApi.h"
 #include "platform/render/SdlInput.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -42,8 +45,20 @@ void KeepGraphicsDriverLoaded() {
 }  // namespace
 
 std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string& error) {
+    // The name the desktop shows for the game (its screen-saver inhibition, its sound stream).
+    SDL_SetHint(SDL_HINT_APP_NAME, options._title.c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot open a display: ") + SDL_GetError();
+        return nullptr;
+    }
+    // When the display does not answer SDL falls back to drawing off screen, a window nobody
+    // sees; that is only wanted when asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if ((driver == "offscreen" || driver == "dummy") &&
+        !(asked && std::string_view(asked).find(driver) != std::string_view::npos)) {
+        error = "cannot open a display: no X11 or Wayland server answers";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());
@@ -89,8 +104,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     }
     SDL_GL_MakeCurrent(w->_window, w->_context);
     KeepGraphicsDriverLoaded();
-    if (epoxy_gl_version() < 30) {
-        error = "the display gives OpenGL ES " + std::to_string(epoxy_gl_version()) +
+    if (GlContextVersion() < 30) {
+        error = "the display gives OpenGL ES " + std::to_string(GlContextVersion()) +
                 ", the game needs 3.0";
         return nullptr;
     }
@@ -98,6 +113,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         SDL_GL_SetSwapInterval(1);
     if (!options._vsync)
         SDL_GL_SetSwapInterval(0);
+    if (!options._iconPath.empty())
+        w->SetIcon(options._iconPath);
     w->RefreshSizes();
     // Without pads the game still plays; the pads plugged in announce themselves as added
     // devices on the first pump.
@@ -126,6 +143,32 @@ Window::~Window() {
         SDL_Quit();
 }
 
+bool Window::ShowError(const std::string& title, const std::string& message) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(),
+                                    nullptr) == 0;
+}
+
+void Window::SetIcon(const std::string& pngPath) {
+#if defined(__EMSCRIPTEN__)
+    // A page's icon is the browser's business.
+    (void)pngPath;
+#else
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* pixels = stbi_load(pngPath.c_str(), &width, &height, &channels, 4);
+    if (!pixels) {
+        Log::Warning("window icon '" + pngPath + "' cannot be read: " + stbi_failure_reason());
+        return;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, width * 4,
+                                                           SDL_PIXELFORMAT_RGBA32);
+    if (icon) {
+        SDL_SetWindowIcon(_window, icon);
+        SDL_FreeSurface(icon);
+    }
+    stbi_image_free(pixels);
+#endif
+}
+
 void Window::RefreshSizes() {
     SDL_GetWindowSize(_window, &_width, &_height);
     SDL_GL_GetDrawableSize(_window, &_drawableWidth, &_drawableHeight);
@@ -133,10 +176,9 @@ void Window::RefreshSizes() {
 
 void Window::Pump(InputSystem& input) {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        HandleWindowEvent(event);
-        FeedSdlEvent(event, input);
-    }
+    while (SDL_PollEvent(&event))
+        if (HandleWindowEvent(event))
+            FeedSdlEvent(event, input);
 }
 
 void Window::OpenPad(int deviceIndex) {
@@ -168,7 +210,7 @@ void Window::ClosePad(int32_t instanceId) {
     }
 }
 
-void Window::HandleWindowEvent(const SDL_Event& event) {
+bool Window::HandleWindowEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_CONTROLLERDEVICEADDED:
             OpenPad(event.cdevice.which);
@@ -187,12 +229,22 @@ void Window::HandleWindowEvent(const SDL_Event& event) {
                 _closeRequested = true;
             break;
         case SDL_KEYDOWN:
-            if (event.key.keysym.scancode == SDL_SCANCODE_F11 && !event.key.repeat)
+        case SDL_KEYUP:
+            // Alt+Enter is the desktop's full-screen key, never the game's Return.
+            if (event.key.keysym.scancode == SDL_SCANCODE_RETURN &&
+                (event.key.keysym.mod & KMOD_ALT)) {
+                if (event.type == SDL_KEYDOWN && !event.key.repeat)
+                    SetFullscreen(!_fullscreen);
+                return false;
+            }
+            if (event.type == SDL_KEYDOWN && event.key.keysym.scancode == SDL_SCANCODE_F11 &&
+                !event.key.repeat)
                 SetFullscreen(!_fullscreen);
             break;
         default:
             break;
     }
+    return true;
 }
 
 void Window::SetFullscreen(bool fullscreen) {

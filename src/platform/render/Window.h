@@ -18,17 +18,21 @@ struct WindowOptions {
     int _width = 1280;
     int _height = 720;
     std::string _title = "Horde Hunt";
+    std::string _iconPath;  // a PNG the window shows as its icon; empty: none
     bool _vsync = true;
 };
 
 // Platform-internal: the SDL window with its OpenGL ES 3.0 context. Resizable and high-DPI
-// aware; F11 toggles full screen. It is the input system's source: each frame it pumps SDL's
-// events, keeps its own (its size, full screen, the pads plugged in) and hands the input
+// aware; F11 or Alt+Enter toggles full screen. It is the input system's source: each frame it pumps
+// SDL's events, keeps its own (its size, full screen, the pads plugged in) and hands the input
 // system the rest; its drawable size is the screen size.
 class Window : public InputSource {
 public:
     // Null, with `error` set, when no display can be opened or it gives no GLES 3.0 context.
     static std::unique_ptr<Window> Create(const WindowOptions& options, std::string& error);
+    // Tells the player, in a message box of the desktop's own (no GL needed), why the game
+    // cannot start; false when not even that can be shown.
+    static bool ShowError(const std::string& title, const std::string& message);
     ~Window() override;
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -58,7 +62,9 @@ public:
 private:
     Window() = default;
     void RefreshSizes();
-    void HandleWindowEvent(const SDL_Event& event);
+    // False when the event is the window's alone and the game must not see it.
+    bool HandleWindowEvent(const SDL_Event& event);
+    void SetIcon(const std::string& pngPath);
     void OpenPad(int deviceIndex);
     void ClosePad(int32_t instanceId);
 

@@ -12,6 +12,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/store/ProgressStore.h"
+
+#include "platform/store/JournalMode.h"
 #include "platform/store/ProgressStoreDatabase.h"
 
 namespace hh {
@@ -238,10 +240,9 @@ ProgressStore::OpenResult ProgressStore::TryOpenFile(const std::string& path, in
         return OpenResult::Unusable;
     }
 
-    // Write-ahead logging with a full sync makes every committed write durable with a single
-    // sync of the log, and a crash mid-write leaves the last committed state intact. It also
-    // lets the game read while another program writes.
-    rc = db->Exec("PRAGMA journal_mode=WAL");
+    // A journal with a full sync makes every committed write durable, and a crash mid-write
+    // leaves the last committed state intact (JournalMode.h says which journal).
+    rc = db->Exec(JournalModeStatement());
     if (rc == SQLITE_OK)
         rc = db->Exec("PRAGMA synchronous=FULL");
     if (rc == SQLITE_OK)

@@ -59,9 +59,18 @@ UiSystem::UiSystem(Engine& engine)
         d.Layout();
         std::vector<ButtonView> buttons;
         d.VisibleButtons(buttons);
-        return nlohmann::json{{"canvases", d._canvases.size()}, {"elements", d._items.size()},
-                              {"quads", d._quadsDrawn},         {"texts", d._textsDrawn},
-                              {"presses", d._presses},          {"buttons", ButtonsJson(buttons)}};
+        std::vector<StickView> sticks;
+        d.VisibleSticks(sticks);
+        return nlohmann::json{{"canvases", d._canvases.size()},
+                              {"elements", d._items.size()},
+                              {"quads", d._quadsDrawn},
+                              {"texts", d._textsDrawn},
+                              {"presses", d._presses},
+                              {"buttons", ButtonsJson(buttons)},
+                              {"sticks", SticksJson(sticks)},
+                              // Rects are on the reference canvas, 720 units high: a tool that
+                              // taps the screen scales them by its height in pixels over 720.
+                              {"screen", {d.ScreenSize().x, d.ScreenSize().y}}};
     });
 }
 
@@ -92,6 +101,9 @@ Vec2 UiSystem::ScreenSize() const {
 }
 void UiSystem::VisibleButtons(std::vector<ButtonView>& out) const {
     _data->VisibleButtons(out);
+}
+void UiSystem::VisibleSticks(std::vector<StickView>& out) const {
+    _data->VisibleSticks(out);
 }
 size_t UiSystem::QuadsDrawn() const {
     return _data->_quadsDrawn;
@@ -226,26 +238,45 @@ void UiSystemData::VisitObject(Object& object, Canvas& canvas, const Visit& pare
         VisitObject(*child, canvas, here);
 }
 
-void UiSystemData::VisibleButtons(std::vector<UiSystem::ButtonView>& out) const {
+bool UiSystemData::ReferenceRect(const Hit& hit, Vec2& min, Vec2& max) const {
     const Vec2 screen = ScreenSize();
+    const Vec2 shownMin = glm::max(hit._min, Vec2(0, 0));
+    const Vec2 shownMax = glm::min(hit._max, screen);
+    if (shownMax.x <= shownMin.x || shownMax.y <= shownMin.y)
+        return false;  // off screen
     const float toReference = screen.y > 0 ? 720.0f / screen.y : 1.0f;
+    min = hit._min * toReference;
+    max = hit._max * toReference;
+    return true;
+}
+
+namespace {
+// A control's own rect, not a label or picture inside it.
+template <class Control>
+Control* OwnControl(const UiSystemData::Hit& hit) {
+    if (!hit._handler || &hit._handler->ControlComponent().GetObject() != hit._object)
+        return nullptr;
+    return dynamic_cast<Control*>(&hit._handler->ControlComponent());
+}
+}  // namespace
+
+void UiSystemData::VisibleButtons(std::vector<UiSystem::ButtonView>& out) const {
     for (const Hit& hit : _hits) {
-        // A button's own rect, not a label or picture inside it.
-        Button* button = nullptr;
-        if (hit._handler && &hit._handler->ControlComponent().GetObject() == hit._object)
-            button = dynamic_cast<Button*>(&hit._handler->ControlComponent());
-        if (!button)
-            continue;
-        const Vec2 min = glm::max(hit._min, Vec2(0, 0));
-        const Vec2 max = glm::min(hit._max, screen);
-        if (max.x <= min.x || max.y <= min.y)
-            continue;  // off screen
         UiSystem::ButtonView view;
-        view._button = button;
-        view._min = hit._min * toReference;
-        view._max = hit._max * toReference;
-        view._pressable = TapReaches(hit, *button);
+        view._button = OwnControl<Button>(hit);
+        if (!view._button || !ReferenceRect(hit, view._min, view._max))
+            continue;
+        view._pressable = TapReaches(hit, *view._button);
         out.push_back(view);
+    }
+}
+
+void UiSystemData::VisibleSticks(std::vector<UiSystem::StickView>& out) const {
+    for (const Hit& hit : _hits) {
+        UiSystem::StickView view;
+        view._stick = OwnControl<Joystick>(hit);
+        if (view._stick && ReferenceRect(hit, view._min, view._max))
+            out.push_back(view);
     }
 }
 
@@ -258,6 +289,20 @@ nlohmann::json UiSystem::ButtonsJson(const std::vector<UiSystem::ButtonView>& bu
                         {"path", object.Path()},
                         {"rect", {view._min.x, view._min.y, size.x, size.y}},
                         {"pressable", view._pressable}});
+    }
+    return list;
+}
+
+nlohmann::json UiSystem::SticksJson(const std::vector<UiSystem::StickView>& sticks) {
+    nlohmann::json list = nlohmann::json::array();
+    for (const UiSystem::StickView& view : sticks) {
+        const Object& object = view._stick->GetObject();
+        const Vec2 size = view._max - view._min;
+        list.push_back({{"name", object.Name()},
+                        {"path", object.Path()},
+                        {"rect", {view._min.x, view._min.y, size.x, size.y}},
+                        {"axes", {view._stick->_horizontalAxis, view._stick->_verticalAxis}},
+                        {"held", view._stick->IsHeld()}});
     }
     return list;
 }

@@ -19,6 +19,7 @@ class Graphic;
 class Image;
 class Text;
 class Button;
+class Joystick;
 class InputSystem;
 class Renderer2D;
 struct Pointer;
@@ -69,6 +70,17 @@ public:
     void VisibleButtons(std::vector<ButtonView>& out) const;
     // The same list as the report writes it: name, path, rect [x, y, width, height], pressable.
     static nlohmann::json ButtonsJson(const std::vector<ButtonView>& buttons);
+
+    // An on-screen stick of the last layout, its area's rect as ButtonView places it.
+    struct StickView {
+        Joystick* _stick = nullptr;
+        Vec2 _min{0, 0}, _max{0, 0};
+    };
+    // Every stick laid out on screen, in hierarchy order.
+    void VisibleSticks(std::vector<StickView>& out) const;
+    // As the report writes them: name, path, rect [x, y, width, height], the axes it writes,
+    // and whether a finger holds it.
+    static nlohmann::json SticksJson(const std::vector<StickView>& sticks);
 
     size_t QuadsDrawn() const;
     size_t TextsDrawn() const;

@@ -74,6 +74,9 @@ struct UiSystemData {
     void WriteControls(InputSystem& input);
     void PollInput();
     void VisibleButtons(std::vector<UiSystem::ButtonView>& out) const;
+    void VisibleSticks(std::vector<UiSystem::StickView>& out) const;
+    // A hit's rect on the reference canvas (see ButtonView); false when it is off screen.
+    bool ReferenceRect(const Hit& hit, Vec2& min, Vec2& max) const;
     void Clear();
     void Render();
     void DrawImage(const Item& item, const Image& image);

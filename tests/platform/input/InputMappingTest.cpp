@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "SdlEvents.h"
@@ -263,6 +265,50 @@ TEST(InputMapping, GamepadSticksTriggersAndButtons) {
     // The keyboard's E going down while the pad holds it is no new press.
     Send(in, {Key(SDL_SCANCODE_E, true)});
     EXPECT_FALSE(in.KeyPressed("E"));
+}
+
+// A pad alone plays everything: each button presses the keys whose rule it follows.
+TEST(InputMapping, PadButtonsPressTheKeysTheyStandFor) {
+    const struct {
+        SDL_GameControllerButton _button;
+        std::vector<const char*> _keys;
+    } cases[] = {
+        {SDL_CONTROLLER_BUTTON_A, {"E", "Return"}},
+        {SDL_CONTROLLER_BUTTON_B, {"Escape"}},
+        {SDL_CONTROLLER_BUTTON_START, {"Escape"}},
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, {"Up"}},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, {"Down"}},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, {"Left"}},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, {"Right"}},
+        {SDL_CONTROLLER_BUTTON_X, {"R"}},
+        {SDL_CONTROLLER_BUTTON_Y, {"M"}},
+        {SDL_CONTROLLER_BUTTON_BACK, {}},
+    };
+    const char* kWatched[] = {"E", "Return", "Escape", "Up", "Down", "Left", "Right", "R", "M"};
+    for (const auto& c : cases) {
+        Engine engine;
+        InputSystem in(engine);
+        Send(in, {PadButton(2, c._button, true)});
+        for (const char* key : kWatched) {
+            const bool wanted = std::find_if(c._keys.begin(), c._keys.end(), [&](const char* k) {
+                                    return std::string_view(k) == key;
+                                }) != c._keys.end();
+            EXPECT_EQ(in.KeyPressed(key), wanted) << int(c._button) << " " << key;
+            EXPECT_EQ(in.KeyHeld(key), wanted) << int(c._button) << " " << key;
+        }
+        Send(in, {PadButton(2, c._button, false)});
+        for (const char* key : kWatched)
+            EXPECT_FALSE(in.KeyHeld(key)) << int(c._button) << " " << key;
+    }
+    // B and Start both press Escape: letting go of one while the other holds keeps it held,
+    // and pressing the second is no new press.
+    Engine engine;
+    InputSystem in(engine);
+    Send(in, {PadButton(2, SDL_CONTROLLER_BUTTON_B, true)});
+    Send(in, {PadButton(2, SDL_CONTROLLER_BUTTON_START, true)});
+    EXPECT_FALSE(in.KeyPressed("Escape"));
+    Send(in, {PadButton(2, SDL_CONTROLLER_BUTTON_B, false)});
+    EXPECT_TRUE(in.KeyHeld("Escape"));
 }
 
 TEST(InputMapping, OnScreenControlsJoinKeyboardAndPad) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+#include <vector>
+
 #include "UiTestKit.h"
 #include "platform/ui/PointerControl.h"
 
@@ -209,4 +212,76 @@ TEST(UiPointerControl, AControlOfAnyKindIsRoutedLikeTheBuiltInOnes) {
     EXPECT_EQ(dial->_rests, 1) << "hidden while held";
     EXPECT_FALSE(rig._input.GetButton("Fire2"));
     EXPECT_FALSE(rig._ui.PointerCapturedByUi(2)) << "the finger went back to the world";
+}
+
+// The sticks the canvas lists for outside scripts sit where a finger grabs them: on the
+// reference canvas, as the buttons are listed, whatever the screen. And with both held, a
+// third finger still taps a button.
+TEST(UiJoystick, SticksOnScreenAreListedWhereAFingerGrabsThemAndAThirdFingerStillTaps) {
+    UiRig rig;
+    rig._input.SetScreenSize({2340, 1080});
+    Hud hud(rig);
+    Object* pause = AddRect(rig.GetWorld(), hud._left->Parent(), "Pause",
+                            {{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -20}, {100, 100}});
+    pause->AddComponent<Image>();
+    int presses = 0;
+    pause->AddComponent<Button>()->AddListener([&presses] { ++presses; });
+    rig.Frame();
+
+    auto listed = [&] {
+        nlohmann::json report;
+        rig._engine.Report().Fill(report);
+        return report["canvas"]["sticks"];
+    };
+    nlohmann::json sticks = listed();
+    nlohmann::json report;
+    rig._engine.Report().Fill(report);
+    EXPECT_EQ(report["canvas"]["screen"], nlohmann::json({2340, 1080}));
+    ASSERT_EQ(sticks.size(), 2u) << sticks.dump();
+    EXPECT_EQ(sticks[0]["name"], "Joystick 1");
+    EXPECT_EQ(sticks[0]["path"], "Canvas/Joystick 1");
+    EXPECT_EQ(sticks[0]["axes"], nlohmann::json({"Horizontal 1", "Vertical 1"}));
+    EXPECT_EQ(sticks[1]["name"], "Joystick 2");
+    // 240 units square, 40 in from the lower corners, y down from the top.
+    const std::vector<float> left = sticks[0]["rect"], right = sticks[1]["rect"];
+    const std::vector<float> leftExpected = {40, 440, 240, 240};
+    // The reference canvas of a 2340x1080 screen is 1560 units wide.
+    const std::vector<float> rightExpected = {1280, 440, 240, 240};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(left[i], leftExpected[i], 0.01f) << i;
+        EXPECT_NEAR(right[i], rightExpected[i], 0.01f) << i;
+    }
+
+    // A finger at each listed centre, then a push right on the left stick and up on the right.
+    const float toPixels = report["canvas"]["screen"][1].get<float>() / 720.0f;
+    auto centre = [&](const std::vector<float>& r) {
+        return Vec2(r[0] + r[2] / 2, r[1] + r[3] / 2) * toPixels;
+    };
+    rig.Down(1, centre(left));
+    rig.Down(2, centre(right));
+    rig.Frame();
+    rig.Move(1, centre(left) + Vec2(180, 0));
+    rig.Move(2, centre(right) + Vec2(0, -180));
+    rig.Frame();
+    ExpectAxes(rig._input, 1, {1, 0});
+    ExpectAxes(rig._input, 2, {0, 1});
+    sticks = listed();
+    EXPECT_EQ(sticks[0]["held"], true);
+    EXPECT_EQ(sticks[1]["held"], true);
+
+    // The third finger taps the button at the top while both thumbs stay down.
+    rig.Down(3, Vec2(1170, 80));
+    rig.Frame();
+    rig.Up(3);
+    rig.Frame();
+    EXPECT_EQ(presses, 1);
+    ExpectAxes(rig._input, 1, {1, 0});
+    ExpectAxes(rig._input, 2, {0, 1});
+
+    // A stick switched off (the player gets into the vehicle) is no longer listed.
+    hud._right->SetActive(false);
+    rig.Frame();
+    sticks = listed();
+    ASSERT_EQ(sticks.size(), 1u);
+    EXPECT_EQ(sticks[0]["name"], "Joystick 1");
 }

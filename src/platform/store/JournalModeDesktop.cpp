@@ -1,0 +1,9 @@
+#include "platform/store/JournalMode.h"
+
+namespace hh {
+
+const char* JournalModeStatement() {
+    return "PRAGMA journal_mode=WAL";
+}
+
+}  // namespace hh

@@ -1,0 +1,470 @@
+#!/usr/bin/env python3
+"""Plays the browser build (build/web/dist) in Debian's Chromium the way a phone player meets it.
+
+Headless Chromium, software WebGL 2, a 780x360 CSS touch screen at device pixel ratio 3, driven
+over the DevTools protocol on a pipe. It checks that the menu fills the 2340x1080 drawing buffer
+with a real picture and answers a tap; that on "Old Farm" the left stick walks the player and the
+right stick aims while both thumbs are down; that a game the bot banks is still banked after a
+reload (IndexedDB); and that no console line is an error. Every wait has a limit and says what it
+waited for. Usage: tools/web/browser-test.py [DIST_DIR] [--keep DIR] (DIR keeps the screenshots).
+"""
+
+import argparse
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import zlib
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+CSS_WIDTH, CSS_HEIGHT, PIXEL_RATIO = 780, 360, 3
+# Software GL on a slow, loaded machine: generous limits, each named in its failure.
+LOAD_TIMEOUT = 240
+STEP_TIMEOUT = 90
+BOT_GAME_TIMEOUT = 1200
+
+
+class Failure(Exception):
+    pass
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      '.wasm': 'application/wasm', '.data': 'application/octet-stream',
+                      '.js': 'text/javascript'}
+
+    def log_message(self, *args):
+        pass
+
+    def end_headers(self):
+        self.send_header('Cache-Control', 'no-store')
+        super().end_headers()
+
+
+class Browser:
+    """Chromium with the DevTools protocol on fds 3 and 4, one page attached."""
+
+    def __init__(self, profile_dir):
+        r_to_browser, self._w = os.pipe()
+        self._r, w_from_browser = os.pipe()
+        flags = [
+            '--headless', '--remote-debugging-pipe', f'--user-data-dir={profile_dir}',
+            '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+            '--disable-background-networking', '--disable-component-update', '--disable-sync',
+            '--no-first-run', '--no-default-browser-check', '--disable-quic',
+            '--disable-extensions', '--disable-background-timer-throttling',
+            '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows',
+            '--autoplay-policy=no-user-gesture-required', '--mute-audio',
+            f'--window-size={CSS_WIDTH},{CSS_HEIGHT}', 'about:blank',
+        ]
+        if os.geteuid() == 0:
+            flags.append('--no-sandbox')
+        chromium = shutil.which('chromium') or '/usr/bin/chromium'
+        # The browser reads commands on fd 3 and writes answers on fd 4.
+        self._proc = subprocess.Popen(
+            ['bash', '-c', f'exec 3<&{r_to_browser} 4>&{w_from_browser}; exec "$@"', 'chromium',
+             chromium, *flags],
+            pass_fds=(r_to_browser, w_from_browser), stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(r_to_browser)
+        os.close(w_from_browser)
+        self._next_id = 0
+        self._answers = {}
+        self._events = []
+        self._lock = threading.Condition()
+        self._closed = False
+        threading.Thread(target=self._read, daemon=True).start()
+        self.session = None
+
+    def _read(self):
+        buffer = b''
+        while True:
+            try:
+                chunk = os.read(self._r, 1 << 16)
+            except OSError:
+                chunk = b''
+            if not chunk:
+                with self._lock:
+                    self._closed = True
+                    self._lock.notify_all()
+                return
+            buffer += chunk
+            while b'\0' in buffer:
+                raw, buffer = buffer.split(b'\0', 1)
+                message = json.loads(raw)
+                with self._lock:
+                    if 'id' in message:
+                        self._answers[message['id']] = message
+                    else:
+                        self._events.append(message)
+                    self._lock.notify_all()
+
+    def send(self, method, params=None, session=True, timeout=STEP_TIMEOUT):
+        with self._lock:
+            self._next_id += 1
+            ident = self._next_id
+        message = {'id': ident, 'method': method, 'params': params or {}}
+        if session and self.session:
+            message['sessionId'] = self.session
+        os.write(self._w, json.dumps(message).encode() + b'\0')
+        deadline = time.monotonic() + timeout
+        with self._lock:
+            while ident not in self._answers:
+                left = deadline - time.monotonic()
+                if self._closed or left <= 0:
+                    raise Failure(f'Chromium did not answer {method} within {timeout} s'
+                                  + (' (it exited)' if self._closed else ''))
+                self._lock.wait(min(left, 1.0))
+            answer = self._answers.pop(ident)
+        if 'error' in answer:
+            raise Failure(f'{method} failed: {answer["error"]}')
+        return answer.get('result', {})
+
+    def events(self):
+        with self._lock:
+            taken, self._events = self._events, []
+        return taken
+
+    def attach(self):
+        deadline = time.monotonic() + STEP_TIMEOUT
+        while True:
+            pages = [t for t in self.send('Target.getTargets', session=False)['targetInfos']
+                     if t['type'] == 'page']
+            if pages:
+                break
+            if time.monotonic() > deadline:
+                raise Failure('Chromium opened no page')
+            time.sleep(0.2)
+        self.session = self.send('Target.attachToTarget',
+                                 {'targetId': pages[0]['targetId'], 'flatten': True},
+                                 session=False)['sessionId']
+
+    def close(self):
+        try:
+            self.send('Browser.close', session=False, timeout=10)
+        except Failure:
+            pass
+        try:
+            self._proc.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            self._proc.kill()
+            self._proc.wait()
+        os.close(self._w)
+
+
+class Page:
+    """The game's page: navigation, its report, touches, console lines."""
+
+    def __init__(self, browser, base_url):
+        self.b = browser
+        self.base = base_url
+        self.console = []  # (level, text)
+
+    def setup(self):
+        self.b.send('Runtime.enable')
+        self.b.send('Page.enable')
+        self.b.send('Emulation.setDeviceMetricsOverride', {
+            'width': CSS_WIDTH, 'height': CSS_HEIGHT, 'deviceScaleFactor': PIXEL_RATIO,
+            'mobile': True, 'screenOrientation': {'type': 'landscapePrimary', 'angle': 90}})
+        self.b.send('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+
+    def pump(self):
+        for event in self.b.events():
+            method, params = event.get('method'), event.get('params', {})
+            if method == 'Runtime.consoleAPICalled':
+                text = ' '.join(str(a.get('value', a.get('description', '')))
+                                for a in params.get('args', []))
+                self.console.append((params.get('type', ''), text))
+            elif method == 'Runtime.exceptionThrown':
+                details = params.get('exceptionDetails', {})
+                text = details.get('exception', {}).get('description') or details.get('text', '')
+                self.console.append(('exception', text))
+
+    def eval(self, expression):
+        result = self.b.send('Runtime.evaluate', {'expression': expression, 'returnByValue': True,
+                                                  'awaitPromise': True})
+        self.pump()
+        if 'exceptionDetails' in result:
+            raise Failure(f'the page could not evaluate {expression!r}: '
+                          f'{result["exceptionDetails"].get("text")}')
+        return result.get('result', {}).get('value')
+
+    def wait_for(self, what, predicate, timeout=STEP_TIMEOUT, interval=0.25):
+        """Polls predicate() until it gives a true value; fails naming `what` on the limit."""
+        deadline = time.monotonic() + timeout
+        last = None
+        while time.monotonic() < deadline:
+            last = predicate()
+            if last:
+                return last
+            time.sleep(interval)
+        raise Failure(f'timed out after {timeout} s waiting for {what}'
+                      + self.console_tail())
+
+    def console_tail(self):
+        self.pump()
+        if not self.console:
+            return ''
+        return '\n  console:\n' + '\n'.join(f'    [{k}] {t}' for k, t in self.console[-15:])
+
+    def open(self, query=''):
+        self.b.send('Page.navigate', {'url': self.base + 'index.html' + query})
+        self.wait_for('window.hordehunt.ready (the first frame drawn)',
+                      lambda: self.eval('!!(window.hordehunt && window.hordehunt.ready)'),
+                      timeout=LOAD_TIMEOUT, interval=0.5)
+
+    def report(self):
+        text = self.eval('JSON.stringify(window.hordehunt.report())')
+        return json.loads(text)
+
+    def buffer_size(self):
+        return tuple(self.eval("[document.getElementById('canvas').width,"
+                               "document.getElementById('canvas').height]"))
+
+    def touch(self, kind, points):
+        """kind: touchStart, touchMove, touchEnd; points: {id: (x, y)} in drawing-buffer px."""
+        self.b.send('Input.dispatchTouchEvent', {'type': kind, 'touchPoints': [
+            {'x': x / PIXEL_RATIO, 'y': y / PIXEL_RATIO, 'id': ident, 'radiusX': 4, 'radiusY': 4,
+             'force': 1} for ident, (x, y) in points.items()]})
+
+    def screenshot(self, path):
+        data = base64.b64decode(self.b.send('Page.captureScreenshot', {'format': 'png'})['data'])
+        with open(path, 'wb') as f:
+            f.write(data)
+        return data
+
+
+def png_pixels(data):
+    """(width, height, rows of RGB(A) bytes) of an 8-bit truecolour PNG, unfiltered."""
+    if data[:8] != b'\x89PNG\r\n\x1a\n':
+        raise Failure('the screenshot is not a PNG')
+    pos, idat, width = 8, b'', 0
+    while pos < len(data):
+        length = int.from_bytes(data[pos:pos + 4], 'big')
+        kind, body = data[pos + 4:pos + 8], data[pos + 8:pos + 8 + length]
+        if kind == b'IHDR':
+            width, height = int.from_bytes(body[0:4], 'big'), int.from_bytes(body[4:8], 'big')
+            depth, colour = body[8], body[9]
+            if depth != 8 or colour not in (2, 6):
+                raise Failure(f'unexpected screenshot format (depth {depth}, colour {colour})')
+            channels = 3 if colour == 2 else 4
+        elif kind == b'IDAT':
+            idat += body
+        pos += 12 + length
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        if kind == 1:
+            for i in range(channels, stride):
+                line[i] = (line[i] + line[i - channels]) & 255
+        elif kind == 2:
+            for i in range(stride):
+                line[i] = (line[i] + previous[i]) & 255
+        elif kind == 3:
+            for i in range(stride):
+                left = line[i - channels] if i >= channels else 0
+                line[i] = (line[i] + ((left + previous[i]) >> 1)) & 255
+        elif kind == 4:
+            for i in range(stride):
+                a = line[i - channels] if i >= channels else 0
+                b, c = previous[i], previous[i - channels] if i >= channels else 0
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append(line)
+        previous = line
+    return width, height, channels, rows
+
+
+def picture_stats(data):
+    """Distinct colours (in steps of 16) and the spread of brightness over a sample grid."""
+    width, height, channels, rows = png_pixels(data)
+    colours, values = set(), []
+    for y in range(0, height, max(1, height // 90)):
+        row = rows[y]
+        for x in range(0, width, max(1, width // 160)):
+            r, g, b = row[x * channels], row[x * channels + 1], row[x * channels + 2]
+            colours.add((r >> 4, g >> 4, b >> 4))
+            values.append(0.299 * r + 0.587 * g + 0.114 * b)
+    mean = sum(values) / len(values)
+    spread = (sum((v - mean) ** 2 for v in values) / len(values)) ** 0.5
+    return len(colours), spread
+
+
+def centre(rect):
+    return rect[0] + rect[2] / 2, rect[1] + rect[3] / 2
+
+
+def stick(report, side):
+    sticks = report.get('canvas', {}).get('sticks') or []
+    if len(sticks) < 2:
+        return None
+    ordered = sorted(sticks, key=lambda s: centre(s['rect'])[0])
+    return ordered[0 if side == 'left' else -1]
+
+
+def check_menu(page, keep):
+    page.open()
+    size = page.buffer_size()
+    expected = (CSS_WIDTH * PIXEL_RATIO, CSS_HEIGHT * PIXEL_RATIO)
+    if size != expected:
+        raise Failure(f'the menu draws into a {size[0]}x{size[1]} buffer, not '
+                      f'{expected[0]}x{expected[1]}')
+    report = page.report()
+    quality = report.get('render', {}).get('quality')
+    if quality != 'high':
+        raise Failure(f'the menu runs at quality {quality!r}, not the default "high"')
+    time.sleep(1.0)  # a few frames past the first, so the room has settled
+    colours, spread = picture_stats(page.screenshot(os.path.join(keep, 'menu.png')))
+    if colours < 24 or spread < 8:
+        raise Failure(f'the menu screenshot is not a picture ({colours} colours, '
+                      f'brightness spread {spread:.1f}): see {keep}/menu.png')
+    menu = report['menu']
+    targets = [t for t in menu.get('targets', []) if t.get('pressable')]
+    if not targets:
+        raise Failure(f'the menu offers no pressable tap target: {menu.get("targets")}')
+    x, y = centre(targets[0]['rect'])
+    before = (menu.get('state'), menu.get('taps'))
+    page.touch('touchStart', {1: (x, y)})
+    time.sleep(0.15)
+    page.touch('touchEnd', {})
+    after = page.wait_for(f'the menu to answer a tap on {targets[0]["name"]!r}',
+                          lambda: (lambda m: m if m.get('state') != before[0] else None)(
+                              page.report()['menu']))
+    print(f'   menu: {size[0]}x{size[1]}, {colours} colours; tap on {targets[0]["name"]!r} '
+          f'took it from {before[0]!r} to {after.get("state")!r}')
+
+
+def check_sticks(page):
+    page.open('?scene=Old%20Farm&seed=5')
+    report = page.wait_for('canvas.sticks to list a left and a right stick',
+                           lambda: (lambda r: r if stick(r, 'left') else None)(page.report()))
+    left, right = stick(report, 'left'), stick(report, 'right')
+    start = report['player']['position']
+    lx, ly = centre(left['rect'])
+    reach = left['rect'][2] / 2
+    page.touch('touchStart', {1: (lx, ly)})
+    for step in range(1, 6):
+        page.touch('touchMove', {1: (lx + reach * step / 5, ly)})
+        time.sleep(0.05)
+
+    def walked():
+        r = page.report()
+        moved = r['player']['position'][0] - start[0]
+        return r if r['input']['axes']['Horizontal 1'] > 0.5 and moved >= 1.0 else None
+    r = page.wait_for('the left stick to set "Horizontal 1" above 0.5 and walk the player a unit '
+                      'along +x', walked)
+    walked_x = r['player']['position'][0] - start[0]
+
+    # A second thumb on the right stick while the first still holds the left one.
+    rx, ry = centre(right['rect'])
+    held = {1: (lx + reach, ly)}
+    page.touch('touchMove', held)
+    page.touch('touchStart', {**held, 2: (rx, ry)})
+    for step in range(1, 6):
+        page.touch('touchMove', {**held, 2: (rx, ry - right['rect'][3] / 2 * step / 5)})
+        time.sleep(0.05)
+
+    def aimed():
+        axes = page.report()['input']['axes']
+        return axes if abs(axes['Vertical 2']) > 0.5 and axes['Horizontal 1'] > 0.5 else None
+    axes = page.wait_for('the right stick to set "Vertical 2" while the left stick is held',
+                         aimed)
+    page.touch('touchEnd', {})
+    print(f'   sticks: walked {walked_x:.2f} along +x; both held: Horizontal 1 '
+          f'{axes["Horizontal 1"]:.2f}, Vertical 2 {axes["Vertical 2"]:.2f}')
+
+
+def check_banked_game_survives_reload(page):
+    page.open('?scene=Old%20Farm&autoplay=1&autoplay-rounds=1&until-scene=Main%20Menu'
+              '&quality=low')
+
+    def banked():
+        r = page.report()
+        games = [g for g in r.get('games', []) if g.get('end') == 'banked']
+        return r if games and r.get('scene') == 'Main Menu' and r.get('ended') else None
+    r = page.wait_for('the bot to bank a game and the run to stop at the menu', banked,
+                      timeout=BOT_GAME_TIMEOUT, interval=2.0)
+    game = [g for g in r['games'] if g.get('end') == 'banked'][-1]
+    money = r['money']
+    if not game['banked'] or game['banked']['money'] <= 0 or money < game['banked']['money']:
+        raise Failure(f'the banked game paid nothing or the money does not show it: '
+                      f'game {game}, money {money}')
+    # The data folder's state on the page: kept in IndexedDB, nothing left to write.
+    page.wait_for('the data folder to be saved to IndexedDB', lambda: page.eval(
+        '(s => !!s && s.kept && !s.dirty && s.saving === 0)(Module.hhDataFolder)'))
+    page.open()
+    after = page.report()['money']
+    if after != money:
+        raise Failure(f'after a reload the money is {after}, not the {money} banked before it')
+    print(f'   banked: {game["banked"]["money"]} after {game["rounds"]} round(s); '
+          f'{after} still there after a reload')
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument('dist', nargs='?', default=os.path.join(ROOT, 'build/web/dist'))
+    parser.add_argument('--keep', help='folder for the screenshots (default: a temporary one)')
+    args = parser.parse_args()
+    if not os.path.isfile(os.path.join(args.dist, 'index.html')):
+        print(f'error: {args.dist} has no index.html: run tools/web/build.sh first', file=sys.stderr)
+        return 2
+
+    work = tempfile.mkdtemp(prefix='hordehunt-browser-')
+    keep = args.keep or work
+    os.makedirs(keep, exist_ok=True)
+    server = http.server.ThreadingHTTPServer(
+        ('127.0.0.1', 0), functools.partial(QuietHandler, directory=args.dist))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    base = f'http://127.0.0.1:{server.server_address[1]}/'
+    browser = Browser(os.path.join(work, 'profile'))
+    failures = []
+    page = None
+    try:
+        browser.attach()
+        page = Page(browser, base)
+        page.setup()
+        for name, check in [('menu', check_menu), ('sticks', check_sticks),
+                            ('banked game', check_banked_game_survives_reload)]:
+            started = time.monotonic()
+            try:
+                if check is check_menu:
+                    check(page, keep)
+                else:
+                    check(page)
+                print(f'ok {name} ({time.monotonic() - started:.0f} s)')
+            except Failure as e:
+                failures.append(name)
+                print(f'FAILED {name}: {e}', file=sys.stderr)
+        page.pump()
+        errors = [t for level, t in page.console if level == 'exception' or
+                  t.lstrip().lower().startswith('error')]
+        if errors:
+            failures.append('console')
+            print('FAILED console: error lines:\n  ' + '\n  '.join(errors[:20]), file=sys.stderr)
+        else:
+            print('ok console (no error lines)')
+    except Failure as e:
+        failures.append('browser')
+        print(f'FAILED browser: {e}', file=sys.stderr)
+    finally:
+        browser.close()
+        server.shutdown()
+        if not args.keep:
+            shutil.rmtree(work, ignore_errors=True)
+    print('browser: ' + ('FAILED: ' + ', '.join(failures) if failures else 'every check passed'))
+    return 1 if failures else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
