@@ -5,6 +5,7 @@
 
 #include "AllocationCounter.h"
 #include "platform/audio/Audio.h"
+#include "platform/audio/AudioMixer.h"
 #include "platform/core/Core.h"
 
 using namespace hh;
@@ -42,3 +43,27 @@ static void BM_AudioFrameInAFirefight(benchmark::State& state) {
     state.counters["voices"] = audio.PlayingVoiceCount();
 }
 BENCHMARK(BM_AudioFrameInAFirefight);
+
+// What the sound device's callback costs: every voice of the pool playing at its own pitch,
+// mixed into one 1024-frame buffer, as SDL asks for it about 43 times a second.
+static void BM_AudioMixerFullPool(benchmark::State& state) {
+    constexpr int kFrames = 1024;
+    AudioMixer mixer(AudioSystem::kVoiceCount, 44100);
+    std::vector<int16_t> clip(44100);
+    for (size_t i = 0; i < clip.size(); ++i)
+        clip[i] = int16_t((i * 37) % 2000);
+    for (int c = 0; c < AudioSystem::kVoiceCount; ++c)
+        mixer.Start(c, clip.data(), clip.size(), 22050, true, 0.5f + 0.05f * float(c), 0.5f);
+    std::vector<int16_t> out(size_t(kFrames) * 2);
+    const std::size_t before = bench::AllocationCount();
+    int64_t buffers = 0;
+    for (auto _ : state) {
+        mixer.Mix(out.data(), kFrames);
+        benchmark::DoNotOptimize(out.data());
+        ++buffers;
+    }
+    state.counters["allocs/buffer"] =
+        double(bench::AllocationCount() - before) / double(buffers > 0 ? buffers : 1);
+    state.SetItemsProcessed(buffers * kFrames);
+}
+BENCHMARK(BM_AudioMixerFullPool);

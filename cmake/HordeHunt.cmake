@@ -57,3 +57,22 @@ function(hh_leak_suppressions target)
     target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/generated/LeakSuppressions.cpp)
   endif()
 endfunction()
+
+# hh_build_tool(NAME SOURCES... LIBS...): a program the build itself runs (the sound and icon
+# generators). A build for another machine (the browser) runs the one built for this machine,
+# found in the desktop build tree HH_HOST_TOOLS_DIR.
+function(hh_build_tool name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(CMAKE_CROSSCOMPILING)
+    set(path ${HH_HOST_TOOLS_DIR}/tools/${name}/${name})
+    if(NOT EXISTS ${path})
+      message(FATAL_ERROR "${path} is missing: build the ${name} target of the desktop preset "
+                          "and pass its build folder as HH_HOST_TOOLS_DIR")
+    endif()
+    add_executable(${name} IMPORTED GLOBAL)
+    set_target_properties(${name} PROPERTIES IMPORTED_LOCATION ${path})
+  else()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE hh_options ${ARG_LIBS})
+  endif()
+endfunction()

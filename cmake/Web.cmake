@@ -6,12 +6,9 @@ if(NOT EXISTS "${HH_WEB_PREFIX}/lib/libSDL2.a")
   message(FATAL_ERROR "HH_WEB_PREFIX (${HH_WEB_PREFIX}) holds no WebAssembly libraries: "
                       "run tools/web/deps.sh and pass the prefix it prints")
 endif()
-# The sound generator runs at build time, so it is a program for the building machine.
-set(HH_HOST_SOUNDGEN "" CACHE FILEPATH "The sound generator built for this machine")
-if(NOT EXISTS "${HH_HOST_SOUNDGEN}")
-  message(FATAL_ERROR "HH_HOST_SOUNDGEN (${HH_HOST_SOUNDGEN}) is not a program: "
-                      "build the soundgen target of the desktop preset and pass its path")
-endif()
+# The generators of sounds and icons run at build time: they are built for the building
+# machine, in the desktop build tree (see hh_build_tool).
+set(HH_HOST_TOOLS_DIR "" CACHE PATH "Desktop build folder holding tools/soundgen and tools/icongen")
 
 list(APPEND CMAKE_FIND_ROOT_PATH "${HH_WEB_PREFIX}")
 set(ENV{PKG_CONFIG_LIBDIR} "${HH_WEB_PREFIX}/lib/pkgconfig")

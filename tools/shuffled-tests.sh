@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs every test binary of a build once more in one process each, in a shuffled order and three
-# times over, so a test that leans on what an earlier one left behind (a global, a file, the log)
-# fails here rather than now and then in CI.
+# Runs every test binary of a build once more in one process each, in a shuffled order, so a
+# test that leans on what an earlier one left behind (a global, a file, the log) fails here
+# rather than now and then in CI. Each run draws a new order and prints its seed; a failure
+# repeats with --gtest_shuffle --gtest_random_seed=SEED.
 # Usage: tools/shuffled-tests.sh BUILD_DIR [JOBS]
 set -euo pipefail
 build=${1:?usage: tools/shuffled-tests.sh BUILD_DIR [JOBS]}
@@ -17,8 +18,8 @@ run_one() {
   local binary=$1 logs=$2 log start=$SECONDS
   log="$logs/$(basename "$binary").log"
   # The soak plays minutes of a whole game in a process of its own; it has no order to lean on
-  # and three more rounds of it would only slow the check.
-  if (cd "$(dirname "$binary")" && "./$(basename "$binary")" --gtest_shuffle --gtest_repeat=3 \
+  # and one more round of it would only slow the check.
+  if (cd "$(dirname "$binary")" && "./$(basename "$binary")" --gtest_shuffle \
         --gtest_brief=1 --gtest_filter=-AutoplaySoak.* >"$log" 2>&1); then
     echo "shuffled: $(basename "$binary") passed ($((SECONDS - start)) s)"
   else

@@ -77,6 +77,16 @@ bool SetUpFolders(const AppOptions& options) {
         return false;
     }
     Paths::SetAssetsDir(assets);
+    // A run that waits for a scene the assets do not have would only end at its frame limit.
+    if (!options._untilScene.empty()) {
+        std::string scene;
+        if (!Paths::AssetPath("scenes", options._untilScene, ".json", scene) ||
+            !fs::is_regular_file(scene, ec)) {
+            std::fprintf(stderr, "error: --until-scene: there is no scene '%s' in '%s'\n",
+                         Log::Quote(options._untilScene).c_str(), assets.c_str());
+            return false;
+        }
+    }
     // Sounds are generated into the build's own assets; an --assets folder from the source tree
     // still finds them there.
     AudioClip::AddSearchDirectory(AppFolders::ExecutableDir() + "/assets/sounds");

@@ -10,8 +10,9 @@ namespace hh {
 namespace {
 
 // The flags that need a file, a folder or a desktop to mean anything.
-constexpr std::array<std::string_view, 8> kDesktopOnly = {
-    "headless", "data-dir", "record", "replay", "report", "screenshot", "window", "assets"};
+constexpr std::array<std::string_view, 9> kDesktopOnly = {"headless",   "data-dir", "config-dir",
+                                                          "record",     "replay",   "report",
+                                                          "screenshot", "window",   "assets"};
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9')

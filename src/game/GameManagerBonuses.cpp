@@ -29,12 +29,14 @@ void GameManagerScript::ListActiveBonuses() {
     const size_t n = _bonuses.size();
     _activeBonusesTemplates.clear();
     for (size_t i = 0; i < n; ++i)
-        if (i + kAlwaysEligible >= n || store.Read(ProgressKeys::WeaponPurchased(int32_t(i))) == 1)
+        if (i + kAlwaysEligible >= n ||
+            ProgressKeys::ReadFlag(store, ProgressKeys::WeaponPurchased(int32_t(i))))
             _activeBonusesTemplates.push_back(_bonuses[i]);
 }
 
 void GameManagerScript::DropStartingWeapon() {
-    const int32_t weapon = Progress().Read(ProgressKeys::kUsedWeaponID);
+    const int32_t weapon =
+        ProgressKeys::ReadId(Progress(), ProgressKeys::kUsedWeaponID, _bonuses.size());
     const Object* source =
         weapon >= 0 && size_t(weapon) < _bonuses.size() ? _bonuses[size_t(weapon)].Get() : nullptr;
     const Object* player = _playerObject.Get();
@@ -46,7 +48,8 @@ void GameManagerScript::DropStartingWeapon() {
     Object* copy =
         GetWorld().Instantiate(*source, player->GetTransform().Position(), Quat(1, 0, 0, 0));
     if (MeleeScript* melee = copy->GetComponentInChildren<MeleeScript>()) {
-        const int32_t level = Progress().Read(ProgressKeys::WeaponDamage(weapon));
+        const int32_t level =
+            ProgressKeys::ReadLevel(Progress(), ProgressKeys::WeaponDamage(weapon));
         melee->_meleeDamage += melee->_meleeDamage * (float(level) * kLevelGain);
     }
 }
@@ -94,10 +97,10 @@ void GameManagerScript::StrengthenBonus(Object& bonus, int weaponId) const {
     // A dropped weapon takes its own upgrades: the starting melee weapon's levels would leave
     // every firearm as bought.
     ProgressStore& store = Progress();
-    const int32_t damage = store.Read(ProgressKeys::WeaponDamage(weaponId));
-    const int32_t ammo = store.Read(ProgressKeys::WeaponAmmo(weaponId));
+    const int32_t damage = ProgressKeys::ReadLevel(store, ProgressKeys::WeaponDamage(weaponId));
+    const int32_t ammo = ProgressKeys::ReadLevel(store, ProgressKeys::WeaponAmmo(weaponId));
     content->_bulletsDamage += content->_bulletsDamage * (float(damage) * kLevelGain);
-    content->_ammoCount += content->_ammoCount * int(float(ammo) * kLevelGain);
+    content->_ammoCount = ProgressKeys::AmmoForLevel(content->_ammoCount, ammo);
 }
 
 void GameManagerScript::RemoveBonus(int instanceID) {

@@ -36,6 +36,12 @@ constexpr PanelLabel kPanelLabels[] = {
     {"Ads Panel/Header/EndGame Text", "Dead"},
     {"Ads Panel/Replay Button/Text", "Replay"},
     {"Ads Panel/To Menu Button/Text", "ToMenu"},
+    {"Ads Panel/Watch Button/Text", "Watch"},
+    {"HealthBars/Label", "Health"},
+    {"AmmoBars/Label", "Ammo"},
+    {"VehicleFuelBars/Label", "Fuel"},
+    {"Shift/Text", "Gas"},
+    {"Brake/Text", "Brake"},
 };
 // Spacing of the grid of ground samples a spawn falls back on.
 constexpr int kSpawnSamplesAcross = 24;
@@ -130,7 +136,8 @@ ProgressStore& GameManagerScript::Progress() const {
 
 void GameManagerScript::CreateVehicle() {
     ProgressStore& store = Progress();
-    const int32_t car = store.Read(ProgressKeys::kUsedCarID);
+    const int32_t car =
+        ProgressKeys::ReadId(store, ProgressKeys::kUsedCarID, _carsTemplates.size());
     Object* origin = GetWorld().Find("Level/Car Origin");
     const Object* source = car >= 0 && size_t(car) < _carsTemplates.size()
                                ? _carsTemplates[size_t(car)].Get()
@@ -147,8 +154,8 @@ void GameManagerScript::CreateVehicle() {
         Log::Error(copy->Path() + ": the vehicle has no vehicle controller");
         return;
     }
-    const int32_t speed = store.Read(ProgressKeys::CarSpeed(car));
-    const int32_t fuel = store.Read(ProgressKeys::CarFuel(car));
+    const int32_t speed = ProgressKeys::ReadLevel(store, ProgressKeys::CarSpeed(car));
+    const int32_t fuel = ProgressKeys::ReadLevel(store, ProgressKeys::CarFuel(car));
     vehicle->_maxEnginePower = ProgressKeys::LevelMultiplied(vehicle->_maxEnginePower, speed);
     vehicle->_fuelCapacity = ProgressKeys::LevelMultiplied(vehicle->_fuelCapacity, fuel);
     vehicle->SetFuelAmount(ProgressKeys::LevelMultiplied(vehicle->_fuelAmount, fuel));

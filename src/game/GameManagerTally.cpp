@@ -13,8 +13,8 @@ namespace hh {
 namespace {
 // Animations of the icon pulses and of the counter carry these ids, so a pass can finish the
 // last pulse and a tap can stop the counter.
-constexpr HandleRegistry::Id kPulseId{1, 0};
-constexpr HandleRegistry::Id kCounterId{2, 0};
+constexpr HandleRegistry::Id kPulseId = TweenService::OwnId(1);
+constexpr HandleRegistry::Id kCounterId = TweenService::OwnId(2);
 constexpr float kUnfold = 0.5f;
 constexpr float kSecondsPerKill = 0.15f;
 constexpr Vec2 kPulseSize{85, 85};

@@ -1,6 +1,12 @@
 #include "localization/LocalizationManager.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -49,29 +55,36 @@ std::string ReaderMessage(const nlohmann::json::exception& e) {
 }
 
 // Replaces `path` with `bytes` through a temporary file, so a copy cut short never stands in
-// for the real one.
+// for the real one. The temporary file gets a fresh name of its own, created exclusively: a
+// link planted in the data folder under any name is never written through.
 bool WriteCopy(const std::string& path, const std::string& bytes, std::string& reason) {
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            reason = "cannot create '" + temporary + "'";
-            return false;
-        }
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-        out.close();
-        if (!out) {
-            reason = "cannot write '" + temporary + "'";
-            std::error_code ec;
-            fs::remove(temporary, ec);
-            return false;
-        }
+    std::string temporary = path + ".part-XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        reason = "cannot create a temporary file beside it: " + std::string(std::strerror(errno));
+        return false;
     }
-    std::error_code ec;
-    fs::rename(temporary, path, ec);
-    if (ec) {
-        reason = ec.message();
-        fs::remove(temporary, ec);
+    ::fchmod(fd, 0644);
+    size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written += size_t(n);
+    }
+    const int writeErrno = errno;
+    const bool closed = ::close(fd) == 0;
+    if (written < bytes.size() || !closed) {
+        reason = "cannot write '" + temporary +
+                 "': " + std::strerror(written < bytes.size() ? writeErrno : errno);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        reason = std::strerror(errno);
+        ::unlink(temporary.c_str());
         return false;
     }
     return true;

@@ -70,10 +70,11 @@ void MenuManagerScript::CheckWeaponPage(int weaponID) {
     ProgressStore& store = Progress();
     Object* buyWindow = Ui("Buy Window");
     const bool melee = IsMelee(weaponID);
-    if (store.Read(ProgressKeys::WeaponPurchased(weaponID)) != 0) {
+    if (ProgressKeys::ReadFlag(store, ProgressKeys::WeaponPurchased(weaponID))) {
         if (buyWindow)
             buyWindow->SetActive(false);
-        if (weaponID == store.Read(ProgressKeys::kUsedWeaponID))
+        if (weaponID ==
+            ProgressKeys::ReadId(store, ProgressKeys::kUsedWeaponID, _weaponsTemplates.size()))
             SetBuyButton(Ui(kWeaponBuy), false, "StarterWeapon");
         else if (melee)
             SetBuyButton(Ui(kWeaponBuy), true, "StarterWeapon");
@@ -118,7 +119,7 @@ void MenuManagerScript::BuySelectWeapon() {
     const bool melee = IsMelee(w);
     {
         ProgressStore::Batch batch(store);
-        if (store.Read(flag) == 0) {
+        if (!ProgressKeys::ReadFlag(store, flag)) {
             if (!ProgressKeys::Purchase(store, flag, price)) {
                 CheckWeaponPage(w);  // the page shows what the store really allows
                 return;
@@ -140,7 +141,8 @@ void MenuManagerScript::BuySelectWeapon() {
 
 void MenuManagerScript::UpgradeWeapon(bool isDamage) {
     const int32_t w = _currentWeaponPage;
-    if (_currentMenu != Menus::Weapons || Progress().Read(ProgressKeys::WeaponPurchased(w)) == 0)
+    if (_currentMenu != Menus::Weapons ||
+        !ProgressKeys::ReadFlag(Progress(), ProgressKeys::WeaponPurchased(w)))
         return;
     // A melee weapon's ammunition frame is never shown; a stale press cannot raise it either.
     if (!isDamage && IsMelee(w))

@@ -41,7 +41,7 @@ int32_t WrapPage(int32_t page, int step, size_t count) {
 void MenuManagerScript::PaintBars(Object* frame, std::string_view levelKey) {
     if (!frame)
         return;
-    const int32_t level = Progress().Read(levelKey);
+    const int32_t level = ProgressKeys::ReadLevel(Progress(), levelKey);
     for (int i = 0; i < kBars && size_t(i) < frame->ChildCount(); ++i)
         if (auto* bar = frame->Child(size_t(i))->GetComponent<Image>())
             Recolour(*bar, i < level ? kLit : kUnlit);
@@ -52,8 +52,8 @@ void MenuManagerScript::ApplyUpgradeRule(Object* frame, std::string_view levelKe
     if (!upgrade)
         return;
     ProgressStore& store = Progress();
-    upgrade->SetInteractable(
-        ProgressKeys::CanUpgrade(store.Read(levelKey), store.Read(ProgressKeys::kSpares)));
+    upgrade->SetInteractable(ProgressKeys::CanUpgrade(ProgressKeys::ReadLevel(store, levelKey),
+                                                      store.Read(ProgressKeys::kSpares)));
 }
 
 void MenuManagerScript::SetBuyButton(Object* button, bool enabled, const char* labelKey) {
@@ -102,11 +102,12 @@ void MenuManagerScript::CheckVehiclePage(int vehicleID) {
     PaintBars(fuel, fuelKey);
     ProgressStore& store = Progress();
     Object* buyWindow = Ui("Buy Window");
-    const bool owned = store.Read(ProgressKeys::CarPurchased(vehicleID)) != 0;
+    const bool owned = ProgressKeys::ReadFlag(store, ProgressKeys::CarPurchased(vehicleID));
     if (owned) {
         if (buyWindow)
             buyWindow->SetActive(false);
-        if (vehicleID == store.Read(ProgressKeys::kUsedCarID))
+        if (vehicleID ==
+            ProgressKeys::ReadId(store, ProgressKeys::kUsedCarID, _vehicleTemplates.size()))
             SetBuyButton(Ui(kCarBuy), false, "Selected");
         else
             SetBuyButton(Ui(kCarBuy), true, "Select");
@@ -145,7 +146,7 @@ void MenuManagerScript::BuySelectVehicle() {
     {
         // The purchase and the choice land together.
         ProgressStore::Batch batch(store);
-        if (store.Read(flag) == 0) {
+        if (!ProgressKeys::ReadFlag(store, flag)) {
             // The button's promise is checked again: a stale page or a second press in the
             // same frame must not buy what the money does not cover.
             if (!ProgressKeys::Purchase(store, flag, price)) {
@@ -192,7 +193,8 @@ void MenuManagerScript::StartUpgrade(Object* frame, const std::string& levelKey,
 
 void MenuManagerScript::UpgradeVehicle(bool isSpeed) {
     const int32_t v = _currentVehiclePage;
-    if (_currentMenu != Menus::Vehicles || Progress().Read(ProgressKeys::CarPurchased(v)) == 0)
+    if (_currentMenu != Menus::Vehicles ||
+        !ProgressKeys::ReadFlag(Progress(), ProgressKeys::CarPurchased(v)))
         return;
     const std::string speedKey = ProgressKeys::CarSpeed(v);
     const std::string fuelKey = ProgressKeys::CarFuel(v);

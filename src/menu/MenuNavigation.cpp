@@ -111,8 +111,9 @@ void MenuManagerScript::FlipFirstBoard() {
 }
 
 void MenuManagerScript::TapSelector(Object& hit) {
+    // Struck through on top of its authored style, so un-striking gives the bold back.
     if (auto* label = hit.GetComponent<TextLabel3D>())
-        label->SetFontStyle(kFontStrikethrough);
+        label->SetFontStyle(uint8_t(label->FontStyleBits() | kFontStrikethrough));
     const std::string& name = hit.Name();
     if (name == "PLAY BUTTON") {
         PlayClip(kClipButton);
@@ -152,7 +153,8 @@ void MenuManagerScript::OpenArmoury() {
     SetCameraPriority("Cameras/WeaponSelection Camera", 1);
     if (Object* panel = Ui("WeaponMenu"))
         FadeInPanel(*panel);
-    CheckWeaponPage(Progress().Read(ProgressKeys::kUsedWeaponID));
+    CheckWeaponPage(
+        ProgressKeys::ReadId(Progress(), ProgressKeys::kUsedWeaponID, _weaponsTemplates.size()));
     _currentMenu = Menus::Weapons;
 }
 
@@ -163,7 +165,8 @@ void MenuManagerScript::OpenGarage() {
     SetCameraPriority("Cameras/CarSelection Camera", 1);
     if (Object* panel = Ui("VehicleMenu"))
         FadeInPanel(*panel);
-    CheckVehiclePage(Progress().Read(ProgressKeys::kUsedCarID));
+    CheckVehiclePage(
+        ProgressKeys::ReadId(Progress(), ProgressKeys::kUsedCarID, _vehicleTemplates.size()));
     _currentMenu = Menus::Vehicles;
 }
 
@@ -208,7 +211,7 @@ void MenuManagerScript::BrowseMaps(int step) {
     if (_currentMapID >= count)
         _currentMapID = 0;
     ShowMap(_currentMapID);
-    ShowMapEntries(Progress().Read(ProgressKeys::MapResearched(_currentMapID)) != 0);
+    ShowMapEntries(ProgressKeys::ReadFlag(Progress(), ProgressKeys::MapResearched(_currentMapID)));
 }
 
 void MenuManagerScript::ShowMap(int32_t mapId) {
@@ -240,7 +243,7 @@ void MenuManagerScript::ResearchCurrentMap() {
     const std::string flag = ProgressKeys::MapResearched(_currentMapID);
     // The window's promise is checked again: a second press in the same frame finds the map
     // researched already and spends nothing.
-    if (store.Read(flag) != 0) {
+    if (ProgressKeys::ReadFlag(store, flag)) {
         ShowMapEntries(true);
         return;
     }

@@ -31,6 +31,10 @@ void ReportProgress(ProgressStore& store) {
                            [&store] { return nlohmann::json(store.Read(ProgressKeys::kMoney)); });
     store.AddReportSection("spares",
                            [&store] { return nlohmann::json(store.Read(ProgressKeys::kSpares)); });
+    store.AddReportSection("store", [&store] {
+        return nlohmann::json{{"persistent", store.IsPersistent()},
+                              {"lockWaits", store.LockWaits()}};
+    });
 }
 
 }  // namespace hh

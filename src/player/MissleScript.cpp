@@ -23,7 +23,13 @@ void MissleScript::Awake() {
 }
 
 void MissleScript::OnEnable() {
-    _blastedCount = 0;  // a new flight
+    // A new flight. A rocket whose last flight ended inside or after its blast (the slot
+    // switched off stops the blast's routine) starts ready again, not as a dud.
+    _blastedCount = 0;
+    if (IsRocket()) {
+        SetRadius(kRocketRadius);
+        _isAllowToDisable = false;
+    }
 }
 
 bool MissleScript::FirstBlastOn(const Damageable& zombie) {
@@ -55,6 +61,10 @@ bool MissleScript::IsExploding() const {
 
 void MissleScript::OnTriggerEnter(Collider& other) {
     if (other.GetObject().Name() == "Bullet")
+        return;
+    // Only zombies and solid things stop a projectile: a bonus's pick-up volume, a melee hit
+    // volume or another projectile's sphere is not something to hit.
+    if (other.IsTrigger() && !other.GetObject().CompareTag("Zombie"))
         return;
     // What the ignored carry is ignored too: the player's own melee weapon, swung while its
     // last shots are still in the air, must not stop them.

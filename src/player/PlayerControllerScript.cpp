@@ -154,8 +154,13 @@ void PlayerControllerScript::FixedUpdate() {
 
 void PlayerControllerScript::PlayerInput() {
     const InputSystem* input = GetEngine().Server<InputSystem>();
-    if (!input)
+    // A frozen game (pause window, tally, death offer) hides the touch sticks; the keys and
+    // pads that feed the same axes must not turn the player or swing the blade meanwhile.
+    if (!input || GetEngine().GetTime().TimeScale() == 0) {
+        _walkInput = {0, 0};
+        _aimInput = {0, 0, 0};
         return;
+    }
     _walkInput = {input->GetAxisRaw("Horizontal 1"), input->GetAxisRaw("Vertical 1")};
     _aimInput = {input->GetAxisRaw("Horizontal 2"), 0, input->GetAxisRaw("Vertical 2")};
 }

@@ -1,5 +1,6 @@
 #include "progress/ProgressKeys.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/core/Core.h"
@@ -14,6 +15,19 @@ std::string ProgressKeys::Build(std::string_view prefix, int32_t id, std::string
     key.reserve(prefix.size() + size_t(end - digits) + suffix.size());
     key.append(prefix).append(digits, end).append(suffix);
     return key;
+}
+
+int32_t ProgressKeys::ReadLevel(ProgressStore& store, std::string_view levelKey) {
+    return std::clamp(store.Read(levelKey), 0, kMaxLevel);
+}
+
+bool ProgressKeys::ReadFlag(ProgressStore& store, std::string_view flagKey) {
+    return store.Read(flagKey) >= 1;
+}
+
+int32_t ProgressKeys::ReadId(ProgressStore& store, std::string_view idKey, size_t count) {
+    const int32_t id = store.Read(idKey);
+    return id >= 0 && size_t(id) < count ? id : 0;
 }
 
 bool ProgressKeys::RunFirstTimeInitialization(ProgressStore& store) {
@@ -45,7 +59,7 @@ bool ProgressKeys::RunFirstTimeInitialization(ProgressStore& store) {
 bool ProgressKeys::Upgrade(ProgressStore& store, std::string_view levelKey, int32_t& newLevel) {
     // The batch holds the store's write lock, so what is checked is what is written over.
     ProgressStore::Batch batch(store);
-    const int32_t level = store.Read(levelKey);
+    const int32_t level = ReadLevel(store, levelKey);
     newLevel = level;
     if (!CanUpgrade(level, store.Read(kSpares)))
         return false;
@@ -57,7 +71,7 @@ bool ProgressKeys::Upgrade(ProgressStore& store, std::string_view levelKey, int3
 
 bool ProgressKeys::Purchase(ProgressStore& store, std::string_view flagKey, int32_t price) {
     ProgressStore::Batch batch(store);
-    if (price < 0 || store.Read(flagKey) != 0 || store.Read(kMoney) < price)
+    if (price < 0 || ReadFlag(store, flagKey) || store.Read(kMoney) < price)
         return false;
     store.Write(flagKey, 1);
     store.Add(kMoney, -int64_t(price));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -58,6 +59,14 @@ public:
     // another program gets none of them (one error line) and the next start tries again.
     // Returns whether it wrote anything.
     static bool RunFirstTimeInitialization(ProgressStore& store);
+
+    // Stored values are read through these before any use: a store edited by hand (or a bug of
+    // an old build) may hold anything, and out-of-range numbers must reach neither prices nor
+    // the game. A level reads clamped to 0..kMaxLevel; a flag clamped to 0/1, so 2 is set and
+    // -1 is not; an id outside 0..count-1 reads as 0, the first entry, which every player owns.
+    static int32_t ReadLevel(ProgressStore& store, std::string_view levelKey);
+    static bool ReadFlag(ProgressStore& store, std::string_view flagKey);
+    static int32_t ReadId(ProgressStore& store, std::string_view idKey, size_t count);
 
     // Upgrade levels run from 0 to kMaxLevel; raising level L costs L + 1 spares.
     static constexpr int32_t kMaxLevel = 5;

@@ -65,6 +65,8 @@ TEST(AppArguments, UnusableArgumentsExitTwoWithOneLineNamingThem) {
         {{"--autoplay-rounds", "-1"}, "--autoplay-rounds needs a whole number >= 0"},
         {{"--autoplay-rounds", "two"}, "--autoplay-rounds needs a whole number >= 0"},
         {{"--until-scene", ""}, "--until-scene needs a name"},
+        {{"--until-scene", "No Such Map"}, "no scene 'No Such Map'"},
+        {{"--until-scene", "../scenes/Empty"}, "no scene '../scenes/Empty'"},
         {{"--window", "159x120"}, "--window needs WIDTHxHEIGHT"},
         {{"--window", "160x119"}, "--window needs WIDTHxHEIGHT"},
         {{"--window", "8193x720"}, "--window needs WIDTHxHEIGHT"},

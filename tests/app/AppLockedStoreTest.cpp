@@ -1,10 +1,12 @@
-// The game started while another program holds its progress store: the menu's first frame
-// comes at once, the first-run values are not half-written, and the next start gives them.
+// The game started while another program holds its progress store: the menu does not wait
+// for the lock on every write, the first-run values are not half-written, and the next start
+// gives them.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -16,16 +18,17 @@
 namespace {
 
 struct RunResult : hh::test::CapturedRun {
-    double _seconds = 0;
+    nlohmann::json _report;
 };
 
 RunResult RunMenu(const std::string& dataDir) {
+    const hh::test::TempDir dir("hh-locked-run");
+    const std::string report = (dir / "report.json").string();
     RunResult run;
-    const auto start = std::chrono::steady_clock::now();
-    static_cast<hh::test::CapturedRun&>(run) =
-        hh::test::RunCapturing({"hordehunt", "--headless", "--scene", "Main Menu", "--assets",
-                                HH_TEST_ASSETS_DIR, "--data-dir", dataDir, "--frames", "2"});
-    run._seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    static_cast<hh::test::CapturedRun&>(run) = hh::test::RunCapturing(
+        {"hordehunt", "--headless", "--scene", "Main Menu", "--assets", HH_TEST_ASSETS_DIR,
+         "--data-dir", dataDir, "--frames", "2", "--report", report});
+    std::ifstream(report) >> run._report;
     return run;
 }
 
@@ -51,10 +54,6 @@ TEST(AppLockedStore, TheMenuStartsAtOnceWritesNoHalfFirstRunAndTheNextStartCompl
         {"a long write transaction", hh::test::StoreLock::Kind::Write},
         {"an exclusive lock", hh::test::StoreLock::Kind::Exclusive},
     };
-    // The first start in a process reads what later ones find cached; this one is the measure.
-    const hh::test::TempDir free("hh-free-store");
-    const RunResult unlocked = RunMenu((free / "data").string());
-    ASSERT_EQ(unlocked._status, 0) << unlocked._stderr;
     for (const auto& c : cases) {
         SCOPED_TRACE(c._name);
         const hh::test::TempDir dir("hh-locked-store");
@@ -76,10 +75,10 @@ TEST(AppLockedStore, TheMenuStartsAtOnceWritesNoHalfFirstRunAndTheNextStartCompl
         EXPECT_EQ(next._status, 0);
         EXPECT_EQ(next._stderr, "");
         EXPECT_EQ(StoredKeys(path), 8);
-        // It took 18 s longer than a start on a free store when every write waited for the lock
-        // in turn.
-        EXPECT_LT(locked._seconds, 2 * unlocked._seconds + 1.0)
-            << locked._seconds << " s locked, " << unlocked._seconds << " s free";
+        // The first try waits a moment for the lock and nothing after it does; every write
+        // used to wait in turn, 18 s in all.
+        EXPECT_EQ(locked._report.at("store").at("lockWaits"), 1) << locked._report.dump();
+        EXPECT_EQ(next._report.at("store").at("lockWaits"), 0);
     }
 }
 

@@ -41,12 +41,12 @@ void ExpectGameAddsUp(const nlohmann::json& report) {
 
 }  // namespace
 
-// Three minutes of the farm: the bot ends rounds and leaves the game's books and the zombie
-// pool as they must be.
-TEST(AutoplaySoak, ThreeMinutesOfTheFarmEndRoundsAndAddUp) {
+// A minute of the farm (three rounds): the bot ends rounds and leaves the game's books and the
+// zombie pool as they must be. The hour-long soak in the sanitizer build is tools/soak.
+TEST(AutoplaySoak, AMinuteOfTheFarmEndsRoundsAndAddsUp) {
     const hh::test::TempDir dir("hh-autoplay");
     const nlohmann::json report = RunHeadless(
-        "Old Farm", {"--autoplay", "--seed", "6", "--seconds", "180"}, {}, VisitedDataDir(dir));
+        "Old Farm", {"--autoplay", "--seed", "6", "--seconds", "60"}, {}, VisitedDataDir(dir));
     ExpectGameAddsUp(report);
     const nlohmann::json& games = report.at("games");
     ASSERT_FALSE(games.empty());
@@ -55,7 +55,7 @@ TEST(AutoplaySoak, ThreeMinutesOfTheFarmEndRoundsAndAddUp) {
         EXPECT_EQ(game.at("map"), "Old Farm");
         rounds += game.at("rounds").get<int>();
     }
-    EXPECT_GE(rounds, 1) << games.dump();
+    EXPECT_GE(rounds, 2) << games.dump();
     EXPECT_EQ(games.back().at("end"), "running");
     EXPECT_EQ(games.back().at("killsByWeapons"), report.at("game").at("killsByWeapons"));
     EXPECT_EQ(games.back().at("killsByCar"), report.at("game").at("killsByCar"));

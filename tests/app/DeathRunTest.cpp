@@ -18,8 +18,9 @@ std::string TapEvery(const char* key, int every, int last) {
 }  // namespace
 
 TEST(DeathRun, TheAdvertRevivesTheStillPlayerOnceAndTheSecondDeathEndsTheGame) {
+    // The still player dies the second time within half a minute of game time.
     const nlohmann::json r = hh::test::RunHeadless(
-        "Old Farm", {"--ads", "finished", "--seconds", "300"}, TapEvery("Return", 20, 18000));
+        "Old Farm", {"--ads", "finished", "--seconds", "60"}, TapEvery("Return", 20, 4800));
     EXPECT_TRUE(r.at("errors").empty()) << r.at("errors").dump();
     const auto& player = r.at("player");
     EXPECT_EQ(player.at("deaths"), 2);
@@ -58,8 +59,9 @@ TEST(DeathRun, WithoutAnAdvertOrWithAFailedOneTheOfferRunsOutIntoTheExits) {
                           Case{"failed", "The video could not be loaded"}}) {
         SCOPED_TRACE(c.mode);
         // Frames, not game seconds: the frozen panel stops game time. Return keeps asking to watch.
+        // The player falls within 25 s and the offer runs out 3.5 s later.
         const nlohmann::json r = hh::test::RunHeadless(
-            "Old Farm", {"--ads", c.mode, "--frames", "7200"}, TapEvery("Return", 20, 7200));
+            "Old Farm", {"--ads", c.mode, "--frames", "3600"}, TapEvery("Return", 20, 3600));
         EXPECT_TRUE(r.at("errors").empty()) << r.at("errors").dump();
         EXPECT_EQ(r.at("player").at("deaths"), 1);
         EXPECT_EQ(r.at("player").at("revives"), 0);

@@ -72,19 +72,19 @@ TEST(QueryArguments, ParametersBecomeTheFlagsOfTheSameName) {
 
 TEST(QueryArguments, DesktopFlagsAndStrangersAreLeftOutWithOneWarningEach) {
     const QueryArguments q = ArgumentsFromQuery(
-        "?headless=1&data-dir=/tmp&record=a.txt&replay=b.txt&report=r.json&screenshot=s.png"
-        "&window=800x600&assets=/x&scene=Sandbox&fbclid=abc&--seed=3&=5");
+        "?headless=1&data-dir=/tmp&config-dir=/etc&record=a.txt&replay=b.txt&report=r.json"
+        "&screenshot=s.png&window=800x600&assets=/x&scene=Sandbox&fbclid=abc&--seed=3&=5");
     EXPECT_EQ(q._args, (Args{"hordehunt", "--scene", "Sandbox"}));
     EXPECT_EQ(q._error, "");
-    ASSERT_EQ(q._warnings.size(), 11u);
-    const char* desktopOnly[] = {"headless", "data-dir",   "record", "replay",
-                                 "report",   "screenshot", "window", "assets"};
-    for (size_t i = 0; i < 8; ++i)
+    ASSERT_EQ(q._warnings.size(), 12u);
+    const char* desktopOnly[] = {"headless", "data-dir",   "config-dir", "record", "replay",
+                                 "report",   "screenshot", "window",     "assets"};
+    for (size_t i = 0; i < 9; ++i)
         EXPECT_EQ(q._warnings[i], std::string("'") + desktopOnly[i] +
                                       "' has no meaning in a browser; it is left out");
-    EXPECT_EQ(q._warnings[8], "'fbclid' is not a flag of the game; it is left out");
-    EXPECT_EQ(q._warnings[9], "'--seed' is not a flag of the game; it is left out");
-    EXPECT_EQ(q._warnings[10], "'' is not a flag of the game; it is left out");
+    EXPECT_EQ(q._warnings[9], "'fbclid' is not a flag of the game; it is left out");
+    EXPECT_EQ(q._warnings[10], "'--seed' is not a flag of the game; it is left out");
+    EXPECT_EQ(q._warnings[11], "'' is not a flag of the game; it is left out");
 }
 
 // A bad value gives the very line the desktop exits 2 with; a switch given a value that is

@@ -1,5 +1,7 @@
 // The drops of a map: which bonuses may drop, the starting weapon at the player's feet, the
 // drops themselves (when, where, how many, how strong) and the count of those lying about.
+#include <limits>
+
 #include "HordeScene.h"
 #include "game/BonusControllerScript.h"
 #include "player/MeleeScript.h"
@@ -36,6 +38,7 @@ using Store = std::vector<std::pair<std::string, int>>;
 }  // namespace
 
 TEST_F(Drops, OnlyBoughtWeaponsAndTheLastTwoAreEligible) {
+    constexpr int kMax = std::numeric_limits<int32_t>::max();
     struct Case {
         Store store;
         std::vector<std::string> eligible;
@@ -43,10 +46,13 @@ TEST_F(Drops, OnlyBoughtWeaponsAndTheLastTwoAreEligible) {
     const Case cases[] = {
         {{}, {"BonusHealth", "BonusFuel"}},
         {{{ProgressKeys::WeaponPurchased(1), 1},
-          {ProgressKeys::WeaponPurchased(3), 2},  // not exactly 1
+          {ProgressKeys::WeaponPurchased(3), -1},  // read as not bought, as the armoury does
           {ProgressKeys::WeaponPurchased(4), 0},
           {ProgressKeys::WeaponPurchased(6), 1}},
          {"BonusPistol", "BonusRocketLauncher", "BonusHealth", "BonusFuel"}},
+        // A flag past 1 is bought, as the armoury reads it.
+        {{{ProgressKeys::WeaponPurchased(3), 2}, {ProgressKeys::WeaponPurchased(6), kMax}},
+         {"BonusRifle", "BonusRocketLauncher", "BonusHealth", "BonusFuel"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.eligible.size());
@@ -131,7 +137,12 @@ TEST_F(Drops, ADroppedWeaponIsStrengthenedByItsOwnLevels) {
         int ammoLevel, damageLevel;
         float ammoTimes, damageTimes;
     };
-    const Case cases[] = {{2, 0, 1, 1}, {3, 0, 2, 1}, {5, 5, 3, 3}, {0, 2, 1, 1.8f}};
+    // Levels edited by hand read clamped to 0..5: no overflow, no negative strength.
+    constexpr int kMax = std::numeric_limits<int32_t>::max();
+    constexpr int kMin = std::numeric_limits<int32_t>::min();
+    const Case cases[] = {{2, 0, 1, 1},       {3, 0, 2, 1},        {5, 5, 3, 3},
+                          {0, 2, 1, 1.8f},    {kMax, -100, 3, 1},  {kMin, kMax, 1, 3},
+                          {6, 2147483, 3, 3}, {-1, -2147483, 1, 1}};
     const BonusControllerScript* authored = nullptr;
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "ammo " << c.ammoLevel << " damage " << c.damageLevel);

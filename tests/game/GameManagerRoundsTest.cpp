@@ -1,5 +1,8 @@
 // The set-up of a map and its rounds: the loadout, the quotas, the batches the spawner sends,
 // the kill reports, the panel isolation, and the faults a level or a pool can cause.
+#include <cmath>
+#include <limits>
+
 #include "HordeScene.h"
 #include "localization/LocalizationManager.h"
 #include "progress/ProgressKeys.h"
@@ -153,7 +156,9 @@ TEST_F(Rounds, LabelsAndVehicleAreSetUp) {
     Object* canvas = engine.GetWorld().Find("Canvas");
     for (const char* path :
          {"RoundEnd Panel/Continue Button/Text", "Pause Section/Pause Window/Exit Button/Text",
-          "Ads Panel/Header/EndGame Text", "Ads Panel/To Menu Button/Text"})
+          "Ads Panel/Header/EndGame Text", "Ads Panel/To Menu Button/Text",
+          "Ads Panel/Watch Button/Text", "HealthBars/Label", "AmmoBars/Label",
+          "VehicleFuelBars/Label", "Shift/Text", "Brake/Text"})
         EXPECT_EQ(canvas->Find(path)->GetComponent<Text>()->GetText(),
                   LocalizationManager::MissingText())
             << path << ": the scene has no table, so every label shows the fallback";
@@ -169,17 +174,33 @@ TEST_F(Rounds, LabelsAndVehicleAreSetUp) {
 }
 
 TEST_F(Rounds, UpgradeLevelsRaiseTheVehicleFromItsTemplate) {
-    // The levels bought in the garage, then the set-up run again with them.
-    store.Write(ProgressKeys::CarSpeed(0), 5);
-    store.Write(ProgressKeys::CarFuel(0), 2);
-    player->_vehicleController = nullptr;
-    manager->StartSettings();
-    const VehicleController* vehicle = player->_vehicleController.Get();
-    ASSERT_NE(vehicle, nullptr);
-    const VehicleController* model = Template();
-    EXPECT_FLOAT_EQ(vehicle->_maxEnginePower, model->_maxEnginePower * 3.0f);
-    EXPECT_NEAR(vehicle->FuelCapacity(), model->_fuelCapacity * 1.8f, 1e-3);
-    EXPECT_NEAR(vehicle->FuelAmount(), model->_fuelAmount * 1.8f, 1e-3);
+    // The levels bought in the garage, then the set-up run again with them. Values edited by
+    // hand read clamped to the levels there are, and an unknown vehicle id as the first one.
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+    const struct {
+        int32_t usedCar, speed, fuel;
+        float powerTimes, fuelTimes;
+    } cases[] = {
+        {0, 5, 2, 3.0f, 1.8f},  {0, -100, kMax, 1.0f, 3.0f}, {0, kMax, kMin, 3.0f, 1.0f},
+        {99, 1, 6, 1.4f, 3.0f}, {-1, 0, 0, 1.0f, 1.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "car " << c.usedCar << " speed " << c.speed << " fuel " << c.fuel);
+        store.Write(ProgressKeys::kUsedCarID, c.usedCar);
+        store.Write(ProgressKeys::CarSpeed(0), c.speed);
+        store.Write(ProgressKeys::CarFuel(0), c.fuel);
+        player->_vehicleController = nullptr;
+        manager->StartSettings();
+        const VehicleController* vehicle = player->_vehicleController.Get();
+        ASSERT_NE(vehicle, nullptr);
+        const VehicleController* model = Template();
+        const auto near = [](float a, float b) { return std::abs(a - b) <= 1e-5f * std::abs(b); };
+        EXPECT_PRED2(near, vehicle->_maxEnginePower, model->_maxEnginePower * c.powerTimes);
+        EXPECT_PRED2(near, vehicle->FuelCapacity(), model->_fuelCapacity * c.fuelTimes);
+        EXPECT_PRED2(near, vehicle->FuelAmount(), model->_fuelAmount * c.fuelTimes);
+    }
 }
 
 TEST_F(Faults, ScarceSpawnableGroundIsFoundWithinTheBound) {

@@ -207,6 +207,33 @@ TEST_F(LocalizationManagerTest, UnwritableDataFolderCostsTheCopyNotTheTexts) {
     EXPECT_EQ(_manager->GetLocalizedValue("Pause"), "Pause");
 }
 
+// Links planted in the data folder where the copy and its temporary file go are never written
+// through: what they point at stays as it was, and the copy is a file of its own.
+TEST_F(LocalizationManagerTest, PlantedLinksInTheDataFolderAreNeverWrittenThrough) {
+    const std::string file = R"({"items": [{"key": "Pause", "value": "Pause"}]})";
+    Package(file);
+    const fs::path victim = _root / "victim.txt";
+    for (const char* planted : {"db.part", "db"}) {
+        SCOPED_TRACE(planted);
+        WriteBytes(victim, "someone else's file");
+        fs::remove(CopyPath());
+        fs::remove(_root / "data" / "db.part");
+        fs::create_symlink(victim, _root / "data" / planted);
+        Log::ClearErrors();
+        _manager->LoadLocalizedText();
+        EXPECT_TRUE(Log::Errors().empty()) << Log::Errors().front();
+        EXPECT_EQ(ReadBytes(victim), "someone else's file");
+        EXPECT_FALSE(fs::is_symlink(CopyPath()));
+        EXPECT_EQ(ReadBytes(CopyPath()), file);
+        EXPECT_EQ(_manager->GetLocalizedValue("Pause"), "Pause");
+    }
+    // Nothing but the copy and the planted link is left in the folder.
+    size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(_root / "data"))
+        ++entries;
+    EXPECT_EQ(entries, 1u);
+}
+
 // The manager that came first keeps the table through every scene load; the one that a
 // reloaded menu brings removes itself.
 TEST(LocalizationManagerSceneTest, FirstInstanceSurvivesSceneLoadsAndADuplicateDestroysItself) {
@@ -257,12 +284,14 @@ TEST(LocalizationFileTest, PackagedFileHasATextForEveryKeyTheGameAsks) {
     auto* manager = engine.GetWorld().CreateObject("L")->AddComponent<LocalizationManager>();
     manager->LoadLocalizedText();
     EXPECT_TRUE(Log::Errors().empty());
-    for (const char* key :
-         {"FlipToStart",   "KillZombies", "VehiclesMenu", "WeaponsMenu",    "Back",
-          "Loading",       "Buy",         "Select",       "Selected",       "InArsenal",
-          "StarterWeapon", "Round",       "EndOfRound",   "NextRound",      "GrabCash",
-          "Killed",        "Pause",       "Resume",       "RunAway",        "WatchAdsToContinue",
-          "Dead",          "Replay",      "ToMenu",       "FailedToLoadAds"}) {
+    for (const char* key : {"FlipToStart", "KillZombies", "VehiclesMenu",  "WeaponsMenu",
+                            "Back",        "Loading",     "Buy",           "Select",
+                            "Selected",    "InArsenal",   "StarterWeapon", "Round",
+                            "EndOfRound",  "NextRound",   "GrabCash",      "Killed",
+                            "Pause",       "Resume",      "RunAway",       "WatchAdsToContinue",
+                            "Dead",        "Replay",      "ToMenu",        "FailedToLoadAds",
+                            "Watch",       "Health",      "Ammo",          "Fuel",
+                            "Gas",         "Brake"}) {
         const std::string& text = manager->GetLocalizedValue(key);
         EXPECT_NE(text, LocalizationManager::MissingText()) << key;
         EXPECT_FALSE(text.empty()) << key;

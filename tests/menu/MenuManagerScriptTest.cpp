@@ -243,6 +243,10 @@ TEST_F(MenuTest, AReleaseAnywhereFlipsTheFirstBoardAndAPressAloneDoesNot) {
 TEST_F(MenuTest, SelectorLabelsStayStruckThroughUntilTheirMenuCloses) {
     Load();
     ToSelector();
+    // Striking a label through and un-striking it gives back the style it was authored with.
+    const int vehiclesStyle = Style(kBoard2 + "/VEHICLES BUTTON");
+    const int playStyle = Style(kBoard2 + "/PLAY BUTTON");
+    EXPECT_EQ(vehiclesStyle & kFontBold, kFontBold) << "authored bold";
     // A tap through the camera on the vehicles entry opens the garage and strikes it through.
     const nlohmann::json targets = MenuReport()["targets"];
     Vec2 vehicles{0, 0};
@@ -254,11 +258,11 @@ TEST_F(MenuTest, SelectorLabelsStayStruckThroughUntilTheirMenuCloses) {
         }
     Tap(vehicles);
     EXPECT_EQ(Menu()._currentMenu, Menus::Vehicles);
-    EXPECT_EQ(Style(kBoard2 + "/VEHICLES BUTTON"), kFontStrikethrough);
+    EXPECT_EQ(Style(kBoard2 + "/VEHICLES BUTTON"), vehiclesStyle | kFontStrikethrough);
     Frames(30);
-    EXPECT_EQ(Style(kBoard2 + "/VEHICLES BUTTON"), kFontStrikethrough);
+    EXPECT_EQ(Style(kBoard2 + "/VEHICLES BUTTON"), vehiclesStyle | kFontStrikethrough);
     Menu().ExitVehicleSelectorMenu();
-    EXPECT_EQ(Style(kBoard2 + "/VEHICLES BUTTON") & kFontStrikethrough, 0);
+    EXPECT_EQ(Style(kBoard2 + "/VEHICLES BUTTON"), vehiclesStyle);
     // Taps wait for the 2 s fade-out, then the panel and its corner are switched off.
     EXPECT_FALSE(Menu()._isAllowToClick);
     Frames(125);
@@ -268,11 +272,11 @@ TEST_F(MenuTest, SelectorLabelsStayStruckThroughUntilTheirMenuCloses) {
 
     // Play clears its strike only when the board's flip has ended.
     TapEntry(kBoard2 + "/PLAY BUTTON");
-    EXPECT_EQ(Style(kBoard2 + "/PLAY BUTTON"), kFontStrikethrough);
+    EXPECT_EQ(Style(kBoard2 + "/PLAY BUTTON"), playStyle | kFontStrikethrough);
     Frames(60);
-    EXPECT_EQ(Style(kBoard2 + "/PLAY BUTTON"), kFontStrikethrough);
+    EXPECT_EQ(Style(kBoard2 + "/PLAY BUTTON"), playStyle | kFontStrikethrough);
     Frames(65);
-    EXPECT_EQ(Style(kBoard2 + "/PLAY BUTTON"), kFontNormal);
+    EXPECT_EQ(Style(kBoard2 + "/PLAY BUTTON"), playStyle);
 }
 
 TEST_F(MenuTest, MapBoardStartsOnMapZeroAndBrowsesWrappingBothWays) {
@@ -353,16 +357,36 @@ TEST_F(MenuTest, ResearchSpendsExactlyThePriceAndIsRefusedOneBelow) {
     }
 }
 
+// The research strip takes a tap anywhere on it: the word, the coin and the price.
+TEST_F(MenuTest, TheWholeResearchStripTakesTheTap) {
+    Load();
+    ToSelector();
+    TapEntry(kBoard2 + "/PLAY BUTTON");
+    Frames(130);
+    TapEntry(kBoard3 + "/Right Arrow");
+    Frames(2);
+    const Camera* camera = Camera::Main(_engine);
+    ASSERT_NE(camera, nullptr);
+    const Vec3 eye = camera->GetTransform().Position();
+    for (const char* part : {"Research Header", "Coin", "Research Price"}) {
+        const Vec3 at = Room(kBoard3 + "/Research Window/" + part)->GetTransform().Position();
+        RaycastHit hit;
+        ASSERT_TRUE(_physics.Raycast(eye, glm::normalize(at - eye), 100, hit)) << part;
+        EXPECT_EQ(hit._collider->GetObject().Name(), "Research Header") << part;
+    }
+}
+
 TEST_F(MenuTest, BackDuringTheFlipSnapsItAndLocksTapsUntilTheFlipBackEnds) {
     Load();
     ToSelector();
+    const uint8_t authored = Style(kBoard2 + "/PLAY BUTTON");
     TapEntry(kBoard2 + "/PLAY BUTTON");
     Frames(20);  // the selector board is still flipping away
     TapEntry(kBoard3 + "/Back Button");
     EXPECT_EQ(Menu()._currentMenu, Menus::Selector);
     EXPECT_FALSE(Menu()._isAllowToClick);
     // The flip away landed at once (and its callback ran); the flip back has just begun.
-    EXPECT_EQ(Style(kBoard2 + "/PLAY BUTTON"), kFontNormal);
+    EXPECT_EQ(Style(kBoard2 + "/PLAY BUTTON"), authored);
     Frames(1);
     EXPECT_NEAR(Room(kBoard2)->GetTransform().LocalEulerAngles().x, 20, 12);
     // A tap while it flips back is ignored, not queued.
@@ -564,7 +588,7 @@ TEST_F(MenuTest, ArmouryChoosesMeleeWeaponsAndKeepsFirearmsInTheArsenal) {
     MenuManagerScript& menu = Menu();
     EXPECT_EQ(menu._currentMenu, Menus::Weapons);
     EXPECT_EQ(menu._currentWeaponPage, 0);
-    EXPECT_EQ(Style(kBoard2 + "/WEAPONS BUTTON"), kFontStrikethrough);
+    EXPECT_EQ(Style(kBoard2 + "/WEAPONS BUTTON") & kFontStrikethrough, kFontStrikethrough);
     auto expectButton = [&](bool enabled, const char* key) {
         EXPECT_EQ(UiButton(kWeaponBottom + "Buy Button").Interactable(), enabled) << key;
         EXPECT_EQ(UiText(kWeaponBottom + "Buy Button").GetText(),

@@ -152,6 +152,23 @@ TEST_F(OnFoot, AllowToMoveClearsHeldSticksAndDeadPlayersStandStill) {
     EXPECT_NEAR(Yaw(), yaw, 1e-3f);
 }
 
+// While the game is frozen (pause, tally, death offer) the sticks' axes are not read, whatever
+// feeds them: the aim keys neither turn the player nor switch the melee hit volume on.
+TEST_F(OnFoot, AFrozenGameReadsNoSticks) {
+    Face(0);
+    engine.GetTime().SetTimeScale(0);
+    aim = {1, 0};
+    walk = {0, 1};
+    Frames(10);
+    EXPECT_NEAR(Yaw(), 0, 0.05f);
+    EXPECT_FALSE(player->_isMeleeAttackEnabled);
+    EXPECT_EQ(player->_aimInput, Vec3(0, 0, 0));
+    engine.GetTime().SetTimeScale(1);
+    Frames(1);
+    EXPECT_NEAR(Yaw(), 90, 0.05f) << "read again once the game runs";
+    EXPECT_TRUE(player->_isMeleeAttackEnabled);
+}
+
 TEST_F(OnFoot, AnimationValuesDampTowardsTheLocalMove) {
     Face(90);  // facing +x: moving along world +z is moving to the character's left
     walk = {0, 1};

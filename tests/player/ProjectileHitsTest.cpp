@@ -83,6 +83,48 @@ TEST_F(Hits, AProjectilePassesThroughItsIgnoredTag) {
     EXPECT_TRUE(PoolSlot(0)->Find("Bullet")->ActiveSelf()) << "still flying";
 }
 
+// A pick-up volume (a bonus lying on the ground) in the line of fire is not something to hit:
+// the bullet pushes the crate behind it, the rocket blows up at the crate.
+TEST_F(Hits, ProjectilesPassThroughAPickUpVolume) {
+    const std::string pickUp = R"(, {"name": "Pick-up", "position": [0, 1.3, 4],
+                   "components": [{"type": "SphereCollider", "_isTrigger": true,
+                                   "_radius": 1.5}]})";
+    for (const bool rifle : {true, false}) {
+        SCOPED_TRACE(rifle ? "rifle" : "rocket launcher");
+        TearDown();
+        Load(Yard(pickUp + Crate("Target", {0, 1.3f, 8})));
+        Take(rifle ? kRifle : kLauncher);
+        aim = {0, 1};
+        ASSERT_GT(StepsToNextShot(), 0);
+        aim = {0, 0};
+        Frames(40);
+        EXPECT_GT(Speed("Target"), 0.1f) << "the crate behind the pick-up is hit";
+        const char* effect = rifle ? "BulletHit" : "Explosion";
+        EXPECT_GT(PoolSlot(0)->Find(effect)->GetTransform().Position().z, 6.5f)
+            << "the hit is at the crate, not at the pick-up";
+    }
+}
+
+// A rocket whose flight ended inside its blast window (its slot switched off) is ready again
+// at its next launch, not a dud with the blast's radius.
+TEST_F(Hits, ARocketCutOffInItsBlastIsReadyAtItsNextLaunch) {
+    Load(Yard(Crate("Struck", {0, 1.3f, 8})));
+    Take(kLauncher);
+    MissleScript* rocket = Projectile(0, "Rocket");
+    aim = {0, 1};
+    ASSERT_GT(StepsToNextShot(), 0);
+    aim = {0, 0};
+    for (int frames = 0; !rocket->IsExploding() && frames < 120; ++frames)
+        Frames(1);
+    ASSERT_TRUE(rocket->IsExploding());
+    PoolSlot(0)->SetActive(false);  // as the flight's end does
+    Frames(10);
+    PoolSlot(0)->SetActive(true);
+    rocket->GetObject().SetActive(true);
+    EXPECT_EQ(rocket->Radius(), MissleScript::kRocketRadius);
+    EXPECT_FALSE(rocket->_isAllowToDisable);
+}
+
 TEST_F(Hits, AMeleeBlowPushesABodyOncePerEntryAndShakesTheCameraAFixedAmount) {
     Load(Yard());
     Object* bat = Model("WeaponBat");

@@ -181,10 +181,24 @@ TEST_F(ProgressKeysTest, UpgradeRaisesOneLevelAndPaysTheNewLevelInSpares) {
         int32_t level, spares;
         bool done;
         int32_t levelAfter, sparesAfter;
+        int32_t storedAfter = levelAfter;  // differs from the level reached when out of range
     };
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
     const Case cases[] = {
-        {0, 1, true, 1, 0},  {0, 0, false, 0, 0}, {2, 3, true, 3, 0},
-        {2, 2, false, 2, 2}, {4, 10, true, 5, 5}, {5, 100, false, 5, 100},
+        {0, 1, true, 1, 0},
+        {0, 0, false, 0, 0},
+        {2, 3, true, 3, 0},
+        {2, 2, false, 2, 2},
+        {4, 10, true, 5, 5},
+        {5, 100, false, 5, 100},
+        // A level edited by hand reads clamped to 0..5: below zero it costs what level 0 does
+        // and never pays spares back; above the cap it cannot be raised.
+        {-100, 0, false, 0, 0, -100},
+        {-100, 1, true, 1, 0},
+        {kMin, 5, true, 1, 4},
+        {99, 100, false, 5, 100, 99},
+        {kMax, kMax, false, 5, kMax, kMax},
     };
     ProgressStore store;
     store.OpenInMemory();
@@ -196,7 +210,7 @@ TEST_F(ProgressKeysTest, UpgradeRaisesOneLevelAndPaysTheNewLevelInSpares) {
         int32_t reached = -1;
         EXPECT_EQ(ProgressKeys::Upgrade(store, key, reached), c.done);
         EXPECT_EQ(reached, c.levelAfter);
-        EXPECT_EQ(store.Read(key), c.levelAfter);
+        EXPECT_EQ(store.Read(key), c.storedAfter);
         EXPECT_EQ(store.Read(ProgressKeys::kSpares), c.sparesAfter);
     }
 }
@@ -224,8 +238,14 @@ TEST(ProgressPurchaseTest, APurchaseChecksOwnershipAndMoneyAgainAndWritesBothOrN
         int32_t moneyAfter;
     };
     const Case cases[] = {
-        {0, 1500, 1500, true, 0}, {0, 1499, 1500, false, 1499}, {1, 9000, 1500, false, 9000},
-        {0, 100, 0, true, 100},   {0, 100, -5, false, 100},
+        {0, 1500, 1500, true, 0},
+        {0, 1499, 1500, false, 1499},
+        {1, 9000, 1500, false, 9000},
+        {0, 100, 0, true, 100},
+        {0, 100, -5, false, 100},
+        // A flag edited by hand reads clamped to 0/1: 2 is owned, -1 is not.
+        {2, 9000, 1500, false, 9000},
+        {-1, 1500, 1500, true, 0},
     };
     ProgressStore store;
     store.OpenInMemory();

@@ -301,16 +301,25 @@ def picture_stats(data):
     return len(colours), spread
 
 
+def to_pixels(report, rect):
+    """A report's rect (on the reference canvas, 720 units high) in drawing-buffer pixels."""
+    scale = report['canvas']['screen'][1] / 720.0
+    return [v * scale for v in rect]
+
+
 def centre(rect):
     return rect[0] + rect[2] / 2, rect[1] + rect[3] / 2
 
 
 def stick(report, side):
+    """The left or right on-screen stick, its rect in drawing-buffer pixels."""
     sticks = report.get('canvas', {}).get('sticks') or []
     if len(sticks) < 2:
         return None
     ordered = sorted(sticks, key=lambda s: centre(s['rect'])[0])
-    return ordered[0 if side == 'left' else -1]
+    chosen = dict(ordered[0 if side == 'left' else -1])
+    chosen['rect'] = to_pixels(report, chosen['rect'])
+    return chosen
 
 
 def check_menu(page, keep):
@@ -333,7 +342,7 @@ def check_menu(page, keep):
     targets = [t for t in menu.get('targets', []) if t.get('pressable')]
     if not targets:
         raise Failure(f'the menu offers no pressable tap target: {menu.get("targets")}')
-    x, y = centre(targets[0]['rect'])
+    x, y = centre(to_pixels(report, targets[0]['rect']))
     before = (menu.get('state'), menu.get('taps'))
     page.touch('touchStart', {1: (x, y)})
     time.sleep(0.15)
@@ -392,7 +401,8 @@ def check_banked_game_survives_reload(page):
     def banked():
         r = page.report()
         games = [g for g in r.get('games', []) if g.get('end') == 'banked']
-        return r if games and r.get('scene') == 'Main Menu' and r.get('ended') else None
+        return r if games and r.get('scene') == 'Main Menu' and page.eval(
+            '!!window.hordehunt.stopped') else None
     r = page.wait_for('the bot to bank a game and the run to stop at the menu', banked,
                       timeout=BOT_GAME_TIMEOUT, interval=2.0)
     game = [g for g in r['games'] if g.get('end') == 'banked'][-1]
@@ -400,9 +410,8 @@ def check_banked_game_survives_reload(page):
     if not game['banked'] or game['banked']['money'] <= 0 or money < game['banked']['money']:
         raise Failure(f'the banked game paid nothing or the money does not show it: '
                       f'game {game}, money {money}')
-    # The data folder's state on the page: kept in IndexedDB, nothing left to write.
-    page.wait_for('the data folder to be saved to IndexedDB', lambda: page.eval(
-        '(s => !!s && s.kept && !s.dirty && s.saving === 0)(Module.hhDataFolder)'))
+    page.wait_for('the data folder to be saved to IndexedDB',
+                  lambda: page.eval('!!window.hordehunt.saved'))
     page.open()
     after = page.report()['money']
     if after != money:

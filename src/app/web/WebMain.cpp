@@ -12,6 +12,7 @@
 #include "app/AppOptions.h"
 #include "app/GameSession.h"
 #include "app/QueryArguments.h"
+#include "app/Version.h"
 #include "app/web/WebPage.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/WebDataFolder.h"
@@ -165,6 +166,11 @@ int main() {
     WebRun& run = Run();
     if (!ReadQuery(run._options))
         return 0;
+    if (run._options._version) {
+        std::printf("hordehunt %s\n", GameVersion());
+        WebPage::Show(std::string("Horde Hunt ") + GameVersion(), false);
+        return 0;
+    }
     if (run._options._help) {
         std::fputs(UsageText(), stdout);
         WebPage::Show("The options are listed on the console.", false);

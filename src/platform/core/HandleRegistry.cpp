@@ -14,7 +14,9 @@ uint32_t gNextSerial = 1;
 }  // namespace
 
 HandleRegistry::HandleRegistry() : _serial(gNextSerial++), _slots(1) {
-    if (gNextSerial == 0)  // 0 means "no table"; four billion worlds later the count wraps
+    // 0 means "no table" and the last serial is the animations' own id space; four billion
+    // worlds later the count wraps past both.
+    if (gNextSerial == 0 || gNextSerial == 0xffffffffu)
         gNextSerial = 1;
     LiveTables().push_back(this);
 }

@@ -387,21 +387,21 @@ void TweenService::Advance() {
     }
 }
 
-bool TweenService::Matches(const Tween& t, uint64_t key) const {
-    return t._target.Key() == key || t._targetObject.Key() == key ||
-           (t._id._index != 0 && t._id.Key() == key);
+bool TweenService::Matches(const Tween& t, HandleRegistry::Id key) const {
+    // Whole ids: an object's id names its world's table, an own id the space of its own, so
+    // neither ever stops the other's animations.
+    return t._target == key || t._targetObject == key || (t._id._index != 0 && t._id == key);
 }
 
 int TweenService::Kill(HandleRegistry::Id key, bool complete) {
     if (key._index == 0)
         return 0;
     int stopped = 0;
-    const uint64_t k = key.Key();
     // Animations that the callbacks start (even on this key) are not part of this stop.
     const uint64_t before = _nextSerial;
     for (uint32_t i = 1; i < _tweens.size(); ++i) {
         Tween& t = _tweens[i];
-        if (!t._alive || t._serial >= before || !Matches(t, k))
+        if (!t._alive || t._serial >= before || !Matches(t, key))
             continue;
         ++stopped;
         if (complete) {
@@ -441,7 +441,7 @@ void TweenService::KillOrphans() {
 
 bool TweenService::IsTweening(HandleRegistry::Id key) const {
     for (uint32_t i = 1; i < _tweens.size(); ++i)
-        if (_tweens[i]._alive && Matches(_tweens[i], key.Key()))
+        if (_tweens[i]._alive && Matches(_tweens[i], key))
             return true;
     return false;
 }

@@ -77,6 +77,11 @@ public:
     TweenRef To(HandleRegistry::Id owner, float from, float to, float duration,
                 std::function<void(float)> setter);
 
+    // An animation id of its own, never the id of an object or a component, for animations
+    // that are stopped by what they are rather than by what they move.
+    static constexpr uint32_t kOwnIdSpace = 0xffffffffu;  // a table serial never handed out
+    static constexpr HandleRegistry::Id OwnId(uint32_t n) { return {n, 0, kOwnIdSpace}; }
+
     // Stops the animations of a key: where they stand, or after jumping to their end (which
     // runs their completion callbacks). Returns how many were stopped.
     int Kill(HandleRegistry::Id key, bool complete = false);
@@ -129,7 +134,7 @@ private:
     StepResult Step(uint32_t index, float dt);
     void Complete(uint32_t index, bool runCallback);
     void Free(uint32_t index);
-    bool Matches(const Tween& t, uint64_t key) const;
+    bool Matches(const Tween& t, HandleRegistry::Id key) const;
 
     const Time& _time;
     Random* _random = nullptr;

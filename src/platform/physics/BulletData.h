@@ -93,12 +93,21 @@ struct ContactPair {
     }
 };
 
-struct WorldData {
+// Bullet's own world. Its broadphase trees, pair cache and solver keep a history of all that
+// was ever in them, and that history decides the order contacts are solved in: an empty world
+// is made afresh at each scene load, so a scene plays the same whatever came before it.
+struct BulletWorld {
     btDefaultCollisionConfiguration _config;
     btCollisionDispatcher _dispatcher{&_config};
     btDbvtBroadphase _broadphase;
     btSequentialImpulseConstraintSolver _solver;
     btDiscreteDynamicsWorld _world{&_dispatcher, &_broadphase, &_solver, &_config};
+};
+
+struct WorldData {
+    std::unique_ptr<BulletWorld> _bullet = std::make_unique<BulletWorld>();
+    btDiscreteDynamicsWorld& World() { return _bullet->_world; }
+    btCollisionDispatcher& Dispatcher() { return _bullet->_dispatcher; }
 
     std::vector<Collider*> _colliders;
     std::vector<PhysicsBody*> _bodies;  // sorted by hierarchy depth for the write-back

@@ -85,7 +85,7 @@ static void Place(PhysicsBody& body, detail::BodyData& data, const Vec3& p, cons
     data._placed = true;
     data._rigid->activate(true);
     if (data._rigidInWorld)
-        body.GetServer()->Data()._world.updateSingleAabb(data._rigid.get());
+        body.GetServer()->Data().World().updateSingleAabb(data._rigid.get());
 }
 
 void PhysicsBody::SetPosition(const Vec3& position) {
@@ -149,7 +149,7 @@ void PhysicsBody::ApplyMassProperties() {
     rigid.setFlags(_useGravity ? rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
                                : rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     const btVector3 g =
-        GetServer() && _useGravity ? GetServer()->Data()._world.getGravity() : btVector3(0, 0, 0);
+        GetServer() && _useGravity ? GetServer()->Data().World().getGravity() : btVector3(0, 0, 0);
     rigid.setGravity(g);
     if (_isKinematic) {
         rigid.forceActivationState(DISABLE_DEACTIVATION);

@@ -100,10 +100,23 @@ bool IsDynamic(const PhysicsBody& b) {
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
     : EngineSystem(engine, kKind), _engine(engine), _data(std::make_unique<detail::WorldData>()) {
-    _data->_world.setGravity(btVector3(0, -9.81f, 0));
+    _data->World().setGravity(btVector3(0, -9.81f, 0));
     // Moved static colliders refresh their own bounds; the rest never change.
-    _data->_world.setForceUpdateAllAabbs(false);
+    _data->World().setForceUpdateAllAabbs(false);
     RegisterExisting();
+}
+
+void PhysicsWorld::OnSceneUnloaded() {
+    // Only a world the old scene left empty starts afresh: whatever survives the load keeps
+    // its place (and the history that comes with it).
+    btDiscreteDynamicsWorld& old = _data->World();
+    if (old.getNumCollisionObjects() != 0 || old.getNumConstraints() != 0 ||
+        !_data->_vehicles.empty() || !_data->_ragdolls.empty())
+        return;
+    const btVector3 gravity = old.getGravity();
+    _data->_bullet = std::make_unique<detail::BulletWorld>();
+    _data->World().setGravity(gravity);
+    _data->World().setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -152,11 +165,11 @@ void PhysicsWorld::RegisterExisting() {
 }
 
 Vec3 PhysicsWorld::Gravity() const {
-    return FromBt(_data->_world.getGravity());
+    return FromBt(_data->World().getGravity());
 }
 
 void PhysicsWorld::SetGravity(const Vec3& gravity) {
-    _data->_world.setGravity(ToBt(gravity));
+    _data->World().setGravity(ToBt(gravity));
     for (PhysicsBody* b : _data->_bodies)
         b->ApplyMassProperties();
 }
@@ -199,7 +212,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
             bd._rigid->setCollisionShape(&bd._compound);
     }
     if (d._objectInWorld)
-        _data->_world.removeCollisionObject(d._object.get());
+        _data->World().removeCollisionObject(d._object.get());
     detail::ListLoose(*_data, c, false);
     d._body = nullptr;
     d._inCompound = false;
@@ -246,15 +259,15 @@ void PhysicsWorld::EnterBody(PhysicsBody& b) {
             r->OnBodyRemoved(b);
         btRigidBody* rigid = d._rigid.get();
         for (int i = rigid->getNumConstraintRefs() - 1; i >= 0; --i)
-            _data->_world.removeConstraint(rigid->getConstraintRef(i));
-        _data->_world.removeRigidBody(rigid);
+            _data->World().removeConstraint(rigid->getConstraintRef(i));
+        _data->World().removeRigidBody(rigid);
         detail::ListSimulated(*_data, b, false);
     }
     if (b.IsSimulated()) {
         b.ApplyMassProperties();
         int group = 0, mask = 0;
         detail::GroupOf(false, !IsDynamic(b) && !b._isKinematic, b._isKinematic, group, mask);
-        _data->_world.addRigidBody(d._rigid.get(), group, mask);
+        _data->World().addRigidBody(d._rigid.get(), group, mask);
         b.ApplyMassProperties();  // adding resets gravity
         detail::ListSimulated(*_data, b, true);
         d._syncedVersion = ~0u;
@@ -272,8 +285,8 @@ void PhysicsWorld::RemoveBody(PhysicsBody& b) {
     if (d._rigidInWorld) {
         btRigidBody* rigid = d._rigid.get();
         for (int i = rigid->getNumConstraintRefs() - 1; i >= 0; --i)
-            _data->_world.removeConstraint(rigid->getConstraintRef(i));
-        _data->_world.removeRigidBody(rigid);
+            _data->World().removeConstraint(rigid->getConstraintRef(i));
+        _data->World().removeRigidBody(rigid);
     }
     detail::ListSimulated(*_data, b, false);
     for (Collider* c : _data->_colliders) {
@@ -450,7 +463,7 @@ void PhysicsWorld::FixedStep(float dt) {
         if (length > b->_maxAngularVelocity)
             d._rigid->setAngularVelocity(w * (b->_maxAngularVelocity / length));
     }
-    _data->_world.stepSimulation(dt, 0, dt);
+    _data->World().stepSimulation(dt, 0, dt);
     WriteBack();
     RescueFallenBodies();
     for (size_t i = 0; i < _data->_vehicles.size(); ++i)

@@ -38,6 +38,8 @@ public:
     static PhysicsWorld* Of(Engine& engine);
 
     void FixedStep(float dt) override;
+    // Once the old scene's colliders have left, Bullet's world is made afresh (see BulletData.h).
+    void OnSceneUnloaded() override;
 
     // The first solid (non-trigger) collider along the ray within `maxDistance`; a collider
     // the ray starts inside is not hit. `direction` need not be normalised.

@@ -196,7 +196,7 @@ void PhysicsWorld::ReportTriggers() {
         ColliderData& d = PhysicsAccess::Data(*c);
         const auto first = ptrdiff_t(current.size());
         callback.Test(*c, *d._object);
-        _data->_world.contactTest(d._object.get(), callback);
+        _data->World().contactTest(d._object.get(), callback);
         std::sort(current.begin() + first, current.end());
         current.erase(std::unique(current.begin() + first, current.end()), current.end());
     }
@@ -249,7 +249,7 @@ void PhysicsWorld::Paint() {
             PhysicsAccess::Data(*body)._rigid->setUserIndex3(stamp);
         }
     }
-    btDispatcher& dispatcher = _data->_dispatcher;
+    btDispatcher& dispatcher = _data->Dispatcher();
     for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
         if (manifold->getNumContacts() == 0)
@@ -309,7 +309,7 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     callback._to = ToBt(end);
     callback._origin = origin;
     callback._hit = &hit;
-    _data->_world.rayTest(callback._from, callback._to, callback);
+    _data->World().rayTest(callback._from, callback._to, callback);
     if (!callback._found)
         return false;
     hit._distance = glm::length(hit._point - origin);

@@ -72,7 +72,7 @@ void PhysicsWorld::Sync() {
 // Gives a loose collider (a static solid, or a trigger) its own collision object in the world.
 void PhysicsWorld::EnterLooseCollider(Collider& c) {
     ColliderData& d = PhysicsAccess::Data(c);
-    btDiscreteDynamicsWorld& world = _data->_world;
+    btDiscreteDynamicsWorld& world = _data->World();
     const bool wantRigid = !c.IsTrigger();
     const bool haveRigid = d._object && btRigidBody::upcast(d._object.get()) != nullptr;
     if (!d._object || wantRigid != haveRigid) {
@@ -106,7 +106,7 @@ void PhysicsWorld::EnterLooseCollider(Collider& c) {
 
 // Which body each collider moves with, and whether it is part of that body's shape.
 void PhysicsWorld::AttachColliders() {
-    btDiscreteDynamicsWorld& world = _data->_world;
+    btDiscreteDynamicsWorld& world = _data->World();
     // Only a change of bodies can move colliders that did not ask to be attached again.
     const bool everyCollider = _data->_bodiesChanged;
     _data->_attachmentsDirty = false;
@@ -138,7 +138,7 @@ void PhysicsWorld::AttachColliders() {
 
 // Loose colliders that moved, were rescaled or resized.
 void PhysicsWorld::SyncLooseColliders() {
-    btDiscreteDynamicsWorld& world = _data->_world;
+    btDiscreteDynamicsWorld& world = _data->World();
     for (Collider* c : _data->_loose) {
         ColliderData& d = PhysicsAccess::Data(*c);
         const uint32_t version = c->GetTransform().Version();
@@ -258,7 +258,7 @@ void PhysicsWorld::FinishCompound(PhysicsBody& b) {
 
 // Bodies whose object the game moved (or a kinematic body following its transform).
 void PhysicsWorld::SyncBodyPoses() {
-    btDiscreteDynamicsWorld& world = _data->_world;
+    btDiscreteDynamicsWorld& world = _data->World();
     for (PhysicsBody* b : _data->_simulated) {
         BodyData& d = PhysicsAccess::Data(*b);
         const Transform& t = b->GetTransform();

@@ -110,7 +110,7 @@ void RagdollController::OnDisable() {
 void RagdollController::OnRemovedFromWorld() {
     for (detail::Joint& j : _data->_joints) {
         if (j._inWorld && GetServer())
-            GetServer()->Data()._world.removeConstraint(j._constraint.get());
+            GetServer()->Data().World().removeConstraint(j._constraint.get());
         j._inWorld = false;
     }
 }
@@ -123,7 +123,7 @@ void RagdollController::OnBodyRemoved(PhysicsBody& body) {
         const detail::Bone& a = _data->_bones[size_t(j._a)];
         const detail::Bone& b = _data->_bones[size_t(j._b)];
         if (a._body.Get() == &body || b._body.Get() == &body) {
-            GetServer()->Data()._world.removeConstraint(j._constraint.get());
+            GetServer()->Data().World().removeConstraint(j._constraint.get());
             j._inWorld = false;
         }
     }
@@ -367,7 +367,7 @@ void RagdollController::Apply() {
     _data->_bodyMode = want;
     if (want != was && want != BodyMode::Out)
         IgnoreOwnBodies();  // the character may have gained a body since the last time
-    auto& world = GetServer()->Data()._world;
+    auto& world = GetServer()->Data().World();
 
     if (want != BodyMode::Limp)
         for (detail::Joint& j : _data->_joints) {

@@ -129,7 +129,7 @@ bool VehicleController::Build() {
         return false;
     detail::BodyData& bd = PhysicsAccess::Data(*body);
     btRigidBody* chassis = bd._rigid.get();
-    auto& world = GetServer()->Data()._world;
+    auto& world = GetServer()->Data().World();
     _data->_raycaster = std::make_unique<detail::WheelRaycaster>(world, chassis);
     _data->_tuning.m_suspensionStiffness = _suspensionStiffness;
     _data->_tuning.m_suspensionCompression = 4.4f;
@@ -210,7 +210,7 @@ void VehicleController::PreStep(float dt) {
     chassis.applyCentralImpulse(ToBt(-horizontal * (mass * _dragCoefficient * dt)));
     if (takesInput || glm::dot(velocity, velocity) > 0.01f)
         chassis.activate(true);
-    vehicle.updateAction(&GetServer()->Data()._world, dt);
+    vehicle.updateAction(&GetServer()->Data().World(), dt);
     // Read now: placing the wheel visuals after the step clears the contact flags.
     _data->_wheelsOnGround = 0;
     for (int i = 0; i < vehicle.getNumWheels(); ++i)

@@ -90,7 +90,7 @@ void ProgressStore::EnterLocked() {
         return;
     // From here on nothing waits for the other program: the first frame must not.
     _locked = true;
-    sqlite3_busy_timeout(_db->_handle, 0);
+    _db->SetLockWait(0);
 }
 
 void ProgressStore::ReportLock() {
@@ -235,7 +235,7 @@ bool ProgressStore::SaveKept(int waitMs) {
     if (!EnsureDatabase())
         return false;
     Database& db = *_db;
-    sqlite3_busy_timeout(db._handle, waitMs);
+    db.SetLockWait(waitMs);
     const int rc = db.Run(db._begin);
     bool saved = rc == SQLITE_DONE && ApplyKept() && db.Run(db._commit) == SQLITE_DONE;
     if (!saved && db.InTransaction())
@@ -249,7 +249,7 @@ bool ProgressStore::SaveKept(int waitMs) {
                       "': the lock is free again and the changes kept meanwhile are saved");
         _locked = false;
     }
-    sqlite3_busy_timeout(db._handle, _locked ? 0 : kBusyTimeoutMs);
+    db.SetLockWait(_locked ? 0 : kBusyTimeoutMs);
     return saved;
 }
 
@@ -279,7 +279,7 @@ void ProgressStore::BeginBatch() {
     _batchHeld = true;
     if (_locked) {
         _locked = false;
-        sqlite3_busy_timeout(db._handle, kBusyTimeoutMs);
+        db.SetLockWait(kBusyTimeoutMs);
     }
 }
 

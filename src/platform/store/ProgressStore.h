@@ -14,9 +14,11 @@ namespace hh {
 // database "progress.db" in the writable data folder. A key never written reads as 0. Every
 // write is on disk when it returns, so a crash or a killed process loses nothing.
 //
-// A database that cannot be opened or is corrupt is moved aside (never deleted) and a fresh one
-// started; a data folder that cannot be written leaves the game playing on with a store in
-// memory. Either way one error line says what happened and the game carries on.
+// A database that SQLite's own check finds corrupt is moved aside (never deleted) and a fresh
+// one started. One that merely cannot be opened now (no file handles left, a journal that
+// cannot be reached, a full disk) stays where it is for the next start, and like a data folder
+// that cannot be written it leaves the game playing on with a store in memory. Either way one
+// error line says what happened and the game carries on.
 //
 // Another program holding the file's lock costs the game a short wait at most: past it, reads
 // give what the file lets them, writes are kept in memory (read back as written) and saved
@@ -55,6 +57,9 @@ public:
     bool FinishSaving();
     // How many keys have writes kept in memory, waiting for the lock.
     size_t KeptCount() const { return _kept.Size(); }
+    // How many times a read or write has waited for another program's lock since the store
+    // was made: once the file is found locked, the run stops waiting for it.
+    int LockWaits() const { return _lockWaits; }
 
     // The integer under `key`, 0 when the key was never written.
     int32_t Read(std::string_view key);
@@ -125,6 +130,7 @@ private:
     bool _lockReported = false;  // the one line about it is out
     bool _lossReported = false;
     bool _waitingToOpen = false;  // the file could not even be checked yet
+    int _lockWaits = 0;
 };
 
 }  // namespace hh

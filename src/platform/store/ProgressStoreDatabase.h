@@ -4,6 +4,7 @@
 // Not part of the store's public header: nothing outside platform/store includes it.
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/store/ProgressStore.h"
@@ -52,6 +53,14 @@ struct ProgressStore::Database {
     sqlite3_stmt* _commit = nullptr;
     sqlite3_stmt* _rollback = nullptr;
     int _failuresLogged = 0;
+    int _waitMs = 0;
+    int* _lockWaits = nullptr;  // the store's count of waits for another program's lock
+
+    // How long a statement that finds the file locked waits for it before giving up.
+    void SetLockWait(int ms) {
+        _waitMs = ms;
+        sqlite3_busy_handler(_handle, ms > 0 ? &WaitForLock : nullptr, this);
+    }
 
     ~Database() {
         // A batch still open when the store closes is committed, as its scope would have.
@@ -74,6 +83,20 @@ struct ProgressStore::Database {
     bool InTransaction() const { return !sqlite3_get_autocommit(_handle); }
     // Past the first few failures in one run, further ones are not logged again.
     bool ShouldLog() { return _failuresLogged++ < progress_store::kMaxLoggedFailures; }
+
+private:
+    static constexpr int kLockPollMs = 10;
+    // Called by SQLite while the lock is taken, `tries` times so far for this statement.
+    static int WaitForLock(void* self, int tries) {
+        auto& db = *static_cast<Database*>(self);
+        const int waited = tries * kLockPollMs;
+        if (waited >= db._waitMs)
+            return 0;
+        if (tries == 0 && db._lockWaits)
+            ++*db._lockWaits;
+        sqlite3_sleep(std::min(kLockPollMs, db._waitMs - waited));
+        return 1;
+    }
 };
 
 }  // namespace hh

@@ -204,14 +204,16 @@ void ProgressStore::OpenInMemory() {
 
 ProgressStore::OpenResult ProgressStore::TryOpenFile(const std::string& path, int waitMs,
                                                      std::string& reason) {
-    const bool existed = Exists(path);
     auto db = std::make_unique<Database>();
+    db->_lockWaits = &_lockWaits;
+    // Only SQLite's own verdict on the bytes makes a file unusable. A file that cannot be
+    // opened now (no file handles left, a journal it cannot reach, a full disk) may be a
+    // healthy store: it stays where it is for the next start.
     auto fail = [&](int rc) {
         reason = Message(db->_handle, rc);
         if (IsLockCode(rc))
             return OpenResult::Locked;
-        const bool unusable = IsUnusableCode(rc) || (existed && (rc & 0xff) == SQLITE_CANTOPEN);
-        return unusable ? OpenResult::Unusable : OpenResult::Failed;
+        return IsUnusableCode(rc) ? OpenResult::Unusable : OpenResult::Failed;
     };
 
     int rc = sqlite3_open_v2(path.c_str(), &db->_handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
@@ -222,7 +224,7 @@ ProgressStore::OpenResult ProgressStore::TryOpenFile(const std::string& path, in
     // While the file is being checked, closing it must not fold a journal into it: a file that
     // turns out broken is moved aside exactly as it was found.
     sqlite3_db_config(db->_handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(db->_handle, waitMs);
+    db->SetLockWait(waitMs);
     if (sqlite3_db_readonly(db->_handle, "main") == 1) {
         reason = "the file is read-only";
         return OpenResult::Failed;
@@ -250,7 +252,7 @@ ProgressStore::OpenResult ProgressStore::TryOpenFile(const std::string& path, in
     if (rc != SQLITE_OK)
         return fail(rc);
     sqlite3_db_config(db->_handle, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-    sqlite3_busy_timeout(db->_handle, kBusyTimeoutMs);
+    db->SetLockWait(kBusyTimeoutMs);
     _db = std::move(db);
     _filePath = path;
     return OpenResult::Ok;

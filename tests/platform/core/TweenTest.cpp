@@ -126,6 +126,24 @@ TEST_F(Tweens, StopByTargetOrIdWhereItStandsOrAtItsEnd) {
     EXPECT_NEAR(Pos().x, 3, 0.05f);
 }
 
+// An animation's own id and the ids of objects (of this world or another with the same slot
+// numbers) are keys apart: stopping one never stops the other's animations.
+TEST_F(Tweens, OwnIdsAndObjectIdsNeverStopEachOther) {
+    const HandleRegistry::Id own = TweenService::OwnId(o->RegistryId()._index);
+    tweens.Move(*o, {10, 0, 0}, 1).SetEase(Ease::Linear);
+    Object* panel = engine.GetWorld().CreateObject("Panel");
+    tweens.Move(*panel, {10, 0, 0}, 1).SetId(own);
+    Engine elsewhere;
+    const Object* twin = elsewhere.GetWorld().CreateObject("O");
+    ASSERT_EQ(twin->RegistryId()._index, o->RegistryId()._index);
+    ASSERT_EQ(twin->RegistryId()._generation, o->RegistryId()._generation);
+    EXPECT_EQ(tweens.Kill(twin->RegistryId()), 0) << "another world's object";
+    EXPECT_FALSE(tweens.IsTweening(twin->RegistryId()));
+    EXPECT_EQ(tweens.Kill(own), 1) << "the panel's animation, by its own id";
+    EXPECT_TRUE(tweens.IsTweening(o->RegistryId()));
+    EXPECT_EQ(tweens.Kill(*o), 1);
+}
+
 TEST_F(Tweens, RealTimeSwitchAndDestroyedTargets) {
     engine.GetTime().SetTimeScale(0);
     tweens.Move(*o, {1, 0, 0}, 0.5f).SetEase(Ease::Linear);

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -220,6 +221,72 @@ TEST_F(ProgressStoreTest, BrokenDatabaseIsMovedAsideByteForByteAndAFreshStoreSta
     }
 }
 
+// A healthy store that merely cannot be opened now is not a broken one: it stays where it is,
+// the run plays on with progress in memory, and the next start opens it again.
+TEST_F(ProgressStoreTest, AHealthyStoreThatCannotBeOpenedNowIsKeptWhereItIs) {
+    struct Case {
+        const char* name;
+        void (*block)(const fs::path& wal);
+        bool inChild;  // the obstacle is a limit of the process, set in a child of its own
+    };
+    const Case cases[] = {
+        {"a folder in the journal's place", [](const fs::path& wal) { fs::create_directory(wal); },
+         false},
+        {"the journal linked to a full disk",
+         [](const fs::path& wal) { fs::create_symlink("/dev/full", wal); }, false},
+        {"too few file handles", nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearDir();
+        Log::ClearErrors();
+        MakeDatabase(Dir(), 20);
+        {
+            ProgressStore before;
+            ASSERT_TRUE(before.Open(Dir()));
+            before.Write("Money", 50);
+        }
+        const std::string original = ReadBytes(DbPath());
+        const fs::path wal = DbPath() + "-wal";
+        ASSERT_FALSE(fs::exists(fs::symlink_status(wal)));
+        // What the run sees: in memory, one error line, and what it writes reads back.
+        auto play = [&] {
+            ProgressStore store;
+            const bool persistent = store.Open(Dir());
+            store.Write("Money", 7);
+            const bool readsBack = store.Read("Money") == 7;
+            store.Close();
+            return !persistent && readsBack && Log::Errors().size() == 1 &&
+                   Log::Errors()[0].find(DbPath()) != std::string::npos;
+        };
+        if (c.inChild) {
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                // One more file handle: the database opens, its journal cannot.
+                const int free = ::dup(0);
+                ::close(free);
+                const rlimit limit{rlim_t(free + 1), rlim_t(free + 1)};
+                ::setrlimit(RLIMIT_NOFILE, &limit);
+                ::_exit(play() ? 0 : 1);
+            }
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        } else {
+            c.block(wal);
+            EXPECT_TRUE(play()) << (Log::Errors().empty() ? "" : Log::Errors()[0]);
+            fs::remove(wal);
+        }
+        EXPECT_TRUE(AsideFiles().empty()) << "a healthy store was moved aside";
+        EXPECT_EQ(ReadBytes(DbPath()), original);
+        ProgressStore next;
+        EXPECT_TRUE(next.Open(Dir()));
+        EXPECT_EQ(next.Read("Money"), 50);
+        EXPECT_EQ(next.Read("Key_19_Padding_Padding"), 19);
+    }
+}
+
 TEST_F(ProgressStoreTest, ASecondBrokenFileNeverOverwritesTheFirstOneMovedAside) {
     const std::string first = "first broken file";
     const std::string second = "second broken file, different";
@@ -364,7 +431,6 @@ TEST_F(ProgressStoreTest, ALockedFileCostsAShortWaitAndItsWritesLandWhenItIsFree
         auto other = std::make_unique<test::StoreLock>(DbPath(), c._kind);
         other->Exec("INSERT OR REPLACE INTO progress VALUES('Spares', 1003)");
 
-        const auto start = std::chrono::steady_clock::now();
         ProgressStore store;
         EXPECT_TRUE(store.Open(Dir()));
         EXPECT_EQ(store.Read("Money"), c._readable ? 50 : 0);
@@ -379,9 +445,7 @@ TEST_F(ProgressStoreTest, ALockedFileCostsAShortWaitAndItsWritesLandWhenItIsFree
             store.Add("Money", -5);
             store.Add("Spares", -1);
         }
-        const double waited =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        EXPECT_LT(waited, 0.6) << "every write waited for the lock";
+        EXPECT_EQ(store.LockWaits(), 1) << "only the first try waits for the lock";
         EXPECT_EQ(store.Read("UsedCarID"), 2);
         EXPECT_EQ(store.Read("Money"), c._readable ? 55 : 5);
         EXPECT_EQ(store.KeptCount(), 12u);
