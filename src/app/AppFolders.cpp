@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "platform/core/Log.h"
-#include "platform/render/GraphicsQuality.h"
+#include "platform/settings/SettingsFile.h"
 
 namespace hh {
 
@@ -33,8 +33,8 @@ std::string AppFolders::FindAssetsDir() {
 }
 
 std::string AppFolders::AdoptOldSettings(const std::string& dataDir, const std::string& configDir) {
-    const fs::path old = fs::path(dataDir) / GraphicsSettings::kFileName;
-    const fs::path kept = fs::path(configDir) / GraphicsSettings::kFileName;
+    const fs::path old = fs::path(dataDir) / SettingsFile::kFileName;
+    const fs::path kept = fs::path(configDir) / SettingsFile::kFileName;
     std::error_code ec;
     if (!fs::is_regular_file(old, ec) || fs::exists(kept, ec) ||
         fs::equivalent(dataDir, configDir, ec))

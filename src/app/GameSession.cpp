@@ -20,6 +20,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
 #include "platform/render/Window.h"
+#include "platform/settings/Settings.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
 
@@ -83,6 +84,8 @@ struct GameSession::Parts {
           // Sound keeps its clock without a device, so "is playing" answers the same headless.
           _audio(_engine, _window ? AudioSystem::Mode::Device : AudioSystem::Mode::Headless),
           _renderer(_engine, _window.get()),
+          // The player's settings reach the sound and the renderer as soon as they are read.
+          _settings(_engine),
           // The canvas lays out, takes taps and feeds the on-screen sticks even without a
           // renderer; it draws after the world, over it.
           _ui(_engine),
@@ -97,6 +100,7 @@ struct GameSession::Parts {
     DecalPaintBridge _stains;
     AudioSystem _audio;
     Renderer _renderer;
+    PlayerSettings _settings;
     UiSystem _ui;
     AdsService _ads;
     SceneTeardown _teardown{_engine};
@@ -134,7 +138,11 @@ std::unique_ptr<GameSession> GameSession::Start(const AppOptions& options,
     p._physics.SetPaintListener(&p._stains);
     Renderer& renderer = p._renderer;
     renderer.AddReportSection("drawCalls", [&renderer] { return renderer.DrawCalls(); });
-    renderer.SetQuality(ChooseGraphicsQuality(Paths::ConfigDir(), o._quality));
+    // The settings file lives in the player's config folder. A --quality asked for is kept for
+    // later runs like a choice made in the settings panel.
+    p._settings.Open(SettingsFile::PathFor(Paths::ConfigDir()));
+    if (o._quality && *o._quality != p._settings.Values()._quality)
+        p._settings.SetQuality(*o._quality);
     renderer.AddReportSection("render", [&renderer] { return RenderReport(renderer); });
     p._ui.SetRenderer(&renderer);
     SceneLoader::Install(p._engine);

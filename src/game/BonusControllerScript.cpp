@@ -14,7 +14,8 @@ void BonusControllerScript::DeclareFields(FieldTable<BonusControllerScript>& t) 
         .Field("_bulletsDamage", &BonusControllerScript::_bulletsDamage)
         .Field("_bulletsForce", &BonusControllerScript::_bulletsForce)
         .Field("_shotGaps", &BonusControllerScript::_shotGaps)
-        .Field("_weaponSound", &BonusControllerScript::_weaponSound);
+        .Field("_weaponSound", &BonusControllerScript::_weaponSound)
+        .Field("_weapon", &BonusControllerScript::_weapon);
 }
 
 void BonusControllerScript::Awake() {
@@ -25,8 +26,10 @@ void BonusControllerScript::Awake() {
         .SetSpeedBased()
         .SetEase(Ease::Linear)
         .SetLoops(-1, LoopType::Incremental);
-    if (_weaponID > 0 && self.ChildCount() > 0)
-        _weapon = self.Child(0);
+    // The model is named rather than found by its place: the bonus body lays out its own
+    // objects, and a weapon bonus adds its model beside them.
+    if (_weaponID > 0 && !_weapon)
+        Log::Error("weapon bonus '" + Log::Quote(self.Name()) + "' names no \"_weapon\" model");
 }
 
 void BonusControllerScript::OnTriggerEnter(Collider& other) {
@@ -49,13 +52,12 @@ bool BonusControllerScript::GiveTo(PlayerControllerScript& player) {
     // A dead player takes nothing; the bonus waits for the revive.
     if (player._health <= 0)
         return false;
-    Object& self = GetObject();
     if (_weaponID > 0) {
-        if (self.ChildCount() > 0)
-            self.Child(0)->GetTransform().SetLocalScale(Vec3(1));
         Object* weapon = _weapon.Get();
-        if (weapon)
+        if (weapon) {
+            weapon->GetTransform().SetLocalScale(Vec3(1));
             weapon->SetParent(nullptr, true);
+        }
         player.ChangeWeapon(false, _weaponID, _bulletsDamage, _bulletsForce, _shotGaps, _ammoCount,
                             _weaponSound, weapon);
         ++player._weaponPickups;

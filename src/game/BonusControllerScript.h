@@ -20,7 +20,7 @@ public:
     float _bulletsForce = 0;
     float _shotGaps = 0;
     const AudioClip* _weaponSound = nullptr;
-    Handle<Object> _weapon;  // the model the player will hold: the bonus's first child
+    Handle<Object> _weapon;  // a weapon bonus's model, which the player will hold
 
     static constexpr float kBobHeight = 0.3f;
     static constexpr float kBobSeconds = 0.5f;

@@ -4,6 +4,7 @@
 
 #include "game/GameManagerScript.h"
 #include "localization/LocalizationManager.h"
+#include "localization/NumberFormat.h"
 #include "platform/input/Input.h"
 #include "player/PlayerControllerScript.h"
 
@@ -37,6 +38,8 @@ void GameManagerScript::SwitchPause() {
         time.SetTimeScale(0);
         pauseButton->SetActive(false);
         window->SetActive(true);
+        // What Run Away would leave behind: this game's money, banked only at a tally.
+        SetCanvasText("Pause Section/Pause Window/Forfeit/Amount", FormatN0(MoneyEarnedThisGame()));
         IsolatePanel("Pause Section");
         _stateBeforePause = _state;
         _state = GameState::Paused;
@@ -44,6 +47,8 @@ void GameManagerScript::SwitchPause() {
         time.SetTimeScale(1);
         pauseButton->SetActive(true);
         window->SetActive(false);
+        if (Object* settings = CanvasChild("Pause Section/Settings Panel"))
+            settings->SetActive(false);
         RestoreCanvas();
         if (_state == GameState::Paused)
             _state = _stateBeforePause;
@@ -128,8 +133,26 @@ void GameManagerScript::HideOffer(bool fade) {
         watch->SetInteractable(false);
 }
 
+void GameManagerScript::ShowDeathSummary() {
+    Object* summary = CanvasChild("Ads Panel/Summary");
+    if (!summary)
+        return;
+    SetCanvasText("Ads Panel/Summary/Rounds/Value", std::to_string(_currentRound));
+    SetCanvasText("Ads Panel/Summary/Kills/Value",
+                  std::to_string(_killedZombiesByWeaponsCount + _killedZombiesByCarCount));
+    SetCanvasText("Ads Panel/Summary/Money/Value", FormatN0(MoneyEarnedThisGame()));
+    summary->SetActive(true);
+    std::vector<Graphic*> parts;
+    summary->GetComponentsInChildren(parts, true);
+    for (Graphic* part : parts) {
+        part->SetAlpha(0);
+        UiTweens::Fade(*part, 1, kFadeTime);
+    }
+}
+
 void GameManagerScript::ShowDeathExits() {
     _state = GameState::Over;
+    ShowDeathSummary();
     for (const char* path : {"Ads Panel/Replay Button", "Ads Panel/To Menu Button"}) {
         Object* button = CanvasChild(path);
         if (!button)
@@ -144,6 +167,8 @@ void GameManagerScript::ShowDeathExits() {
 }
 
 void GameManagerScript::HideDeathExits() {
+    if (Object* summary = CanvasChild("Ads Panel/Summary"))
+        summary->SetActive(false);
     for (const char* path : {"Ads Panel/Replay Button", "Ads Panel/To Menu Button"}) {
         Object* button = CanvasChild(path);
         if (!button)
@@ -207,9 +232,20 @@ nlohmann::json GameManagerScript::DeathPanelReport() const {
     const Object* panel = CanvasChild("Ads Panel");
     const Text* offer = CanvasComponent<Text>("Ads Panel/Header/Ads Text");
     const Object* replay = CanvasChild("Ads Panel/Replay Button");
+    const Object* summary = CanvasChild("Ads Panel/Summary");
+    auto shown = [this](const char* path) {
+        const Text* text = CanvasComponent<Text>(path);
+        return text ? text->GetText() : std::string();
+    };
+    nlohmann::json summaryJson = nullptr;
+    if (summary && summary->ActiveInHierarchy())
+        summaryJson = {{"rounds", shown("Ads Panel/Summary/Rounds/Value")},
+                       {"kills", shown("Ads Panel/Summary/Kills/Value")},
+                       {"money", shown("Ads Panel/Summary/Money/Value")}};
     return {{"shown", panel && panel->ActiveInHierarchy()},
             {"offer", offer ? offer->GetText() : std::string()},
-            {"exits", replay && replay->ActiveInHierarchy()}};
+            {"exits", replay && replay->ActiveInHierarchy()},
+            {"summary", summaryJson}};
 }
 
 }  // namespace hh

@@ -156,6 +156,15 @@ private:
         return o ? o->GetComponent<T>() : nullptr;
     }
     void PlayClip(size_t index);
+    void SetCanvasText(std::string_view path, std::string text) const {
+        if (Text* t = CanvasComponent<Text>(path))
+            t->SetText(std::move(text));
+    }
+    // The money this game's kills have earned so far: what a tally would pay, and what leaving
+    // without one gives up.
+    int64_t MoneyEarnedThisGame() const {
+        return 5 * (int64_t(_killedZombiesByWeaponsCount) + _killedZombiesByCarCount);
+    }
     // The engine's progress store (one in memory, with an error line, when it runs none).
     ProgressStore& Progress() const;
 
@@ -179,6 +188,8 @@ private:
 
     // Death steps.
     void BeginOffer();
+    // The game's rounds, kills and money on the death panel, beside its exits.
+    void ShowDeathSummary();
     void ShowDeathExits();
     void HideDeathExits();
     void HideOffer(bool fade);

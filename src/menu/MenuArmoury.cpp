@@ -14,6 +14,10 @@ constexpr const char* kWeaponName = "WeaponMenu/Main Menu Bottom/Frame Weapon Na
 constexpr const char* kDamage = "WeaponMenu/Main Menu Bottom/Frame Weapon Damage";
 constexpr const char* kAmmo = "WeaponMenu/Main Menu Bottom/Frame Weapon Ammo";
 constexpr const char* kWeaponBuy = "WeaponMenu/Main Menu Bottom/Buy Button";
+constexpr const char* kWeaponStats = "WeaponMenu/Main Menu Bottom/Stats";
+int32_t RatingOf(const std::vector<int32_t>& ratings, int32_t id) {
+    return id >= 0 && size_t(id) < ratings.size() ? ratings[size_t(id)] : 0;
+}
 // Where the holder sits, sunk into its case, before each weapon rises to kRisenHeight.
 const Vec3 kHolderRest{25.45f, 0.5f, 9.3f};
 constexpr float kRisenHeight = 2.5f;
@@ -81,6 +85,7 @@ void MenuManagerScript::CheckWeaponPage(int weaponID) {
         else
             SetBuyButton(Ui(kWeaponBuy), false, "InArsenal");
         ShowWeaponFrames(melee, weaponID);
+        ShowStats(kWeaponStats, false, 0, 0);
         return;
     }
     const int32_t price =
@@ -90,6 +95,9 @@ void MenuManagerScript::CheckWeaponPage(int weaponID) {
     for (Object* frame : {Ui(kDamage), Ui(kAmmo)})
         if (frame)
             frame->SetActive(false);
+    // A melee weapon has no ammunition, so its second line stays away.
+    ShowStats(kWeaponStats, true, RatingOf(_weaponsDamageRating, weaponID),
+              IsMelee(weaponID) ? 0 : RatingOf(_weaponsAmmoRating, weaponID));
     if (buyWindow)
         buyWindow->SetActive(true);
 }
@@ -137,6 +145,7 @@ void MenuManagerScript::BuySelectWeapon() {
     }
     SetBuyButton(Ui(kWeaponBuy), false, melee ? "StarterWeapon" : "InArsenal");
     ShowWeaponFrames(melee, w);
+    ShowStats(kWeaponStats, false, 0, 0);
 }
 
 void MenuManagerScript::UpgradeWeapon(bool isDamage) {

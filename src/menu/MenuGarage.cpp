@@ -14,11 +14,22 @@ constexpr const char* kCarName = "VehicleMenu/Main Menu Bottom/Frame Car Name";
 constexpr const char* kCarSpeed = "VehicleMenu/Main Menu Bottom/Frame Car Speed";
 constexpr const char* kCarFuel = "VehicleMenu/Main Menu Bottom/Frame Car Fuel";
 constexpr const char* kCarBuy = "VehicleMenu/Main Menu Bottom/Buy Button";
+constexpr const char* kCarStats = "VehicleMenu/Main Menu Bottom/Stats";
 constexpr int kBars = 5;
 const Color kLit{1, 1, 1, 1};
 const Color kUnlit{0.4f, 0.4f, 0.4f, 1};
 const Color kLabelEnabled{1, 1, 1, 1};
 const Color kLabelDisabled{0, 0, 0, 1};
+// The buy-or-select button's faces: a button to press, one that cannot be pressed yet (too
+// little money), and a plain badge for a state ("Selected", "In Arsenal").
+const Color kButtonFace{0.25f, 0.62f, 0.29f, 1};
+const Color kButtonLocked{0.36f, 0.36f, 0.36f, 1};
+const Color kStateBadge{0.93f, 0.87f, 0.72f, 1};
+const Color kStatLit{0.95f, 0.62f, 0.18f, 1};
+
+int32_t RatingOf(const std::vector<int32_t>& ratings, int32_t id) {
+    return id >= 0 && size_t(id) < ratings.size() ? ratings[size_t(id)] : 0;
+}
 
 // Sets the colour but keeps the alpha, so a panel that is fading in or out keeps fading.
 void Recolour(Graphic& graphic, Color colour) {
@@ -52,8 +63,45 @@ void MenuManagerScript::ApplyUpgradeRule(Object* frame, std::string_view levelKe
     if (!upgrade)
         return;
     ProgressStore& store = Progress();
-    upgrade->SetInteractable(ProgressKeys::CanUpgrade(ProgressKeys::ReadLevel(store, levelKey),
-                                                      store.Read(ProgressKeys::kSpares)));
+    const int32_t level = ProgressKeys::ReadLevel(store, levelKey);
+    upgrade->SetInteractable(ProgressKeys::CanUpgrade(level, store.Read(ProgressKeys::kSpares)));
+    // The "+" says what the next level costs in spares, or that there is none.
+    if (Object* cost = upgrade->GetObject().Find("Cost"))
+        if (Text* text = cost->GetComponent<Text>())
+            text->SetText(level < ProgressKeys::kMaxLevel
+                              ? std::to_string(ProgressKeys::UpgradeCost(level))
+                              : LocalizationManager::Localize("Max"));
+    if (Object* icon = upgrade->GetObject().Find("Spares Icon"))
+        icon->SetActive(level < ProgressKeys::kMaxLevel);
+}
+
+void MenuManagerScript::ShowStats(const char* statsPath, bool show, int32_t first, int32_t second) {
+    Object* stats = Ui(statsPath);
+    if (!stats)
+        return;
+    stats->SetActive(show);
+    if (!show)
+        return;
+    // The panel faded in while the block was hidden: it comes in now, as the panel is.
+    if (const Image* bottom = stats->Parent() ? stats->Parent()->GetComponent<Image>() : nullptr) {
+        std::vector<Graphic*> graphics;
+        stats->GetComponentsInChildren(graphics, true);
+        for (Graphic* graphic : graphics) {
+            GetEngine().Tweens().Kill(*graphic);
+            UiTweens::Fade(*graphic, bottom->Alpha() > 0.5f ? 1.0f : bottom->Alpha(), 0.25f);
+        }
+    }
+    const int32_t ratings[] = {first, second};
+    for (int row = 0; row < 2; ++row) {
+        Object* bars = stats->Find(row == 0 ? "Row 1/Bars" : "Row 2/Bars");
+        if (Object* line = stats->Find(row == 0 ? "Row 1" : "Row 2"))
+            line->SetActive(ratings[row] > 0);
+        if (!bars)
+            continue;
+        for (int i = 0; i < kBars && size_t(i) < bars->ChildCount(); ++i)
+            if (auto* bar = bars->Child(size_t(i))->GetComponent<Image>())
+                Recolour(*bar, i < ratings[row] ? kStatLit : kUnlit);
+    }
 }
 
 void MenuManagerScript::SetBuyButton(Object* button, bool enabled, const char* labelKey) {
@@ -61,6 +109,9 @@ void MenuManagerScript::SetBuyButton(Object* button, bool enabled, const char* l
         return;
     if (auto* control = button->GetComponent<Button>())
         control->SetInteractable(enabled);
+    const bool isState = !enabled && std::string_view(labelKey) != "Buy";
+    if (auto* face = button->GetComponent<Image>())
+        Recolour(*face, enabled ? kButtonFace : (isState ? kStateBadge : kButtonLocked));
     if (Text* label = button->GetComponentInChildren<Text>(true)) {
         Recolour(*label, enabled ? kLabelEnabled : kLabelDisabled);
         label->SetText(LocalizationManager::Localize(labelKey));
@@ -122,6 +173,9 @@ void MenuManagerScript::CheckVehiclePage(int vehicleID) {
     for (Object* frame : {speed, fuel})
         if (frame)
             frame->SetActive(owned);
+    // What the vehicle is like before it is bought: its speed and its tank, out of five.
+    ShowStats(kCarStats, !owned, RatingOf(_vehiclesSpeedRating, vehicleID),
+              RatingOf(_vehiclesFuelRating, vehicleID));
     if (owned) {
         ApplyUpgradeRule(speed, speedKey);
         ApplyUpgradeRule(fuel, fuelKey);
@@ -161,6 +215,7 @@ void MenuManagerScript::BuySelectVehicle() {
                 buyWindow->SetActive(false);
             PaintBars(Ui(kCarSpeed), ProgressKeys::CarSpeed(v));
             PaintBars(Ui(kCarFuel), ProgressKeys::CarFuel(v));
+            ShowStats(kCarStats, false, 0, 0);
         }
         store.Write(ProgressKeys::kUsedCarID, v);
     }

@@ -17,8 +17,12 @@ void MenuManagerScript::DeclareFields(FieldTable<MenuManagerScript>& table) {
         .Field("_vehicleTemplates", &MenuManagerScript::_vehicleTemplates)
         .Field("_vehiclesName", &MenuManagerScript::_vehiclesName)
         .Field("_vehiclesPrice", &MenuManagerScript::_vehiclesPrice)
+        .Field("_vehiclesSpeedRating", &MenuManagerScript::_vehiclesSpeedRating)
+        .Field("_vehiclesFuelRating", &MenuManagerScript::_vehiclesFuelRating)
         .Field("_weaponsTemplates", &MenuManagerScript::_weaponsTemplates)
         .Field("_weaponsPrice", &MenuManagerScript::_weaponsPrice)
+        .Field("_weaponsDamageRating", &MenuManagerScript::_weaponsDamageRating)
+        .Field("_weaponsAmmoRating", &MenuManagerScript::_weaponsAmmoRating)
         .Field("_musics", &MenuManagerScript::_musics)
         .Field("_clips", &MenuManagerScript::_clips);
 }
@@ -113,6 +117,11 @@ void MenuManagerScript::LocalizeText() {
         {false, "VehicleMenu/Main Menu Bottom/Frame Car Fuel/Label", "Fuel"},
         {false, "WeaponMenu/Main Menu Bottom/Frame Weapon Damage/Label", "Damage"},
         {false, "WeaponMenu/Main Menu Bottom/Frame Weapon Ammo/Label", "Ammo"},
+        {false, "VehicleMenu/Main Menu Bottom/Stats/Row 1/Label", "Speed"},
+        {false, "VehicleMenu/Main Menu Bottom/Stats/Row 2/Label", "Fuel"},
+        {false, "WeaponMenu/Main Menu Bottom/Stats/Row 1/Label", "Damage"},
+        {false, "WeaponMenu/Main Menu Bottom/Stats/Row 2/Label", "Ammo"},
+        {false, "Settings Button/Text", "Settings"},
     };
     for (const Extra& extra : kExtras) {
         if (extra._room)

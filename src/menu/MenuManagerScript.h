@@ -49,10 +49,16 @@ public:
     std::vector<Handle<Object>> _vehicleTemplates;
     std::vector<std::string> _vehiclesName;
     std::vector<int32_t> _vehiclesPrice;
+    // How each vehicle rates out of five before upgrades, shown before it is bought.
+    std::vector<int32_t> _vehiclesSpeedRating;
+    std::vector<int32_t> _vehiclesFuelRating;
     // Display models (their object names are shown; "Melee" tags melee weapons) and prices of
     // the weapons, by weapon id.
     std::vector<Handle<Object>> _weaponsTemplates;
     std::vector<int32_t> _weaponsPrice;
+    // How each weapon rates out of five before upgrades (ammunition 0 for melee weapons).
+    std::vector<int32_t> _weaponsDamageRating;
+    std::vector<int32_t> _weaponsAmmoRating;
     // Background tracks; one is picked at random at every visit.
     std::vector<const AudioClip*> _musics;
     std::vector<const AudioClip*> _clips;
@@ -137,6 +143,7 @@ private:
     void StartBackgroundMusic();
     void CheckContent() const;
     void NavigationStep();
+    bool SettingsOpen() const;
     void HandleDesktopKeys(const InputSystem& input);
     bool CastTap(const InputSystem& input);
     void FlipFirstBoard();
@@ -152,6 +159,8 @@ private:
     void PaintBars(Object* frame, std::string_view levelKey);
     void ApplyUpgradeRule(Object* frame, std::string_view levelKey);
     void SetBuyButton(Object* button, bool enabled, const char* labelKey);
+    // The rating bars of a page's item that is not owned yet; hidden once it is.
+    void ShowStats(const char* statsPath, bool show, int32_t first, int32_t second);
     void ShowOnStand(Object* stand, const Handle<Object>& model);
     bool IsMelee(int32_t weaponId) const;
     void ShowWeaponFrames(bool melee, int32_t weaponId);
@@ -178,6 +187,7 @@ private:
     void AddRoomTargets(nlohmann::json& targets);
 
     int _taps = 0;
+    bool _settingsWereOpen = false;
 };
 
 }  // namespace hh

@@ -24,17 +24,27 @@ void MenuManagerScript::NavigationStep() {
     const InputSystem* input = GetEngine().Server<InputSystem>();
     if (!input)
         return;
+    // The settings panel covers the room while it shows: the room takes neither taps nor keys,
+    // nor the tap or key that closed it.
+    const bool settingsWereOpen = _settingsWereOpen;
+    _settingsWereOpen = SettingsOpen();
+    if (_settingsWereOpen || settingsWereOpen)
+        return;
     if (input->PointerUp()) {
-        if (_currentMenu == Menus::Main) {
+        // A release anywhere flips the first board, except one the canvas took (a press of
+        // the settings button, which shares the title board's screen).
+        const UiSystem* ui = GetEngine().Server<UiSystem>();
+        bool takenByCanvas = false;
+        for (const Pointer& pointer : input->Pointers())
+            takenByCanvas |= pointer._ended && ui && ui->PointerCapturedByUi(pointer._id);
+        const bool overUi = takenByCanvas || (ui && ui->HitTest(input->PointerPosition()));
+        if (_currentMenu == Menus::Main && !takenByCanvas) {
             ++_taps;
             FlipFirstBoard();
             return;
         }
         // A release over a canvas button belongs to the button, not to the board behind it.
-        const UiSystem* ui = GetEngine().Server<UiSystem>();
-        const bool overCanvas = ui && ui->HitTest(input->PointerPosition());
-        if (!overCanvas &&
-            (_currentMenu == Menus::Selector || _currentMenu == Menus::MapSelector)) {
+        if (!overUi && (_currentMenu == Menus::Selector || _currentMenu == Menus::MapSelector)) {
             ++_taps;
             if (CastTap(*input))
                 TapRoomObject(_hit._collider->GetObject());
@@ -91,6 +101,11 @@ void MenuManagerScript::HandleDesktopKeys(const InputSystem& input) {
         case Menus::Vehicles:
             break;
     }
+}
+
+bool MenuManagerScript::SettingsOpen() const {
+    const Object* panel = Ui("Settings Panel");
+    return panel && panel->ActiveSelf();
 }
 
 void MenuManagerScript::TapRoomObject(Object& hit) {

@@ -20,6 +20,11 @@ public:
     static constexpr std::string_view kUsedWeaponID = "UsedWeaponID";
     static constexpr std::string_view kMoney = "Money";
     static constexpr std::string_view kSpares = "Spares";
+    // The first-run hints the player has done: kHintMove | kHintAim | kHintDrive. Written when
+    // a hint is done, so at most once per hint for the life of an install.
+    static constexpr std::string_view kHintsDone = "HintsDone";
+    static constexpr int32_t kHintMove = 1, kHintAim = 2, kHintDrive = 4;
+    static constexpr int32_t kAllHints = kHintMove | kHintAim | kHintDrive;
 
     static constexpr std::string_view kMapPrefix = "IsMap_";
     static constexpr std::string_view kCarPrefix = "Car_";

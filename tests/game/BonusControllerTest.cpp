@@ -34,7 +34,64 @@ TEST_F(Bonuses, ABonusBobsAndSpinsWhereItLies) {
     EXPECT_NEAR(high, BonusControllerScript::kBobHeight, 0.02f);
     const float turned = math::YawOf(bonus->GetTransform().Forward()) - yaw0;
     EXPECT_NEAR(std::fmod(turned + 360.0f, 360.0f), 80, 3) << "a steady 80 degrees a second";
-    EXPECT_EQ(bonus->GetComponent<BonusControllerScript>()->_weapon.Get(), bonus->Child(0));
+    EXPECT_EQ(bonus->GetComponent<BonusControllerScript>()->_weapon.Get(), bonus->Find("Model"));
+}
+
+TEST_F(Bonuses, EachWeaponBonusHandsOverItsOwnModelAndValues) {
+    struct Case {
+        const char* bonus;
+        int weaponId;
+        int rounds;
+        float gap;
+    };
+    const Case cases[] = {
+        {"BonusAxe", 3, 0, 0},          {"BonusBat", 3, 0, 0},
+        {"BonusMachete", 3, 0, 0},      {"BonusPistol", 1, 30, 0.3f},
+        {"BonusRifle", 2, 60, 0.1f},    {"BonusRocketLauncher", 4, 6, 1.5f},
+        {"BonusShotgun", 5, 16, 0.75f},
+    };
+    Log::ClearErrors();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bonus);
+        TearDown();
+        LoadWith(std::string(R"(, {"prefab": ")") + c.bonus +
+                 R"(", "name": "Bonus", "position": [5, 0, 0]})");
+        Object* bonus = World().Find("Bonus");
+        ASSERT_NE(bonus, nullptr);
+        const auto* content = bonus->GetComponent<BonusControllerScript>();
+        const Handle<Object> model(bonus->Find("Model"));
+        ASSERT_TRUE(model);
+        ASSERT_EQ(content->_weapon.Get(), model.Get());
+        const AudioClip* sound = content->_weaponSound;
+        EXPECT_EQ(sound != nullptr, c.weaponId != 3) << "a firearm has its shot sound";
+        ASSERT_NE(bonus->Find("Glow"), nullptr);
+
+        player->GetTransform().SetPosition({5, 0.05f, 0});
+        Frames(12);
+        EXPECT_EQ(World().Find("Bonus"), nullptr);
+        EXPECT_EQ(player->WeaponId(), c.weaponId);
+        ASSERT_TRUE(model) << "the model lives on in the hand";
+        EXPECT_EQ(model->Parent(), Slot(c.weaponId - 1)) << "held in its weapon's slot";
+        EXPECT_EQ(model->GetTransform().LocalScale(), Vec3(1));
+        EXPECT_EQ(Slot(c.weaponId - 1)->FindDescendant("Glow"), nullptr) << "the glow stays";
+        if (c.weaponId == 3)
+            continue;  // a melee weapon has no rounds
+        EXPECT_EQ(player->_maxAmmo, c.rounds);
+        EXPECT_FLOAT_EQ(player->_shotsTimeGap, c.gap);
+        EXPECT_EQ(player->_weaponSound, sound);
+    }
+    EXPECT_TRUE(Log::Errors().empty());
+}
+
+TEST_F(Bonuses, AWeaponBonusThatNamesNoModelIsAnError) {
+    Log::ClearErrors();
+    LoadWith(R"(, {"name": "Bare Pistol", "components": [
+        {"type": "BonusControllerScript", "_weaponID": 1, "_ammoCount": 30}],
+        "children": [{"name": "Model"}]})");
+    ASSERT_EQ(Log::Errors().size(), 1u);
+    EXPECT_NE(Log::Errors()[0].find("'Bare Pistol' names no \"_weapon\""), std::string::npos)
+        << Log::Errors()[0];
+    Log::ClearErrors();
 }
 
 TEST_F(Bonuses, HealthAndFuelAreTakenOnlyWhenNeeded) {
@@ -76,7 +133,7 @@ TEST_F(Bonuses, ADeadPlayerTakesNothing) {
     player->GetTransform().SetPosition({5, 0.05f, 0});
     Frames(12);
     ASSERT_NE(World().Find("Pistol"), nullptr) << "it waits for a revive";
-    EXPECT_EQ(World().Find("Pistol")->Child(0)->Parent(), World().Find("Pistol"));
+    EXPECT_EQ(World().Find("Pistol")->Find("Model")->Parent(), World().Find("Pistol"));
     EXPECT_EQ(player->_weaponPickups, 0);
 }
 

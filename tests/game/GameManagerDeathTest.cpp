@@ -469,3 +469,29 @@ TEST_F(Death, ThePauseWindowsExitAndTheDeathPanelsToMenuBankNothing) {
         EXPECT_EQ(store.Read(ProgressKeys::kSpares), 0);
     }
 }
+
+// What leaving costs is said where the player decides: the pause window names the money Run
+// Away gives up, and the death panel sums up the game beside its exits.
+TEST_F(Death, ThePauseWindowAndTheDeathPanelSayWhatTheGameEarned) {
+    Start();
+    manager->AddKill(false);
+    manager->AddKill(false);
+    manager->AddKill(true);
+    manager->SwitchPause();
+    EXPECT_EQ(Get<Text>("Pause Section/Pause Window/Forfeit/Amount")->GetText(), "15");
+    EXPECT_TRUE(Shown("Pause Section/Pause Window/Settings Button"));
+    manager->SwitchPause();
+    EXPECT_FALSE(Shown("Ads Panel/Summary"));
+    DieIntoTheOffer();
+    EXPECT_FALSE(Shown("Ads Panel/Summary")) << "the offer has the panel's middle";
+    RunOutTheOffer();
+    ASSERT_TRUE(Shown("Ads Panel/Summary"));
+    EXPECT_EQ(Get<Text>("Ads Panel/Summary/Rounds/Value")->GetText(), "1");
+    EXPECT_EQ(Get<Text>("Ads Panel/Summary/Kills/Value")->GetText(), "3");
+    EXPECT_EQ(Get<Text>("Ads Panel/Summary/Money/Value")->GetText(), "15");
+    // The panel's header band is no wider than the panel.
+    Seconds(1.2);
+    const RectTransform* panel = Get<RectTransform>("Ads Panel");
+    const RectTransform* header = Get<RectTransform>("Ads Panel/Header");
+    EXPECT_LE(header->RectSize().x, panel->RectSize().x + 0.01f);
+}

@@ -9,7 +9,7 @@ set(layers
   "platform/core"
   "platform/assets;platform/store;platform/physics;platform/animation;platform/input"
   "platform/navigation;platform/audio;platform/render"
-  "platform/ui"
+  "platform/ui;platform/settings"
   "platform/ads"
   "localization;progress;round"
   "menu;presentation"

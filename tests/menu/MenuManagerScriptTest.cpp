@@ -16,8 +16,11 @@
 #include "menu/MenuManagerScript.h"
 #include "menu/RegisterMenuComponents.h"
 #include "platform/assets/Assets.h"
+#include "platform/audio/Audio.h"
 #include "platform/input/InputScript.h"
+#include "platform/settings/Settings.h"
 #include "platform/store/Store.h"
+#include "presentation/SettingsPanelScript.h"
 #include "progress/ProgressKeys.h"
 #include "support/DataFolder.h"
 #include "support/FileBytes.h"
@@ -114,6 +117,8 @@ protected:
     PhysicsWorld _physics{_engine};
     UiSystem _ui{_engine};
     Renderer _renderer{_engine};
+    AudioSystem _audio{_engine, AudioSystem::Mode::Headless};
+    PlayerSettings _settings{_engine};
 };
 
 }  // namespace
@@ -674,9 +679,12 @@ TEST_F(MenuTest, EachWeaponRisesOutOfTheHolderAndSinksOnExit) {
 TEST_F(MenuTest, ReportListsTheTargetsOnScreenWithTheirRectsOnTheReferenceCanvas) {
     Load();
     nlohmann::json menu = MenuReport();
-    ASSERT_EQ(menu["targets"].size(), 1u);
+    // The title board, and the settings button beside it.
+    ASSERT_EQ(menu["targets"].size(), 2u);
     EXPECT_EQ(menu["targets"][0]["name"], "TAP TO PLAY");
     EXPECT_TRUE(menu["targets"][0]["pressable"]);
+    EXPECT_EQ(menu["targets"][1]["path"], "Canvas/Settings Button");
+    EXPECT_TRUE(menu["targets"][1]["pressable"]);
     ToSelector();
     TapEntry(kBoard2 + "/VEHICLES BUTTON");
     Frames(100);
@@ -693,8 +701,9 @@ TEST_F(MenuTest, ReportListsTheTargetsOnScreenWithTheirRectsOnTheReferenceCanvas
         EXPECT_LE(float(r[0]) + float(r[2]), 1280.5f);
         EXPECT_LE(float(r[1]) + float(r[3]), 720.5f);
     }
-    EXPECT_EQ(canvas, (std::vector<std::string>{"Upgrade Button", "Upgrade Button", "Buy Button",
-                                                "Back Button", "Left Arrow", "Right Arrow"}));
+    EXPECT_EQ(canvas,
+              (std::vector<std::string>{"Settings Button", "Upgrade Button", "Upgrade Button",
+                                        "Buy Button", "Back Button", "Left Arrow", "Right Arrow"}));
     // Tapping a listed rect's centre presses that button.
     for (const auto& t : menu["targets"])
         if (t["name"] == "Right Arrow" && t["pressable"]) {
@@ -751,4 +760,138 @@ TEST_F(MenuTest, PanelRowsStayOnScreenAndApartOnEveryScreenShape) {
         }
         _engine.GetWorld().Clear(false);
     }
+}
+
+// The settings button shares the title board's screen: its tap opens the panel and the board
+// stays; while the panel shows, taps and keys reach only the panel; each choice is applied at
+// once and kept in the settings file.
+TEST_F(MenuTest, SettingsPanelOpensFromTheTitleBoardAndKeepsItsChoices) {
+    _settings.Open((_data / "settings.json").string());
+    Load();
+    const nlohmann::json menu = MenuReport();
+    const nlohmann::json* button = nullptr;
+    for (const auto& t : menu["targets"])
+        if (t["path"] == "Canvas/Settings Button")
+            button = &t;
+    ASSERT_NE(button, nullptr) << menu.dump();
+    const auto& r = (*button)["rect"];
+    Tap({float(r[0]) + float(r[2]) / 2, float(r[1]) + float(r[3]) / 2});
+    Frames(2);
+    EXPECT_TRUE(Ui("Settings Panel")->ActiveSelf());
+    EXPECT_EQ(Menu()._currentMenu, Menus::Main) << "the title board did not flip";
+    Tap({100, 680});  // on the panel's backdrop, beside its window
+    EXPECT_EQ(Menu()._currentMenu, Menus::Main);
+
+    auto& panel = *Ui("Settings Panel")->GetComponent<SettingsPanelScript>();
+    struct Step {
+        void (*_do)(SettingsPanelScript&);
+        float _music, _sound;
+        GraphicsQuality _quality;
+        bool _swapped;
+        const char* _musicText;
+    };
+    const Step steps[] = {
+        {[](SettingsPanelScript& p) { p.ChangeMusicVolume(-1); }, 0.75f, 1, GraphicsQuality::High,
+         false, "75 %"},
+        {[](SettingsPanelScript& p) {
+             for (int i = 0; i < 6; ++i)
+                 p.ChangeMusicVolume(-1);
+         },
+         0, 1, GraphicsQuality::High, false, "Off"},
+        {[](SettingsPanelScript& p) { p.ChangeSoundVolume(1); }, 0, 1, GraphicsQuality::High, false,
+         "Off"},  // already at full
+        {[](SettingsPanelScript& p) { p.ChooseQuality(0); }, 0, 1, GraphicsQuality::Low, false,
+         "Off"},
+        {[](SettingsPanelScript& p) { p.ChooseQuality(7); }, 0, 1, GraphicsQuality::Low, false,
+         "Off"},  // no such quality: nothing changes
+        {[](SettingsPanelScript& p) { p.SwitchSticks(); }, 0, 1, GraphicsQuality::Low, true, "Off"},
+    };
+    for (const Step& step : steps) {
+        step._do(panel);
+        EXPECT_FLOAT_EQ(_settings.Values()._musicVolume, step._music);
+        EXPECT_FLOAT_EQ(_settings.Values()._soundVolume, step._sound);
+        EXPECT_EQ(_renderer.Quality(), step._quality) << "applied at once";
+        EXPECT_EQ(_settings.Values()._sticksSwapped, step._swapped);
+        EXPECT_EQ(UiText("Settings Panel/Window/Music Row/Value").GetText(), step._musicText);
+    }
+    EXPECT_EQ(_audio.BusVolume(AudioBus::Music), 0);
+    SettingsValues kept;
+    std::string error;
+    ASSERT_TRUE(SettingsFile::Load((_data / "settings.json").string(), kept, error)) << error;
+    EXPECT_EQ(kept._musicVolume, 0);
+    EXPECT_EQ(kept._quality, GraphicsQuality::Low);
+    EXPECT_TRUE(kept._sticksSwapped);
+
+    // Escape closes the panel (its Close button's key) and is not also taken by the room.
+    Play("0 key Escape down\n1 key Escape up\n", 3);
+    EXPECT_FALSE(Ui("Settings Panel")->ActiveSelf());
+    EXPECT_EQ(Menu()._currentMenu, Menus::Main);
+    Tap({640, 360});
+    EXPECT_EQ(Menu()._currentMenu, Menus::Selector) << "the board takes taps again";
+}
+
+// The reset asks first; confirmed, every key is gone and the menu starts as on a new install.
+TEST_F(MenuTest, ResetProgressAsksFirstAndThenStartsTheMenuAfresh) {
+    Store(ProgressKeys::kMoney, 900);
+    Store(ProgressKeys::kHintsDone, ProgressKeys::kAllHints);
+    Load();
+    Store(ProgressKeys::kUsedCarID, 2);
+    auto& panel = *Ui("Settings Panel")->GetComponent<SettingsPanelScript>();
+    panel.OpenSettings();
+    panel.AskResetProgress();
+    EXPECT_TRUE(Ui("Settings Panel/Window/Confirm Window")->ActiveSelf());
+    panel.CancelResetProgress();
+    EXPECT_FALSE(Ui("Settings Panel/Window/Confirm Window")->ActiveSelf());
+    EXPECT_EQ(Stored(ProgressKeys::kMoney), 900) << "nothing is erased without the yes";
+    panel.AskResetProgress();
+    panel.ConfirmResetProgress();
+    Frames(2);
+    EXPECT_EQ(_engine.SceneLoadCount(), 2) << "the menu started again";
+    EXPECT_EQ(Stored(ProgressKeys::kMoney), 0);
+    EXPECT_EQ(Stored(ProgressKeys::kHintsDone), 0);
+    EXPECT_EQ(Stored(ProgressKeys::kUsedCarID), 0);
+    EXPECT_EQ(Stored(ProgressKeys::kIsFirstTime), 1) << "the first-run values were written again";
+    EXPECT_EQ(Stored(ProgressKeys::CarPurchased(0)), 1);
+    EXPECT_EQ(UiText(MenuManagerScript::kMoneyText).GetText(), "0");
+}
+
+// Before it is bought a vehicle shows what it is like; every + says what its next level costs.
+TEST_F(MenuTest, GaragePagesShowAnUnboughtVehiclesRatingsAndTheCostOnEachPlus) {
+    Store(ProgressKeys::kSpares, 2);
+    Store(ProgressKeys::CarSpeed(0), 2);
+    Store(ProgressKeys::CarFuel(0), 5);
+    Load();
+    ToSelector();
+    TapEntry(kBoard2 + "/VEHICLES BUTTON");
+    Frames(70);
+    const std::string bottom = "VehicleMenu/Main Menu Bottom/";
+    EXPECT_FALSE(Ui(bottom + "Stats")->ActiveSelf()) << "an owned vehicle shows its levels";
+    EXPECT_EQ(Ui(bottom + "Frame Car Speed/Upgrade Button/Cost")->GetComponent<Text>()->GetText(),
+              "3");
+    EXPECT_FALSE(UiButton(bottom + "Frame Car Speed/Upgrade Button").Interactable());
+    EXPECT_EQ(Ui(bottom + "Frame Car Fuel/Upgrade Button/Cost")->GetComponent<Text>()->GetText(),
+              "MAX");
+    // Selected reads as a state: a plain badge, not a greyed button.
+    const Image& face = *Ui(bottom + "Buy Button")->GetComponent<Image>();
+    EXPECT_GT(face.GetColor().r, 0.8f);
+    EXPECT_EQ(UiButton(bottom + "Buy Button").StateColor(), (Color{1, 1, 1, 1}));
+
+    Menu().SwitchVehiclePages(true);
+    Frames(30);
+    const auto& speeds = Menu()._vehiclesSpeedRating;
+    ASSERT_GT(speeds.size(), 1u);
+    EXPECT_TRUE(Ui(bottom + "Stats")->ActiveInHierarchy());
+    EXPECT_FALSE(Ui(bottom + "Frame Car Speed")->ActiveSelf()) << "no levels before buying";
+    Object* bars = Ui(bottom + "Stats/Row 1/Bars");
+    int lit = 0;
+    for (size_t i = 0; i < bars->ChildCount(); ++i)
+        lit += bars->Child(i)->GetComponent<Image>()->GetColor().g < 0.5f ? 0 : 1;
+    EXPECT_EQ(lit, speeds[1]);
+    EXPECT_GT(Ui(bottom + "Stats/Row 1/Label")->GetComponent<Text>()->Alpha(), 0.5f)
+        << "the ratings fade in with the panel";
+    Store(ProgressKeys::kMoney, 1'000'000);
+    Menu().CheckVehiclePage(1);
+    Menu().BuySelectVehicle();
+    EXPECT_FALSE(Ui(bottom + "Stats")->ActiveSelf()) << "bought: its levels take the place";
+    EXPECT_TRUE(Ui(bottom + "Frame Car Speed")->ActiveSelf());
 }

@@ -1,5 +1,6 @@
 #include "platform/assets/SceneLoader.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/Paths.h"
@@ -311,9 +312,15 @@ Object* SceneLoader::FindPrefab(World& world, const std::string& name) {
         Log::Error("prefab name '" + Log::Quote(name) + "' is not a plain name");
         return nullptr;
     }
+    // A prefab placed inside itself, or based on itself through other prefabs, would be read
+    // without end: the chain of prefabs being read shows the loop.
     for (const std::string& loading : Loading())
         if (loading == name) {
-            Log::Error(path + ": prefab '" + name + "' contains itself");
+            std::string chain;
+            for (auto it = std::find(Loading().begin(), Loading().end(), name);
+                 it != Loading().end(); ++it)
+                chain += *it + " > ";
+            Log::Error(path + ": prefab '" + name + "' contains itself (" + chain + name + ")");
             return nullptr;
         }
     std::string text;

@@ -25,6 +25,8 @@ class FieldReadContext;
 //    "overrides": [{"path": "Child/Path", "type": "TypeName", "fields": {...}}],
 //    "children": [entry, ...]}.
 // A prefab file is {"root": entry}; its references are paths from its root ("" is the root).
+// Its root may itself place another prefab, which it is then based on: the base's objects with
+// the root's overrides and added children. A prefab holding or based on itself is an error.
 // Any error names the file and the object path; the scene is then not loaded at all.
 class SceneLoader {
 public:

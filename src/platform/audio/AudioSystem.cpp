@@ -30,12 +30,18 @@ AudioSystem::AudioSystem(Engine& engine, Mode mode) : EngineSystem(engine, kKind
     if (mode == Mode::Device)
         _device = AudioDevice::Open(kVoiceCount);
     AddReportSection("audio", [this] {
+        // What is sounding, and apart from it what runs silently because its bus is off.
         nlohmann::json playing = nlohmann::json::array();
+        nlohmann::json silenced = nlohmann::json::array();
         for (const Voice& v : _voices)
             if (v._serial != 0)
-                playing.push_back(v._clip->Name());
-        return nlohmann::json{
-            {"device", HasDevice()}, {"soundsStarted", _soundsStarted}, {"playing", playing}};
+                (v._silenced ? silenced : playing).push_back(v._clip->Name());
+        return nlohmann::json{{"device", HasDevice()},
+                              {"soundsStarted", _soundsStarted},
+                              {"playing", playing},
+                              {"silenced", silenced},
+                              {"musicVolume", _busVolumes[size_t(AudioBus::Music)]},
+                              {"soundVolume", _busVolumes[size_t(AudioBus::Sound)]}};
     });
 }
 
@@ -48,6 +54,14 @@ void AudioSystem::SetMasterVolume(float volume) {
     _masterVolume = std::isfinite(volume) ? Clamp(volume, 0, 1) : 1.0f;
 }
 
+void AudioSystem::SetBusVolume(AudioBus bus, float volume) {
+    _busVolumes[size_t(bus)] = std::isfinite(volume) ? Clamp(volume, 0, 1) : 1.0f;
+}
+
+float AudioSystem::BusOf(const SoundSource& s) const {
+    return _busVolumes[size_t(s._isMusic ? AudioBus::Music : AudioBus::Sound)];
+}
+
 int AudioSystem::PlayingVoiceCount() const {
     int n = 0;
     for (const Voice& v : _voices)
@@ -57,7 +71,7 @@ int AudioSystem::PlayingVoiceCount() const {
 
 float AudioSystem::TargetVolume(const Voice& v, const SoundSource& s) const {
     const float volume = std::isfinite(s._volume) ? Clamp(s._volume, 0, 1) : 0.0f;
-    return volume * s.Gain() * v._volumeScale * _masterVolume;
+    return volume * s.Gain() * v._volumeScale * _masterVolume * BusOf(s);
 }
 
 // When every voice is busy the oldest one-off sound gives way (a shot from a second ago
@@ -97,7 +111,8 @@ AudioSystem::VoiceRef AudioSystem::Start(SoundSource& source, const AudioClip& c
     v._volumeScale = std::isfinite(volumeScale) ? Clamp(volumeScale, 0, 4) : 1.0f;
     v._appliedVolume = TargetVolume(v, source);
     v._appliedRate = PitchOf(source);
-    if (_device)
+    v._silenced = BusOf(source) <= 0;
+    if (_device && !v._silenced)
         _device->Start(index, clip, loop, v._appliedRate, v._appliedVolume);
     return {index, v._serial};
 }
@@ -106,7 +121,7 @@ void AudioSystem::Release(int index) {
     Voice& v = _voices[size_t(index)];
     if (v._serial == 0)
         return;
-    if (_device)
+    if (_device && !v._silenced)
         _device->Stop(index);
     v = Voice{};
 }
@@ -164,14 +179,29 @@ void AudioSystem::PollInput() {
 }
 
 void AudioSystem::Render() {
-    if (!_device)
-        return;
     for (int i = 0; i < kVoiceCount; ++i) {
         Voice& v = _voices[size_t(i)];
         if (v._serial == 0)
             continue;
         const SoundSource* source = ResolveSource(v._source);
         if (!source)
+            continue;
+        // A bus turned off takes its sounds off the device; turned on again, a loop (music,
+        // an engine) comes back from its start, while a one-off sound stays silent to its end.
+        const bool off = BusOf(*source) <= 0;
+        if (off && !v._silenced) {
+            v._silenced = true;
+            if (_device)
+                _device->Stop(i);
+        } else if (!off && v._silenced && v._loop) {
+            v._silenced = false;
+            v._position = 0;
+            v._appliedVolume = TargetVolume(v, *source);
+            v._appliedRate = PitchOf(*source);
+            if (_device)
+                _device->Start(i, *v._clip, true, v._appliedRate, v._appliedVolume);
+        }
+        if (!_device || v._silenced)
             continue;
         const float volume = TargetVolume(v, *source);
         if (volume != v._appliedVolume) {

@@ -14,6 +14,9 @@ class AudioDevice;
 class Engine;
 class SoundSource;
 
+// The two levels a player sets: music, and every other sound.
+enum class AudioBus : uint8_t { Sound, Music };
+
 // The sound server. It owns a fixed pool of voices (one playing clip each) and keeps every
 // voice's time itself, from the engine's real frame time, so a run without a device (headless,
 // or a machine without sound) answers IsPlaying exactly as a run with one. With a device the
@@ -35,6 +38,10 @@ public:
 
     bool HasDevice() const { return _device != nullptr; }
     void SetMasterVolume(float volume);
+    // A bus at 0 is off: its sounds keep their time (the game is the same with or without
+    // them) but none reaches the device, and a looping one starts again when the bus is raised.
+    void SetBusVolume(AudioBus bus, float volume);
+    float BusVolume(AudioBus bus) const { return _busVolumes[size_t(bus)]; }
     int PlayingVoiceCount() const;
     // Sounds started since the system was made (main clips and one-shots).
     uint64_t SoundsStarted() const { return _soundsStarted; }
@@ -67,10 +74,12 @@ private:
         float _appliedVolume = -1;
         float _appliedRate = -1;
         bool _loop = false;
+        bool _silenced = false;  // kept off the device while its bus is off
     };
     int PickVoice() const;
     void Release(int index);
     float TargetVolume(const Voice& v, const SoundSource& s) const;
+    float BusOf(const SoundSource& s) const;
 
     Engine& _engine;
     std::unique_ptr<AudioDevice> _device;
@@ -78,6 +87,7 @@ private:
     uint32_t _nextSerial = 1;
     uint64_t _soundsStarted = 0;
     float _masterVolume = 1;
+    std::array<float, 2> _busVolumes{1, 1};
 };
 
 }  // namespace hh

@@ -21,7 +21,8 @@ void SoundSource::DeclareFields(FieldTable<SoundSource>& table) {
         .Field("_volume", &SoundSource::_volume)
         .Field("_loop", &SoundSource::_loop)
         .Field("_playOnAwake", &SoundSource::_playOnAwake)
-        .Field("_pitch", &SoundSource::_pitch);
+        .Field("_pitch", &SoundSource::_pitch)
+        .Field("_isMusic", &SoundSource::_isMusic);
 }
 
 AudioSystem* SoundSource::System() const {

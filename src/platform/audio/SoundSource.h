@@ -22,6 +22,7 @@ public:
     bool _loop = false;
     bool _playOnAwake = false;  // play `_clip` whenever the source becomes active
     float _pitch = 1;           // playback rate: 2 plays an octave up and twice as fast
+    bool _isMusic = false;      // follows the music level, not the sound level
 
     static void DeclareFields(FieldTable<SoundSource>& table);
 

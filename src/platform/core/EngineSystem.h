@@ -15,7 +15,17 @@ class Engine;
 // follows its sources; the renderer gathers the world before the canvas draws over it;
 // adverts answer after the canvas has taken this frame's taps. This is the only place that
 // order is written: how the servers were made does not change it.
-enum class ServerKind : uint8_t { Input, Physics, Audio, Renderer, Ui, Ads, Store, Count };
+enum class ServerKind : uint8_t {
+    Input,
+    Physics,
+    Audio,
+    Renderer,
+    Ui,
+    Ads,
+    Store,
+    Settings,
+    Count
+};
 
 // A server that the engine loop drives (physics, rendering, sound, input): the Godot-style
 // split where these own their data and components are the scene's view of it.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace hh {
@@ -23,20 +22,5 @@ const QualityPreset& PresetFor(GraphicsQuality quality);
 // "low", "medium", "high".
 const char* QualityName(GraphicsQuality quality);
 bool ParseQuality(std::string_view name, GraphicsQuality& quality);
-
-// The player's lasting choices, kept in "settings.json" in the data folder (apart from the
-// game's progress). Read once at start and written whole when a choice changes.
-struct GraphicsSettings {
-    static constexpr const char* kFileName = "settings.json";
-    GraphicsQuality _quality = GraphicsQuality::High;
-
-    // A missing file gives the defaults and no error; an unreadable or malformed one gives the
-    // defaults, false and `error` naming the file and what is wrong.
-    static bool Load(const std::string& dataDir, GraphicsSettings& settings, std::string& error);
-    // Writes a temporary file and renames it over the old one, so a crash never leaves half a
-    // file; keeps other members the file may hold.
-    static bool Save(const std::string& dataDir, const GraphicsSettings& settings,
-                     std::string& error);
-};
 
 }  // namespace hh

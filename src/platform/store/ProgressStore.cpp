@@ -1,6 +1,7 @@
 #include "platform/store/ProgressStore.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -216,6 +217,42 @@ int32_t ProgressStore::Add(std::string_view key, int64_t delta) {
     if (_batchDepth == 0)
         SaveKept();
     return Read(key);
+}
+
+bool ProgressStore::EraseAll() {
+    bool erased = false;
+    {
+        Batch batch(*this);
+        if (batch.Holds()) {
+            // What was kept joined the batch and is erased with the rest.
+            char* message = nullptr;
+            erased = sqlite3_exec(_db->_handle, "DELETE FROM progress", nullptr, nullptr,
+                                  &message) == SQLITE_OK;
+            if (!erased) {
+                Log::Error("progress store '" + _filePath + "': cannot reset the progress: " +
+                           (message ? message : "unknown error"));
+                _batchFailed = true;
+            }
+            sqlite3_free(message);
+            _batchWrites.Clear();
+        }
+    }
+    if (!erased) {
+        if (!_batchFailed)
+            Log::Error("progress store '" + _filePath +
+                       "': cannot reset the progress now: another program holds the store");
+        return false;
+    }
+    // The batch's commit may still have failed (and said so): what the file holds decides.
+    int rows = -1;
+    sqlite3_exec(
+        _db->_handle, "SELECT COUNT(*) FROM progress",
+        [](void* out, int, char** values, char**) {
+            *static_cast<int*>(out) = values[0] ? std::atoi(values[0]) : -1;
+            return 0;
+        },
+        &rows, nullptr);
+    return rows == 0 && _kept.Empty();
 }
 
 bool ProgressStore::SaveKept(int waitMs) {

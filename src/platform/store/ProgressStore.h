@@ -68,6 +68,10 @@ public:
     void Write(std::string_view key, int64_t value);
     // Adds `delta` to the stored value, clamping the sum to the 32-bit range; returns it.
     int32_t Add(std::string_view key, int64_t delta);
+    // Forgets every key at once (the player's "reset progress"), so the store reads as a fresh
+    // install. All or nothing: false, with nothing changed and one error line, when the store
+    // cannot be written now (another program holds it).
+    bool EraseAll();
 
     // Makes the writes done while it lives reach the disk together or not at all, so a run cut
     // short between two related writes never leaves half of them. A batch inside a batch joins

@@ -91,6 +91,14 @@ TEST_F(SceneLoaderTest, ContentErrorsNameFileAndObjectAndLoadNothing) {
          "\"Missing/Thing\"}]}]}",
          "A: Probe: field '_target': no object at path 'Missing/Thing'"},
         {"{\"objects\": [{\"prefab\": \"Loop\"}]}", "contains itself"},
+        // Two prefabs each based on the other.
+        {"{\"objects\": [{\"prefab\": \"Ping\"}]}",
+         "Ping.json: prefab 'Ping' contains itself (Ping > Pong > Ping)"},
+        // A prefab based on another: its own mistakes name its file and its object.
+        {"{\"objects\": [{\"prefab\": \"CrateWithoutLamp\"}]}",
+         "CrateWithoutLamp.json: Crate: override path 'Lamp' is not in prefab 'Crate'"},
+        {"{\"objects\": [{\"prefab\": \"CrateBadSpeed\"}]}",
+         "CrateBadSpeed.json: Crate: Probe: field '_speed': expected a number"},
         {"{\"objects\": [{\"prefab\": \"../scenes/Yard\"}]}", "is not a plain name"},
         {"{\"objects\": [{\"name\": \"A\", \"positon\": [0, 0, 0]}]}",
          "A: unknown entry member \"positon\""},
@@ -150,6 +158,43 @@ TEST_F(SceneLoaderTest, AnOverrideCanAddObjectsInsideAPlacedPrefab) {
         "bad.json"));
     ASSERT_FALSE(Log::Errors().empty());
     EXPECT_NE(Log::Errors().back().find("\"children\" must be an array"), std::string::npos);
+}
+
+TEST_F(SceneLoaderTest, APrefabCanBeBasedOnAnother) {
+    // TallerCrate is based on TallCrate, itself based on Crate; each adds to what it is based on.
+    const std::string text = R"({"objects": [
+        {"prefab": "TallerCrate", "name": "T"},
+        {"prefab": "TallCrate", "name": "U", "overrides": [
+            {"path": "", "type": "Probe", "fields": {"_speed": 8}}]}
+    ]})";
+    ASSERT_TRUE(SceneLoader::LoadSceneText(_engine, text, "based.json"));
+    EXPECT_TRUE(Log::Errors().empty());
+    World& w = _engine.GetWorld();
+    Object* t = w.Find("T");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Tag(), "Tall");
+    ASSERT_NE(t->Find("Lid"), nullptr) << "the base's own objects";
+    EXPECT_NEAR(t->Find("Lid")->GetTransform().LocalPosition().y, 1.0f, 1e-6f);
+    ASSERT_NE(t->Find("Label/Ink"), nullptr) << "each level's added objects";
+    const Probe* probe = t->GetComponent<Probe>();
+    EXPECT_EQ(probe->_speed, 6.0f);
+    EXPECT_EQ(probe->_target.Get(), t->Find("Label")) << "a reference the derived file sets";
+    EXPECT_EQ(probe->_self.Get(), t) << "a reference the base sets";
+    EXPECT_EQ(w.Find("U")->GetComponent<Probe>()->_speed, 8.0f);
+    EXPECT_EQ(w.Find("U")->Find("Label/Ink"), nullptr);
+
+    // What a prefab is based on is left as its own file says.
+    Object* crate = SceneLoader::FindPrefab(w, "Crate");
+    ASSERT_NE(crate, nullptr);
+    EXPECT_EQ(crate->GetComponent<Probe>()->_speed, 2.5f);
+    EXPECT_EQ(crate->Find("Label"), nullptr);
+    EXPECT_EQ(crate->Tag(), "Other");
+
+    // A copy made in play points into itself.
+    Object* c = w.Instantiate(*SceneLoader::FindPrefab(w, "TallerCrate"));
+    EXPECT_EQ(c->GetComponent<Probe>()->_target.Get(), c->Find("Label"));
+    EXPECT_EQ(c->GetComponent<Probe>()->_self.Get(), c);
+    EXPECT_TRUE(Log::Errors().empty());
 }
 
 TEST_F(SceneLoaderTest, EachWorldReadsItsOwnPrefabTemplates) {
