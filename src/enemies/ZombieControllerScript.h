@@ -82,6 +82,9 @@ public:
     void OnAnimationEvent(std::string_view name) override;
 
     bool IsAlive() const { return _health > 0; }
+    // Seconds left of the white flash a hit gives the body (0: none showing).
+    float HitFlash() const { return _hitFlash; }
+    static constexpr float kHitFlashSeconds = 0.12f;
     // Where the zombie stands in its life, for the run report and the tests.
     enum class LifeState : uint8_t { Climbing, Hunting, Attacking, Dead };
     LifeState State() const;
@@ -109,7 +112,9 @@ private:
     void RunOver(VehicleController& vehicle, float speed);
     void StopAttacking();
     void ThrowBody();
+    void FadeHitFlash();
 
+    float _hitFlash = 0;
     bool _wasEnabled = false;  // the creation step covers the first activation
     bool _isClimbing = false;
     float _speedBeforeClimb = 0;

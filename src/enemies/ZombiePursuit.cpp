@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "enemies/ZombieAnimatorController.h"
@@ -35,6 +36,8 @@ void PlaySound(Object* object) {
 }  // namespace
 
 void ZombieControllerScript::Update() {
+    if (_hitFlash > 0)
+        FadeHitFlash();  // the killing hit's flash plays out on the falling body too
     if (!IsAlive())
         return;
     GenerateWayPoint();
@@ -59,6 +62,12 @@ void ZombieControllerScript::GenerateWayPoint() {
     if (_wasInCar != inVehicle)
         StopAttacking();
     _wasInCar = inVehicle;
+}
+
+void ZombieControllerScript::FadeHitFlash() {
+    _hitFlash = std::max(0.0f, _hitFlash - GetEngine().GetTime().DeltaTime());
+    if (SkinnedMeshRenderer* body = _bodyRenderer.Get())
+        body->SetFlash(_hitFlash / kHitFlashSeconds);
 }
 
 void ZombieControllerScript::UpdateAnimationState() {
@@ -189,6 +198,10 @@ void ZombieControllerScript::TakeDamage(float damage, const Vec3& missleForce, b
         return;  // the dead report their death once
     if (Animator* animator = _animationController.Get())
         animator->SetTrigger(kGetDamage);
+    // A struck body flashes white for a moment, so every hit shows where it landed.
+    _hitFlash = kHitFlashSeconds;
+    if (SkinnedMeshRenderer* body = _bodyRenderer.Get())
+        body->SetFlash(1);
     _health -= damage;
     if (_health > 0)
         return;

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "enemies/ZombieControllerScript.h"
+#include "game/RoundHudScript.h"
 #include "localization/LocalizationManager.h"
 #include "platform/core/ComponentType.h"
 #include "platform/physics/Physics.h"
@@ -240,6 +241,11 @@ const char* GameManagerScript::StateName(GameState state) {
     return "fighting";
 }
 
+nlohmann::json GameManagerScript::HudReport() const {
+    const RoundHudScript* hud = RoundHudScript::Instance(GetEngine());
+    return hud ? hud->Report() : nlohmann::json();
+}
+
 void GameManagerScript::AddReportSections() {
     GetEngine().Report().AddProvider(this, "game", [this] {
         return nlohmann::json{{"round", _currentRound},
@@ -261,7 +267,8 @@ void GameManagerScript::AddReportSections() {
                               {"roundsEnded", _roundsEnded},
                               {"state", StateName(_state)},
                               {"timeScale", GetEngine().GetTime().TimeScale()},
-                              {"deathPanel", DeathPanelReport()}};
+                              {"deathPanel", DeathPanelReport()},
+                              {"hud", HudReport()}};
     });
     GetEngine().Report().AddProvider(this, "zombies", [this] {
         nlohmann::json states{{"climbing", 0}, {"hunting", 0}, {"attacking", 0}, {"dead", 0}};

@@ -83,6 +83,12 @@ public:
     void OnZombieReturned() override;
 
     // --- Round-end tally (GameManagerTally.cpp) ---
+    // Money every kill of the game pays when it is banked.
+    static constexpr int kMoneyPerKill = 5;
+    // What this game's kills would pay now.
+    int64_t GameMoney() const {
+        return kMoneyPerKill * (int64_t(_killedZombiesByWeaponsCount) + _killedZombiesByCarCount);
+    }
     void EndOfRound();
     Routine WaitForEndOfRound();
     void GrabCash();
@@ -197,6 +203,8 @@ private:
     void OnRevived();
     // What the death panel shows, for the run report: whether it is up, its offer, its exits.
     nlohmann::json DeathPanelReport() const;
+    // What the HUD's round corner shows, for the run report.
+    nlohmann::json HudReport() const;
 
     // Tally steps.
     void PauseVehicle();

@@ -177,9 +177,8 @@ void GameManagerScript::PulseIcon(Object& icon, const CountUpKind& kind) {
 }
 
 void GameManagerScript::ShowPayout() {
-    const int64_t g = _killedZombiesByWeaponsCount;
     const int64_t v = _killedZombiesByCarCount;
-    const int64_t money = 5 * (g + v);
+    const int64_t money = GameMoney();
     const int64_t spares = int64_t(0.25f * float(v));
     const char* panels[] = {"RoundEnd Panel/Money Mask/Money Panel",
                             "RoundEnd Panel/Spares Mask/Spares Panel"};

@@ -2,6 +2,7 @@
 
 #include "game/BonusControllerScript.h"
 #include "game/GameManagerScript.h"
+#include "game/RoundHudScript.h"
 #include "game/RunnerAnimatorController.h"
 #include "game/SandboxScript.h"
 #include "platform/core/ComponentType.h"
@@ -14,6 +15,7 @@ void RegisterGameComponents() {
     registry.Register<BonusControllerScript>("BonusControllerScript",
                                              &BonusControllerScript::DeclareFields);
     registry.Register<GameManagerScript>("GameManagerScript", &GameManagerScript::DeclareFields);
+    registry.Register<RoundHudScript>("RoundHudScript", &RoundHudScript::DeclareFields);
     UiOperations::Register<GameManagerScript>("NextRound", &GameManagerScript::NextRound);
     UiOperations::Register<GameManagerScript>("GrabCash", &GameManagerScript::GrabCash);
     UiOperations::Register<GameManagerScript>("SwitchPause", &GameManagerScript::SwitchPause);

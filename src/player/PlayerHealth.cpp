@@ -4,6 +4,7 @@
 #include "platform/render/Render.h"
 #include "player/PlayerControllerScript.h"
 #include "presentation/CanvasControllerScript.h"
+#include "presentation/HudFeedbackScript.h"
 #include "round/RoundEvents.h"
 
 namespace hh {
@@ -39,6 +40,8 @@ void PlayerControllerScript::TakeDamage(float damage) {
     if (Object* camera = _cameraObject.Get())
         GetEngine().Tweens().ShakePosition(*camera, kShakeTime, Vec3(_cameraShakeStrenght), 10, 90,
                                            false, true);
+    if (HudFeedbackScript* hud = HudFeedbackScript::Instance(GetEngine()))
+        hud->FlashDamage(_maxHealth > 0 ? damage / _maxHealth : 1.0f);
     _health -= damage;
     if (_health <= 0) {
         _health = 0;

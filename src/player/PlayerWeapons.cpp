@@ -6,6 +6,7 @@
 #include "player/PlayerAnimatorParams.h"
 #include "player/PlayerControllerScript.h"
 #include "presentation/CanvasControllerScript.h"
+#include "presentation/HudFeedbackScript.h"
 
 namespace hh {
 
@@ -47,8 +48,12 @@ void PlayerControllerScript::ChangeWeapon(bool isAmmoEnded, int weaponID, float 
     SoundSource* source = _audioSource.Get();
     if (source && !source->IsPlaying() && _clips.size() > kChangeWeaponClip)
         source->PlayOneShot(_clips[kChangeWeaponClip]);
-    if (isAmmoEnded)
+    if (isAmmoEnded) {
         weaponID = kMeleeWeapon;
+        // Without a word the vanished gauge looks like a stuck game.
+        if (HudFeedbackScript* hud = HudFeedbackScript::Instance(GetEngine()))
+            hud->ShowNoAmmo();
+    }
     ShowAmmoBars(weaponID != kMeleeWeapon);
     if (Animator* animator = _animationController.Get()) {
         animator->SetInteger(kWeaponId, weaponID);

@@ -5,6 +5,7 @@
 #include "presentation/CanvasControllerScript.h"
 #include "presentation/FirstRunHintsScript.h"
 #include "presentation/FlickeringLightScript.h"
+#include "presentation/HudFeedbackScript.h"
 #include "presentation/RoofCutawayScript.h"
 #include "presentation/SettingsPanelScript.h"
 #include "presentation/StickSidesScript.h"
@@ -19,6 +20,7 @@ void RegisterPresentationComponents() {
     registry.Register<CanvasControllerScript>("CanvasControllerScript");
     registry.Register<FlickeringLightScript>("FlickeringLightScript",
                                              &FlickeringLightScript::DeclareFields);
+    registry.Register<HudFeedbackScript>("HudFeedbackScript", &HudFeedbackScript::DeclareFields);
     registry.Register<RoofCutawayScript>("RoofCutawayScript", &RoofCutawayScript::DeclareFields);
     registry.Register<VehicleEffectsScript>("VehicleEffectsScript",
                                             &VehicleEffectsScript::DeclareFields);

@@ -10,6 +10,9 @@ namespace {
 constexpr float kKeepAway = 3;
 constexpr float kGunReach = 20;
 constexpr float kMeleeReach = 3.2f;
+// With the melee weapon, a zombie this near is fought before any bonus is fetched: walking
+// off to a gun with the horde at its heels makes no kill and costs health.
+constexpr float kMeleeEngage = 8;
 // Below this health fill the bot stops fighting and runs, for first aid if there is any.
 constexpr float kRunAway = 0.3f;
 // How far a bonus may be for the bot to go for it.
@@ -179,6 +182,10 @@ bool AutoplayBot::WalkGoal(Vec3& goal) {
         if (!WantsBonus(goal) || GroundDistance(goal, me) > kFleeStep)
             goal = FleePoint(kFleeStep);
         return true;
+    }
+    if (seen && distance < kMeleeEngage) {
+        goal = zombie;
+        return distance > kMeleeReach * 0.6f;
     }
     if (WantsBonus(goal))
         return true;

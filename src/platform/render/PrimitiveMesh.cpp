@@ -83,6 +83,21 @@ void BuildPrimitive(MeshKind kind, int variant, std::vector<Vec3>& pos,
             Cap(0.5f, pos, idx, kSegments);
             break;
         }
+        case MeshKind::Ring: {
+            // Finer than the solids: a marker on the ground shows its outline plainly.
+            constexpr int kRingSegments = 32;
+            constexpr float kOuter = 0.5f, kInner = 0.4f;
+            for (int s = 0; s < kRingSegments; ++s) {
+                const float a = float(s) / kRingSegments * 2 * math::kPi;
+                pos.push_back({std::cos(a) * kInner, 0, std::sin(a) * kInner});
+                pos.push_back({std::cos(a) * kOuter, 0, std::sin(a) * kOuter});
+            }
+            for (int s = 0; s < kRingSegments; ++s) {
+                const int a = 2 * s, b = 2 * ((s + 1) % kRingSegments);
+                Quad(idx, a, a + 1, b + 1, b);
+            }
+            break;
+        }
         case MeshKind::Cone: {
             Lathe({{-0.5f, 0.5f}, {0.5f, 0.0f}}, pos, idx);
             Cap(-0.5f, pos, idx, 0);

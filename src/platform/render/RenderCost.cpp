@@ -16,7 +16,7 @@ struct UnitMesh {
 
 // The generated meshes are a pure function of their key, so one copy serves every renderer.
 const UnitMesh& MeshFor(uint16_t key) {
-    static std::array<UnitMesh, size_t(6 * kShapeVariants)> meshes;
+    static std::array<UnitMesh, size_t(kMeshKinds * kShapeVariants)> meshes;
     UnitMesh& m = meshes[key];
     if (m._indices.empty())
         BuildPrimitive(MeshKind(key / kShapeVariants), key % kShapeVariants, m._positions,

@@ -11,7 +11,7 @@ namespace hh {
 
 namespace {
 
-const char* const kMeshNames[] = {"Box", "Sphere", "Capsule", "Cylinder", "Cone", "Plane"};
+const char* const kMeshNames[] = {"Box", "Sphere", "Capsule", "Cylinder", "Cone", "Plane", "Ring"};
 const char* const kTextureNames[] = {"None", "Checker", "Noise", "Planks", "Bricks", "Grass"};
 
 Vec3 ReadVec3(const nlohmann::json& j) {

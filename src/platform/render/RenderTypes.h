@@ -13,8 +13,11 @@ namespace hh {
 
 // Primitive shapes the renderer generates. Sizes are full extents along the local axes: a
 // sphere of size (1, 1, 1) has diameter 1; capsules, cylinders and cones stand along y; a
-// plane lies in xz facing +y.
-enum class MeshKind : uint8_t { Box, Sphere, Capsule, Cylinder, Cone, Plane };
+// plane lies in xz facing +y, and so does a ring (a flat band whose inner edge is at 0.8 of
+// its outer one: markers painted on the ground).
+enum class MeshKind : uint8_t { Box, Sphere, Capsule, Cylinder, Cone, Plane, Ring };
+constexpr int kMeshKinds = 7;
+static_assert(int(MeshKind::Ring) + 1 == kMeshKinds, "tables sized by kind");
 
 // Patterns the fragment shader generates from the object-space position, so a textured
 // material costs no texture fetch and no extra draw call.

@@ -23,7 +23,7 @@ namespace {
 // mirrored (a negative scale turns its triangles inside out, so those are drawn without
 // back-face culling). A pattern is a program of its own: a software rasteriser shades every
 // branch of a chain of patterns, so one program for all would pay for all of them per pixel.
-constexpr size_t kMeshKeys = size_t(6 * kShapeVariants);
+constexpr size_t kMeshKeys = size_t(kMeshKinds * kShapeVariants);
 constexpr size_t kGroups = size_t(kPatternKinds) * kMeshKeys * 2;
 
 Vec4 ToVec4(const Color& c) {
@@ -42,7 +42,7 @@ uint16_t ShapeKey(MeshKind kind, const Vec3& size, Vec3& scale) {
         const float ratio = std::clamp(size.y / width, 1.0f, 1.0f + (kShapeVariants - 1) / 4.0f);
         variant = int(std::lround((ratio - 1) * 4));
         scale.y = size.y / (1.0f + float(variant) / 4.0f);
-    } else if (kind == MeshKind::Plane) {
+    } else if (kind == MeshKind::Plane || kind == MeshKind::Ring) {
         scale.y = 1;
     }
     return uint16_t(int(kind) * kShapeVariants + variant);
@@ -325,7 +325,8 @@ void GatherMeshes(RendererData& data) {
             continue;
         const auto key = uint16_t(g / 2 % kMeshKeys);
         const auto pattern = uint8_t(g / 2 / kMeshKeys);
-        const bool closed = MeshKind(key / kShapeVariants) != MeshKind::Plane;
+        const MeshKind kind = MeshKind(key / kShapeVariants);
+        const bool closed = kind != MeshKind::Plane && kind != MeshKind::Ring;
         plan._batches.push_back({key, total, count, casters, still, closed && g % 2 == 0, pattern});
         // From here on the counts are the next free slot of each group.
         slots[kOthers] = total + casters;

@@ -49,7 +49,22 @@ void SkinnedMeshRenderer::SetMaterial(const Material& material) {
     Apply();
 }
 
+void SkinnedMeshRenderer::SetFlash(float amount) {
+    amount = math::Clamp01(amount);
+    if (!_hasMaterial || amount == _flash)
+        return;
+    _flash = amount;
+    const Color white{1, 1, 1, 1};
+    for (const Handle<MeshRenderer>& part : Parts())
+        if (MeshRenderer* m = part.Get()) {
+            m->_material._color = Color::Lerp(_material.SlotColor(m->_skinSlot), white, amount);
+            m->_material._emission =
+                _material._emission + (1 - _material._emission) * amount * 0.6f;
+        }
+}
+
 void SkinnedMeshRenderer::Apply() {
+    _flash = 0;
     for (const Handle<MeshRenderer>& part : Parts()) {
         MeshRenderer* m = part.Get();
         if (!m)

@@ -27,6 +27,10 @@ public:
     const BodyMeshRef& Mesh() const { return _mesh; }
     void SetMesh(BodyMeshRef mesh);
     void SetMaterial(const Material& material);
+    // Whitens the skin by `amount` (0: as it is, 1: white and glowing), as a struck body
+    // flashes. Only a body with its own skin can flash; authored colours stay as they are.
+    void SetFlash(float amount);
+    float Flash() const { return _flash; }
     // The body parts, found on first use (inactive ones included).
     const std::vector<Handle<MeshRenderer>>& Parts();
 
@@ -37,6 +41,7 @@ private:
     void Apply();
     std::vector<Handle<MeshRenderer>> _parts;
     bool _partsFound = false;
+    float _flash = 0;
 };
 
 }  // namespace hh

@@ -5,8 +5,9 @@
 
 namespace hh {
 
-// Pictures the canvas makes itself, so the HUD needs no image files.
-enum class SpriteShape : uint8_t { None, Circle, Ring, RoundedRect };
+// Pictures the canvas makes itself, so the HUD needs no image files. An edge glow is clear in
+// the middle and thickens towards its borders: stretched over the screen, it tints the edges.
+enum class SpriteShape : uint8_t { None, Circle, Ring, RoundedRect, EdgeGlow };
 
 // A coloured rectangle or generated shape, optionally showing only a fill fraction of itself
 // (gauges, countdown timers).

@@ -19,6 +19,13 @@ void MakeSpritePixels(SpriteShape shape, std::vector<uint8_t>& rgba) {
                 coverage *= std::clamp(d - inner, 0.0f, 1.0f);
             if (shape == SpriteShape::None)
                 coverage = 1;
+            if (shape == SpriteShape::EdgeGlow) {
+                // Distance to the nearest border as a fraction of the half size, eased so the
+                // glow hugs the edges and leaves the middle clear.
+                const float edge = std::min({x + 0.5f, y + 0.5f, n - x - 0.5f, n - y - 0.5f});
+                const float t = std::clamp(1 - edge / (radius * 0.55f), 0.0f, 1.0f);
+                coverage = t * t;
+            }
             rgba[(size_t(y) * n + x) * 4 + 3] = uint8_t(std::lround(coverage * 255));
         }
     }

@@ -10,7 +10,9 @@ void Text::DeclareFields(FieldTable<Text>& table) {
     table.Field("_text", &Text::_text)
         .Field("_fontSize", &Text::_fontSize)
         .Field("_alignment", &Text::_alignment)
-        .Field("_style", &Text::_style);
+        .Field("_style", &Text::_style)
+        .Field("_outlineColor", &Text::_outlineColor)
+        .Field("_outlineWidth", &Text::_outlineWidth);
 }
 
 }  // namespace hh

@@ -18,6 +18,10 @@ public:
     float _fontSize = 32;
     TextAlign _alignment = TextAlign::MiddleCenter;
     uint8_t _style = kFontNormal;  // FontStyle bits
+    // An outline around the glyphs, so a label reads on any ground; a transparent colour
+    // (the default) draws none. Its alpha is multiplied by the text's own, so it fades with it.
+    Color _outlineColor{0, 0, 0, 0};
+    float _outlineWidth = 2;  // canvas units
 
     const std::string& GetText() const { return _text; }
     void SetText(std::string text) { _text = std::move(text); }

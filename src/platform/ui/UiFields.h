@@ -11,7 +11,7 @@
 namespace hh {
 
 struct SpriteShapeNames {
-    static constexpr const char* kNames[] = {"None", "Circle", "Ring", "RoundedRect"};
+    static constexpr const char* kNames[] = {"None", "Circle", "Ring", "RoundedRect", "EdgeGlow"};
     static constexpr const char* kWhat = "a sprite shape";
 };
 template <>

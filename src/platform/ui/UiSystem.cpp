@@ -493,7 +493,7 @@ void UiSystemData::EnsureTextures() {
         return;
     _texturesMade = true;
     std::vector<uint8_t> pixels;
-    for (SpriteShape shape : {SpriteShape::Circle, SpriteShape::Ring}) {
+    for (SpriteShape shape : {SpriteShape::Circle, SpriteShape::Ring, SpriteShape::EdgeGlow}) {
         ui::MakeSpritePixels(shape, pixels);
         _textures[size_t(shape)] =
             _renderer->CreateTexture(ui::kSpriteSize, ui::kSpriteSize, pixels.data());
@@ -525,7 +525,7 @@ void UiSystemData::DrawImage(const Item& item, const Image& image) {
     q._clip = item._clip;
     if (q._color.a <= 0 || !Overlaps(q._clip, q._min, q._max))
         return;
-    q._texture = _textures[size_t(image._sprite) & 3];
+    q._texture = size_t(image._sprite) < _textures.size() ? _textures[size_t(image._sprite)] : 0;
     const float amount = std::isnan(image._fillAmount) ? 0.0f : math::Clamp01(image._fillAmount);
     const Vec2 size = q._max - q._min;
     switch (image._fillMethod) {
@@ -588,6 +588,21 @@ void UiSystemData::DrawText(const Item& item, const Text& text) {
     t._clip = item._clip;
     if (t._color.a <= 0 || !Overlaps(t._clip, t._min, t._max))
         return;
+    if (text._outlineColor.a > 0) {
+        // Eight copies pushed out round the glyphs draw the outline under the text.
+        Text2D o = t;
+        o._color = Multiply(text._outlineColor, item._tint);
+        o._color.a *= t._color.a;
+        const float w = text._outlineWidth * item._scale;
+        static constexpr float kAround[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
+                                                {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
+        for (const auto& d : kAround) {
+            const Vec2 offset(d[0] * w, d[1] * w);
+            o._min = t._min + offset;
+            o._max = t._max + offset;
+            _renderer->DrawText(o);
+        }
+    }
     _renderer->DrawText(t);
     ++_textsDrawn;
 }

@@ -95,7 +95,7 @@ struct UiSystemData {
     std::vector<ControlRef> _wroteLastFrame, _wroteThisFrame;
     std::vector<ControlRef> _clicked;
     std::array<Capture, 16> _captures{};
-    std::array<uint32_t, 4> _textures{};  // by SpriteShape; 0: not made yet
+    std::array<uint32_t, 5> _textures{};  // by SpriteShape; 0: not made yet
     bool _texturesMade = false;
     size_t _quadsDrawn = 0, _textsDrawn = 0;
     uint64_t _presses = 0;

@@ -38,10 +38,33 @@ TEST(PrimitiveMeshTest, EveryShapeFacesOutwardAndPlanesUp) {
             EXPECT_EQ(outward, 0);
             EXPECT_LT(degenerate, int(indices.size() / 3) / 2);
         }
-    BuildPrimitive(MeshKind::Plane, 0, positions, indices);
-    for (size_t t = 0; t < indices.size(); t += 3) {
-        const Vec3 n = glm::cross(positions[indices[t + 1]] - positions[indices[t]],
-                                  positions[indices[t + 2]] - positions[indices[t]]);
-        EXPECT_LT(n.y, 0) << "plane triangle " << t / 3 << " faces down";
+    for (MeshKind flat : {MeshKind::Plane, MeshKind::Ring}) {
+        SCOPED_TRACE(MeshKindName(flat));
+        BuildPrimitive(flat, 0, positions, indices);
+        ASSERT_FALSE(indices.empty());
+        for (size_t t = 0; t < indices.size(); t += 3) {
+            const Vec3 n = glm::cross(positions[indices[t + 1]] - positions[indices[t]],
+                                      positions[indices[t + 2]] - positions[indices[t]]);
+            EXPECT_LT(n.y, 0) << "triangle " << t / 3 << " faces down";
+        }
     }
+}
+
+// A ring is a flat band on the ground: every corner lies on its inner or its outer edge, so
+// nothing covers the middle where the character stands.
+TEST(PrimitiveMeshTest, ARingIsAFlatBandWithAnOpenMiddle) {
+    std::vector<Vec3> positions;
+    std::vector<uint16_t> indices;
+    BuildPrimitive(MeshKind::Ring, 0, positions, indices);
+    int inner = 0, outer = 0;
+    for (const Vec3& p : positions) {
+        EXPECT_EQ(p.y, 0);
+        const float r = glm::length(Vec2(p.x, p.z));
+        inner += std::abs(r - 0.4f) < 1e-5f;
+        outer += std::abs(r - 0.5f) < 1e-5f;
+    }
+    EXPECT_EQ(inner + outer, int(positions.size()));
+    EXPECT_EQ(inner, outer);
+    for (uint16_t i : indices)
+        ASSERT_LT(i, positions.size());
 }
