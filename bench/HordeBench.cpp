@@ -1,12 +1,14 @@
-// Old Farm with 200 zombies hunting the player: what the horde costs the game per frame, and
-// the same searches and the same physics step made straight on Detour and Bullet for the floor
-// under it. No steady frame allocates.
+// Old Farm with a horde hunting the player (50, 100, 200 and 400 zombies, the benchmark's
+// argument): what the horde costs the game per frame, and the same searches and the same
+// physics step made straight on Detour and Bullet for the floor under it. The frame's cost
+// grows in step with the horde, and no steady frame allocates.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 #include <recastnavigation/DetourNavMesh.h>
 #include <recastnavigation/DetourNavMeshQuery.h>
 
-#include <chrono>
+#include <time.h>
+
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -32,8 +34,6 @@ using namespace hh;
 
 namespace {
 
-constexpr int kHorde = 200;
-
 // The map as the game runs it, headless, with its pool grown to the horde and every zombie
 // sent on rings round the player and out of the ground, hunting.
 struct HordeFarm {
@@ -47,6 +47,9 @@ struct HordeFarm {
     UiSystem ui{engine};
     std::vector<ZombieControllerScript*> zombies;
     PlayerControllerScript* player = nullptr;
+    size_t horde = 0;
+
+    explicit HordeFarm(int64_t count) : horde(size_t(count)) {}
 
     bool Load() {
         Paths::SetAssetsDir(HH_BENCH_ASSETS_DIR);
@@ -60,7 +63,7 @@ struct HordeFarm {
         const Object* pooled = SceneLoader::FindPrefab(world, "PooledZombie");
         if (!pool || !pooled)
             return false;
-        for (size_t i = pool->ChildCount(); i < size_t(kHorde); ++i)
+        for (size_t i = pool->ChildCount(); i < horde; ++i)
             world.Instantiate(*pooled, Vec3(0, -20, 0), Quat(1, 0, 0, 0), pool);
         player = world.Find("Player Root/Player")->GetComponent<PlayerControllerScript>();
         player->_isImmortal = true;  // the horde keeps hunting a player it cannot kill
@@ -70,7 +73,7 @@ struct HordeFarm {
         if (GameManagerScript* manager = GameManagerScript::Instance(engine))
             manager->StopAllRoutines();
         Random random(99);
-        for (size_t i = 0; i < pool->ChildCount(); ++i) {
+        for (size_t i = 0; i < pool->ChildCount() && zombies.size() < horde; ++i) {
             Object* z = pool->Child(i);
             const float angle = float(i) * 2.399963f;
             const float radius = 6 + float(i % 10) * 1.8f;
@@ -84,7 +87,7 @@ struct HordeFarm {
             zombies.push_back(zombie);
         }
         Frames(1200);  // out of the ground and round the player, as a horde ends up
-        return zombies.size() == size_t(kHorde);
+        return zombies.size() == horde;
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i)
@@ -93,36 +96,46 @@ struct HordeFarm {
     ~HordeFarm() { engine.GetWorld().Clear(false); }
 };
 
-void Report(benchmark::State& state, size_t allocations, size_t frames) {
+void Report(benchmark::State& state, size_t allocations, size_t frames, size_t zombies) {
     state.counters["allocs/frame"] = double(allocations) / double(frames);
-    state.counters["zombies"] = kHorde;
+    state.counters["zombies"] = double(zombies);
 }
 
-// Time per frame spent in each of two parts of a step: the searches with the steering, and the
-// physics step.
+// The CPU time per frame this thread spent in each of two parts of a step, the searches with
+// the steering and the physics step: on a loaded machine the wall clock would count the time
+// other programs ran as well.
 struct SplitTimer {
-    using Clock = std::chrono::steady_clock;
-    Clock::time_point _last;
-    Clock::duration _parts[2]{};
-    void Start() { _last = Clock::now(); }
+    int64_t _last = 0;
+    int64_t _parts[2]{};
+    static int64_t Now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+    }
+    void Start() { _last = Now(); }
     void Lap(int part) {
-        const Clock::time_point now = Clock::now();
+        const int64_t now = Now();
         _parts[part] += now - _last;
         _last = now;
     }
     void Report(benchmark::State& state, size_t frames, const char* first, const char* second) {
-        const auto us = [&](Clock::duration d) {
-            return std::chrono::duration<double, std::micro>(d).count() / double(frames);
-        };
+        const auto us = [&](int64_t ns) { return double(ns) / 1000.0 / double(frames); };
         state.counters[first] = us(_parts[0]);
         state.counters[second] = us(_parts[1]);
     }
 };
 
+// The horde sizes every horde benchmark runs at.
+void HordeSizes(benchmark::internal::Benchmark* b) {
+    for (int zombies : {50, 100, 200, 400})
+        b->Arg(zombies);
+    b->Unit(benchmark::kMicrosecond);
+}
+
 // The horde's own work in one frame with one physics step: every zombie's path query and
 // steering, its animation parameters, its turn and push, then the step with its contacts.
 void BM_HordeSim(benchmark::State& state) {
-    HordeFarm farm;
+    HordeFarm farm(state.range(0));
     if (!farm.Load()) {
         state.SkipWithError("Old Farm with the horde did not load");
         return;
@@ -149,14 +162,14 @@ void BM_HordeSim(benchmark::State& state) {
         step();
         ++frames;
     }
-    Report(state, bench::AllocationCount() - before, frames);
+    Report(state, bench::AllocationCount() - before, frames, farm.zombies.size());
     split.Report(state, frames, "paths_us", "physics_us");
     int attacking = 0;
     for (const ZombieControllerScript* z : farm.zombies)
         attacking += z->_isAttacking ? 1 : 0;
     state.counters["attacking"] = attacking;
 }
-BENCHMARK(BM_HordeSim)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HordeSim)->Apply(HordeSizes);
 
 // A Bullet world of the horde's shapes: each zombie a capsule body with a sphere sensor it
 // carries, on the level's ground.
@@ -234,10 +247,10 @@ struct RawHorde {
     }
 };
 
-// The floor: the same 200 searches from where the zombies stand to the player, straight on
-// Detour over the same mesh, and one raw Bullet step of the horde's shapes.
+// The floor: the same searches, one per zombie, from where the zombies stand to the player,
+// straight on Detour over the same mesh, and one raw Bullet step of the horde's shapes.
 void BM_HordeLimit(benchmark::State& state) {
-    HordeFarm farm;
+    HordeFarm farm(state.range(0));
     if (!farm.Load()) {
         state.SkipWithError("Old Farm with the horde did not load");
         return;
@@ -288,17 +301,17 @@ void BM_HordeLimit(benchmark::State& state) {
         step();
         ++frames;
     }
-    Report(state, bench::AllocationCount() - before, frames);
+    Report(state, bench::AllocationCount() - before, frames, farm.zombies.size());
     split.Report(state, frames, "paths_us", "physics_us");
     state.counters["corners/query"] = double(corners) / double((frames + 60) * starts.size());
     dtFreeNavMeshQuery(query);
 }
-BENCHMARK(BM_HordeLimit)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HordeLimit)->Apply(HordeSizes);
 
 // The whole frame of the game with the horde: input, the fixed steps, every component, the
-// animators posing 200 rigs, the canvas and the renderer counting its draws headless.
+// animators posing every rig, the canvas and the renderer counting its draws headless.
 void BM_HordeFrame(benchmark::State& state) {
-    HordeFarm farm;
+    HordeFarm farm(state.range(0));
     if (!farm.Load()) {
         state.SkipWithError("Old Farm with the horde did not load");
         return;
@@ -310,9 +323,9 @@ void BM_HordeFrame(benchmark::State& state) {
         farm.engine.Frame(1.0 / 60);
         ++frames;
     }
-    Report(state, bench::AllocationCount() - before, frames);
+    Report(state, bench::AllocationCount() - before, frames, farm.zombies.size());
     state.counters["drawCalls"] = double(farm.renderer.DrawCalls());
 }
-BENCHMARK(BM_HordeFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HordeFrame)->Apply(HordeSizes);
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST_F(GraphicsQualityRun, TheFlagLastsBetweenRunsAndLowCostsLessThanHigh) {
     const nlohmann::json kept = Run({});
     EXPECT_EQ(kept.at("quality"), "low");
 
-    // Low draws no shadow map: fewer triangles, and far fewer fragments at three quarters of
+    // Low draws no shadow map: fewer triangles, and far fewer fragments at a share of
     // the resolution with no map to fill.
     EXPECT_GT(low.at("triangles").get<int64_t>(), 0);
     EXPECT_LT(low.at("triangles").get<int64_t>(), high.at("triangles").get<int64_t>());

@@ -4,11 +4,22 @@
 
 namespace hh {
 
+// A transform still marked since it was last read needs nothing more: reading a transform
+// (its matrix or its version) reads its ancestors, so every descendant of a marked transform
+// is marked too, and nobody has seen the version it holds. A rig posed bone by bone from the
+// hips down so walks its tree once a frame instead of once per bone.
 void Transform::MarkDirty() {
+    if (_dirty)
+        return;
     _dirty = true;
     ++_version;
     for (const auto& child : _owner.Children())
         child->GetTransform().MarkDirty();
+}
+
+uint32_t Transform::Version() const {
+    WorldMatrix();
+    return _version;
 }
 
 void Transform::SetLocalPosition(const Vec3& p) {

@@ -40,8 +40,9 @@ public:
     Vec3 TransformPoint(const Vec3& local) const { return Vec3(WorldMatrix() * Vec4(local, 1)); }
     Vec3 InverseTransformPoint(const Vec3& world) const;
 
-    // Bumped on every change of this transform or an ancestor; lets servers skip unchanged work.
-    uint32_t Version() const { return _version; }
+    // Changes with every change of this transform or an ancestor seen since the last read;
+    // lets servers skip unchanged work.
+    uint32_t Version() const;
 
     Object& GetObject() const { return _owner; }
 

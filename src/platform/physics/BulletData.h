@@ -63,6 +63,7 @@ struct ColliderData {
     bool _shapeDirty = true;
     bool _needsAttach = true;
     bool _builtTrigger = false;
+    size_t _looseIndex = 0;  // its place in the world's list of loose colliders, while listed
 };
 
 struct BodyData {
@@ -110,6 +111,11 @@ struct WorldData {
 
     std::vector<Collider*> _colliders;
     std::vector<PhysicsBody*> _bodies;  // sorted by hierarchy depth for the write-back
+    // What each step walks, kept apart from the rest: a crowd's ragdoll bones wait out of the
+    // simulation while their characters live, ten times as many as the bodies in it.
+    std::vector<PhysicsBody*> _simulated;  // those of `_bodies` in the Bullet world, same order
+    std::vector<Collider*> _loose;         // colliders with a collision object of their own
+    bool _shapesDirty = true;              // some body's compound waits to be rebuilt
     std::vector<VehicleController*> _vehicles;
     std::vector<RagdollController*> _ragdolls;
     std::vector<CollisionPainter*> _painters;
@@ -139,9 +145,27 @@ struct PhysicsAccess {
     static BodyData& Data(PhysicsBody& b);
 };
 
+// Keep `WorldData::_simulated` and `WorldData::_loose` in step with what is in the Bullet world.
+void ListSimulated(WorldData& world, PhysicsBody& body, bool inWorld);
+void ListLoose(WorldData& world, Collider& collider, bool inWorld);
+
 // The collider a Bullet collision object or leaf shape stands for, or null.
 Collider* ColliderOf(const btCollisionObject* object, const btCollisionShape* leaf);
 // Collision filter of a body or collider object.
 void GroupOf(bool trigger, bool isStatic, bool kinematic, int& group, int& mask);
+
+}  // namespace hh::detail
+
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsBody.h"
+
+namespace hh::detail {
+
+inline ColliderData& PhysicsAccess::Data(Collider& c) {
+    return *c._data;
+}
+inline BodyData& PhysicsAccess::Data(PhysicsBody& b) {
+    return *b._data;
+}
 
 }  // namespace hh::detail

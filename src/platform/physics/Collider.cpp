@@ -27,8 +27,11 @@ void Collider::MarkShapeDirty() {
 
 void Collider::MarkShapeResized() {
     _data->_shapeDirty = true;
-    if (_data->_inCompound && _data->_body)
+    if (_data->_inCompound && _data->_body) {
         detail::PhysicsAccess::Data(*_data->_body)._shapeDirty = true;
+        if (GetServer())
+            GetServer()->Data()._shapesDirty = true;
+    }
 }
 
 void Collider::AppendBoxTriangles(const Vec3& half, std::vector<Vec3>& vertices,

@@ -23,11 +23,38 @@ using detail::ToBt;
 
 namespace detail {
 
-ColliderData& PhysicsAccess::Data(Collider& c) {
-    return *c._data;
+void ListSimulated(WorldData& world, PhysicsBody& body, bool inWorld) {
+    BodyData& d = PhysicsAccess::Data(body);
+    auto& list = world._simulated;
+    if (d._rigidInWorld == inWorld)
+        return;
+    d._rigidInWorld = inWorld;
+    if (!inWorld) {
+        list.erase(std::find(list.begin(), list.end(), &body));
+        return;
+    }
+    // In hierarchy depth order, as `_bodies`, so the write-back moves parents first.
+    const auto at = std::upper_bound(
+        list.begin(), list.end(), d._depth,
+        [](int depth, PhysicsBody* o) { return depth < PhysicsAccess::Data(*o)._depth; });
+    list.insert(at, &body);
 }
-BodyData& PhysicsAccess::Data(PhysicsBody& b) {
-    return *b._data;
+
+void ListLoose(WorldData& world, Collider& collider, bool inWorld) {
+    ColliderData& d = PhysicsAccess::Data(collider);
+    if (d._objectInWorld == inWorld)
+        return;
+    d._objectInWorld = inWorld;
+    auto& list = world._loose;
+    if (inWorld) {
+        d._looseIndex = list.size();
+        list.push_back(&collider);
+        return;
+    }
+    Collider* last = list.back();
+    list[d._looseIndex] = last;
+    PhysicsAccess::Data(*last)._looseIndex = d._looseIndex;
+    list.pop_back();
 }
 
 Collider* ColliderOf(const btCollisionObject* object, const btCollisionShape* leaf) {
@@ -178,6 +205,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     if (d._inCompound && d._body) {
         BodyData& bd = PhysicsAccess::Data(*d._body);
         bd._shapeDirty = true;
+        _data->_shapesDirty = true;
         // A body of this one collider collides as its shape: it must not keep the shape of a
         // collider that may be gone before the next step rebuilds the body.
         if (bd._rigid->getCollisionShape() == d._shape.get())
@@ -185,7 +213,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     }
     if (d._objectInWorld)
         _data->World().removeCollisionObject(d._object.get());
-    d._objectInWorld = false;
+    detail::ListLoose(*_data, c, false);
     d._body = nullptr;
     d._inCompound = false;
     d._inWorld = false;
@@ -207,6 +235,7 @@ void PhysicsWorld::AddBody(PhysicsBody& b) {
             [](int depth, PhysicsBody* o) { return depth < PhysicsAccess::Data(*o)._depth; });
         list.insert(at, &b);
         d._shapeDirty = true;
+        _data->_shapesDirty = true;
         d._placed = false;
         _data->_attachmentsDirty = true;
         _data->_bodiesChanged = true;
@@ -215,6 +244,8 @@ void PhysicsWorld::AddBody(PhysicsBody& b) {
         d._awaitingEntry = true;
         return;
     }
+    // It may have come back into the simulation with a shape to build.
+    _data->_shapesDirty = true;
     if (d._awaitingEntry)
         return;
     EnterBody(b);
@@ -230,7 +261,7 @@ void PhysicsWorld::EnterBody(PhysicsBody& b) {
         for (int i = rigid->getNumConstraintRefs() - 1; i >= 0; --i)
             _data->World().removeConstraint(rigid->getConstraintRef(i));
         _data->World().removeRigidBody(rigid);
-        d._rigidInWorld = false;
+        detail::ListSimulated(*_data, b, false);
     }
     if (b.IsSimulated()) {
         b.ApplyMassProperties();
@@ -238,7 +269,7 @@ void PhysicsWorld::EnterBody(PhysicsBody& b) {
         detail::GroupOf(false, !IsDynamic(b) && !b._isKinematic, b._isKinematic, group, mask);
         _data->World().addRigidBody(d._rigid.get(), group, mask);
         b.ApplyMassProperties();  // adding resets gravity
-        d._rigidInWorld = true;
+        detail::ListSimulated(*_data, b, true);
         d._syncedVersion = ~0u;
     }
 }
@@ -257,7 +288,7 @@ void PhysicsWorld::RemoveBody(PhysicsBody& b) {
             _data->World().removeConstraint(rigid->getConstraintRef(i));
         _data->World().removeRigidBody(rigid);
     }
-    d._rigidInWorld = false;
+    detail::ListSimulated(*_data, b, false);
     for (Collider* c : _data->_colliders) {
         ColliderData& cd = PhysicsAccess::Data(*c);
         if (cd._body != &b)
@@ -351,9 +382,10 @@ void PhysicsWorld::RescueFallenBodies() {
     if (!_data->_hasWalkable)
         return;
     const float floor = _data->_lowestWalkable - kFallDepth;
-    for (PhysicsBody* b : _data->_bodies) {
+    for (size_t i = 0; i < _data->_simulated.size(); ++i) {
+        PhysicsBody* b = _data->_simulated[i];
         BodyData& d = PhysicsAccess::Data(*b);
-        if (!d._rigidInWorld || !IsDynamic(*b))
+        if (!IsDynamic(*b))
             continue;
         const btVector3& at = d._rigid->getWorldTransform().getOrigin();
         if (at.y() >= floor || HasBodyAbove(*b, *this))
@@ -422,9 +454,9 @@ void PhysicsWorld::FixedStep(float dt) {
     for (size_t i = 0; i < _data->_vehicles.size(); ++i)
         _data->_vehicles[i]->PreStep(dt);
     Sync();
-    for (PhysicsBody* b : _data->_bodies) {
+    for (PhysicsBody* b : _data->_simulated) {
         BodyData& d = PhysicsAccess::Data(*b);
-        if (!d._rigidInWorld || !IsDynamic(*b) || b->_maxAngularVelocity <= 0)
+        if (!IsDynamic(*b) || b->_maxAngularVelocity <= 0)
             continue;
         const btVector3 w = d._rigid->getAngularVelocity();
         const float length = w.length();

@@ -35,6 +35,37 @@ void NotifyObject(Object& object, Collider& other, bool enter) {
     }
 }
 
+// Touching, or closer, between a sphere and a sphere or a capsule, worked out straight from the
+// shapes: a crowd's triggers meet each other and each other's bodies by the dozen every step,
+// and Bullet's general path makes and frees a collision algorithm and a manifold for each.
+// Returns false when the pair is not of those shapes, for Bullet to test.
+bool SphereTouches(const btCollisionObject& sphereObject, const btCollisionObject& other,
+                   bool& touching) {
+    const btCollisionShape* a = sphereObject.getCollisionShape();
+    const btCollisionShape* b = other.getCollisionShape();
+    if (a->getShapeType() != SPHERE_SHAPE_PROXYTYPE)
+        return false;
+    const btVector3& centre = sphereObject.getWorldTransform().getOrigin();
+    const btScalar radius = static_cast<const btSphereShape*>(a)->getRadius();
+    const btTransform& pose = other.getWorldTransform();
+    if (b->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        const btScalar reach = radius + static_cast<const btSphereShape*>(b)->getRadius();
+        touching = (pose.getOrigin() - centre).length2() <= reach * reach;
+        return true;
+    }
+    if (b->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+        const auto* capsule = static_cast<const btCapsuleShape*>(b);
+        const btVector3 axis = pose.getBasis().getColumn(capsule->getUpAxis());
+        const btScalar half = capsule->getHalfHeight();
+        const btScalar along = btClamped((centre - pose.getOrigin()).dot(axis), -half, half);
+        const btVector3 nearest = pose.getOrigin() + axis * along;
+        const btScalar reach = radius + capsule->getRadius();
+        touching = (nearest - centre).length2() <= reach * reach;
+        return true;
+    }
+    return false;
+}
+
 struct TriggerCallback : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* _self = nullptr;
     Collider* _collider = nullptr;
@@ -50,21 +81,28 @@ struct TriggerCallback : btCollisionWorld::ContactResultCallback {
     }
 
     // What could never be reported is left out before the narrow phase: the trigger's own
-    // body and object, and a trigger that meets this one in its own test.
+    // body and object, and a trigger that meets this one in its own test. Spheres and
+    // capsules are tested here and never reach it.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object->getUserIndex() == 2)
-            return !_own || object->getUserPointer() != _own;
-        if (object->getUserIndex() == 1) {
+        if (object->getUserIndex() == 2) {
+            if (_own && object->getUserPointer() == _own)
+                return false;
+        } else if (object->getUserIndex() == 1) {
             const auto* o = static_cast<const Collider*>(object->getUserPointer());
+            if (o->IsTrigger() && o->RegistryId().Key() < _key)
+                return false;
             if (o == _collider || &o->GetObject() == &_collider->GetObject())
                 return false;
             if (_own && o->AttachedBody() == _own)
                 return false;
-            if (o->IsTrigger() && o->RegistryId().Key() < _key)
-                return false;
         }
-        return true;
+        bool touching = false;
+        if (!SphereTouches(*_self, *object, touching))
+            return true;
+        if (touching)
+            Record(detail::ColliderOf(object, object->getCollisionShape()));
+        return false;
     }
 
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
@@ -72,23 +110,27 @@ struct TriggerCallback : btCollisionWorld::ContactResultCallback {
         if (cp.getDistance() > 0)
             return 0;
         const btCollisionObjectWrapper* other = w0->getCollisionObject() == _self ? w1 : w0;
-        Collider* o = detail::ColliderOf(other->getCollisionObject(), other->getCollisionShape());
+        Record(detail::ColliderOf(other->getCollisionObject(), other->getCollisionShape()));
+        return 0;
+    }
+
+    // Keeps the pair of this trigger and what it touches, once.
+    void Record(Collider* o) const {
         if (!o || o == _collider || !o->IsInWorld())
-            return 0;
+            return;
         if (&o->GetObject() == &_collider->GetObject())
-            return 0;
+            return;
         PhysicsBody* a = _collider->AttachedBody();
         if (a && a == o->AttachedBody())
-            return 0;
+            return;
         const detail::ContactPair pair{_collider->RegistryId(), o->RegistryId()};
         // Two triggers find each other: the pair belongs to the one tested first.
         if (o->IsTrigger() && pair._b.Key() < pair._a.Key())
-            return 0;
+            return;
         // A touch reports each point of its manifold in a row: the pair is kept once.
         if (!_out->empty() && _out->back() == pair)
-            return 0;
+            return;
         _out->push_back(pair);
-        return 0;
     }
 };
 
@@ -140,8 +182,8 @@ void PhysicsWorld::ReportTriggers() {
     // small sort per trigger instead of one sort of thousands of pairs.
     auto& triggers = _data->_triggers;
     triggers.clear();
-    for (Collider* c : _data->_colliders)
-        if (PhysicsAccess::Data(*c)._objectInWorld && c->IsTrigger())
+    for (Collider* c : _data->_loose)
+        if (c->IsTrigger())
             triggers.push_back(c);
     std::sort(triggers.begin(), triggers.end(), [](const Collider* a, const Collider* b) {
         return a->RegistryId().Key() < b->RegistryId().Key();

@@ -101,7 +101,7 @@ void PhysicsWorld::EnterLooseCollider(Collider& c) {
     int group = 0, mask = 0;
     detail::GroupOf(c.IsTrigger(), true, false, group, mask);
     world.addCollisionObject(d._object.get(), group, mask);
-    d._objectInWorld = true;
+    detail::ListLoose(*_data, c, true);
 }
 
 // Which body each collider moves with, and whether it is part of that body's shape.
@@ -127,7 +127,8 @@ void PhysicsWorld::AttachColliders() {
         d._inCompound = compound;
         if (d._objectInWorld)
             world.removeCollisionObject(d._object.get());
-        d._objectInWorld = false;
+        detail::ListLoose(*_data, *c, false);
+        _data->_shapesDirty = true;
         if (compound)
             PhysicsAccess::Data(*body)._shapeDirty = true;
         else
@@ -138,10 +139,8 @@ void PhysicsWorld::AttachColliders() {
 // Loose colliders that moved, were rescaled or resized.
 void PhysicsWorld::SyncLooseColliders() {
     btDiscreteDynamicsWorld& world = _data->World();
-    for (Collider* c : _data->_colliders) {
+    for (Collider* c : _data->_loose) {
         ColliderData& d = PhysicsAccess::Data(*c);
-        if (!d._objectInWorld)
-            continue;
         const uint32_t version = c->GetTransform().Version();
         if (!d._shapeDirty && version == d._syncedVersion)
             continue;
@@ -171,15 +170,23 @@ void PhysicsWorld::SyncLooseColliders() {
 // in one pass over all of them, so a scene of many bodies costs the same per body however
 // many there are.
 void PhysicsWorld::RebuildCompounds() {
+    // A character grown at spawn: its shapes grow with it. A body out of the simulation (a
+    // ragdoll's bone while the animation drives it) is measured when it comes back.
+    for (PhysicsBody* b : _data->_simulated) {
+        BodyData& d = PhysicsAccess::Data(*b);
+        const Transform& t = b->GetTransform();
+        if (t.Version() != d._syncedVersion && glm::abs(t.LossyScale()) != d._builtScale) {
+            d._shapeDirty = true;
+            _data->_shapesDirty = true;
+        }
+    }
+    if (!_data->_shapesDirty)
+        return;
+    _data->_shapesDirty = false;
     bool anyDirty = false;
     for (PhysicsBody* b : _data->_bodies) {
         BodyData& d = PhysicsAccess::Data(*b);
         const Transform& t = b->GetTransform();
-        // A character grown at spawn: its shapes grow with it. A body out of the simulation
-        // (a ragdoll's bone while the animation drives it) is measured when it comes back.
-        if (b->IsSimulated() && t.Version() != d._syncedVersion &&
-            glm::abs(t.LossyScale()) != d._builtScale)
-            d._shapeDirty = true;
         if (!d._shapeDirty)
             continue;
         anyDirty = true;
@@ -252,10 +259,8 @@ void PhysicsWorld::FinishCompound(PhysicsBody& b) {
 // Bodies whose object the game moved (or a kinematic body following its transform).
 void PhysicsWorld::SyncBodyPoses() {
     btDiscreteDynamicsWorld& world = _data->World();
-    for (PhysicsBody* b : _data->_bodies) {
+    for (PhysicsBody* b : _data->_simulated) {
         BodyData& d = PhysicsAccess::Data(*b);
-        if (!d._rigidInWorld)
-            continue;
         const Transform& t = b->GetTransform();
         const uint32_t version = t.Version();
         if (version == d._syncedVersion && d._placed)
@@ -274,9 +279,9 @@ void PhysicsWorld::SyncBodyPoses() {
 }
 
 void PhysicsWorld::WriteBack() {
-    for (PhysicsBody* b : _data->_bodies) {
+    for (PhysicsBody* b : _data->_simulated) {
         BodyData& d = PhysicsAccess::Data(*b);
-        if (!d._rigidInWorld || !IsDynamic(*b) || !d._rigid->isActive())
+        if (!IsDynamic(*b) || !d._rigid->isActive())
             continue;
         const btTransform& pose = d._rigid->getWorldTransform();
         const Quat q = glm::normalize(FromBt(pose.getRotation()));

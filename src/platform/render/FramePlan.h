@@ -20,9 +20,9 @@ struct MeshInstance {
 };
 constexpr int kFogBit = 256;
 
-// Instances of one generated mesh, casters first so the shadow pass draws a prefix (the still
-// casters ahead of the moving ones, so the kept shadow map is a prefix too), each group
-// nearest the camera first so hidden surfaces fail the depth test before shading.
+// Instances of one generated mesh with one surface pattern, casters first so the shadow pass draws
+// a prefix (the still casters ahead of the moving ones, so the kept shadow map is a prefix too),
+// each group nearest the camera first so hidden surfaces fail the depth test before shading.
 struct MeshBatch {
     uint16_t _key;  // MeshKind * kShapeVariants + variant
     uint32_t _first;
@@ -31,6 +31,7 @@ struct MeshBatch {
     uint32_t _stillCasters;  // of the casters
     // Closed shapes whose back faces are never seen; off for planes and mirrored instances.
     bool _cullBackFaces;
+    uint8_t _pattern;  // the surface pattern of every instance (a TextureKind), 0 for none
 };
 
 struct ParticleInstance {
@@ -67,6 +68,7 @@ struct Batch2D {
 
 constexpr int kMaxPointLights = 8;
 constexpr int kShapeVariants = 32;  // capsule length-to-width ratios
+constexpr int kPatternKinds = 6;    // TextureKind::None .. Grass
 
 struct FramePlan {
     bool _hasCamera = false;

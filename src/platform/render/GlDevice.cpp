@@ -111,6 +111,12 @@ GlDevice::GlDevice() {
 
     EnsureShadowMap(1024);
 
+    // Asked once: the window's framebuffer keeps its samples for the context's life.
+    GLint sampleBuffers = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    _windowMultisampled = sampleBuffers > 0;
+
     const Font& font = Font::Shared();
     glGenTextures(1, &_atlas);
     glBindTexture(GL_TEXTURE_2D, _atlas);
@@ -348,27 +354,32 @@ void GlDevice::DrawShadows(const FramePlan& plan) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-// Switches that hold for the whole frame are compiled in rather than branched on.
-GLuint GlDevice::MeshProgram(const FramePlan& plan) {
+// Switches that hold for the whole frame, and each batch's pattern, are compiled in rather
+// than branched on.
+int GlDevice::MeshProgramIndex(const FramePlan& plan, int pattern) {
     const int taps = !plan._shadows ? 0 : plan._shadowTaps >= 4 ? 4 : 1;
-    const int index = (plan._fogShows ? 6 : 0) +
-                      (taps == 0   ? 0
-                       : taps == 1 ? 2
-                                   : 4) +
-                      (plan._patterns ? 1 : 0);
+    return ((plan._fogShows ? 3 : 0) + (taps == 0   ? 0
+                                        : taps == 1 ? 1
+                                                    : 2)) *
+               kPatternKinds +
+           std::clamp(pattern, 0, kPatternKinds - 1);
+}
+
+GLuint GlDevice::MeshProgram(const FramePlan& plan, int index) {
+    static_assert(sizeof _meshPrograms / sizeof _meshPrograms[0] == 2 * 3 * kPatternKinds);
     GLuint& program = _meshPrograms[index];
     if (!program) {
+        const int taps = !plan._shadows ? 0 : plan._shadowTaps >= 4 ? 4 : 1;
         const std::string fragment =
             "#version 300 es\n#define FOG " + std::to_string(plan._fogShows ? 1 : 0) +
-            "\n#define SHADOW_TAPS " + std::to_string(taps) + "\n#define PATTERNS " +
-            std::to_string(plan._patterns ? 1 : 0) + "\n" + shaders::kMeshFragment;
+            "\n#define SHADOW_TAPS " + std::to_string(taps) + "\n#define PATTERN " +
+            std::to_string(index % kPatternKinds) + "\n" + shaders::kMeshFragment;
         program = Program(shaders::kMeshVertex, fragment.c_str(), "mesh");
     }
     return program;
 }
 
-void GlDevice::SetMeshUniforms(const FramePlan& plan) {
-    const GLuint p = MeshProgram(plan);
+void GlDevice::SetMeshUniforms(const FramePlan& plan, GLuint p) {
     glUseProgram(p);
     SetMat(p, "uViewProjection", plan._projection * plan._view);
     SetMat(p, "uShadowMatrix", plan._shadowMatrix);
@@ -395,9 +406,24 @@ void GlDevice::SetMeshUniforms(const FramePlan& plan) {
     }
 }
 
+// Each program in use gets the frame's uniforms once, when its first batch comes.
 void GlDevice::DrawMeshes(const FramePlan& plan) {
-    for (const MeshBatch& b : plan._batches)
+    uint64_t set = 0;
+    int current = -1;
+    for (const MeshBatch& b : plan._batches) {
+        const int index = MeshProgramIndex(plan, b._pattern);
+        if (index != current) {
+            const GLuint p = MeshProgram(plan, index);
+            if (set >> index & 1) {
+                glUseProgram(p);
+            } else {
+                SetMeshUniforms(plan, p);
+                set |= uint64_t(1) << index;
+            }
+            current = index;
+        }
         DrawBatch(b, 0, b._count);
+    }
     glDisable(GL_CULL_FACE);
 }
 
@@ -417,7 +443,6 @@ void GlDevice::Draw3D(const FramePlan& plan) {
     }
     BeginScene(plan);
     if (plan._hasCamera) {
-        SetMeshUniforms(plan);
         DrawMeshes(plan);
         // Transparent layers: decals on the surfaces, labels, then particles.
         glEnable(GL_BLEND);
@@ -518,13 +543,22 @@ void GlDevice::DrawParticles(const FramePlan& plan) {
 }
 
 // A scene shaded at fewer pixels is stretched over the whole frame before the canvas goes on
-// top at full size. Drawn as a quad, since a blit cannot reach a multisampled window.
+// top at full size. A blit costs a software rasteriser about half what a textured quad does, but
+// cannot stretch into a multisampled window, which takes the quad instead.
 void GlDevice::ResolveScene() {
     const bool scaled = _sceneWidth != _width || _sceneHeight != _height;
-    glBindFramebuffer(GL_FRAMEBUFFER, _offscreen ? _frame._fbo : 0);
+    const GLuint target = _offscreen ? _frame._fbo : 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, _width, _height);
     if (!scaled)
         return;
+    if (_offscreen || !_windowMultisampled) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _scene._fbo);
+        glBlitFramebuffer(0, 0, _sceneWidth, _sceneHeight, 0, 0, _width, _height,
+                          GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+        return;
+    }
     const float w = float(_width), h = float(_height);
     const Vec4 white(1);
     // Window pixels run down from the top; the scene's texture rows run up from the bottom.

@@ -37,7 +37,8 @@ private:
         int _width = 0, _height = 0;
     };
     const Mesh& MeshFor(uint16_t key);
-    uint32_t MeshProgram(const FramePlan& plan);
+    static int MeshProgramIndex(const FramePlan& plan, int pattern);
+    uint32_t MeshProgram(const FramePlan& plan, int index);
     void BindInstances(uint32_t firstInstance);
     void EnsureShadowMap(int size);
     void EnsureTarget(Target& target, int width, int height);
@@ -45,7 +46,7 @@ private:
     void DrawShadows(const FramePlan& plan);
     void DrawBatch(const MeshBatch& batch, uint32_t from, uint32_t to);
     void DrawCasters(const FramePlan& plan, bool still);
-    void SetMeshUniforms(const FramePlan& plan);
+    void SetMeshUniforms(const FramePlan& plan, uint32_t program);
     void DrawMeshes(const FramePlan& plan);
     void DrawDecals(const FramePlan& plan);
     void DrawLabels(const FramePlan& plan);
@@ -53,8 +54,8 @@ private:
     void DrawParticles(const FramePlan& plan);
     void ResolveScene();
 
-    // Mesh programs by fog (2), shadow taps (0, 1, 4) and patterns (2), made when first used.
-    uint32_t _meshPrograms[12] = {};
+    // Mesh programs by fog (2), shadow taps (0, 1, 4) and pattern (6), made when first used.
+    uint32_t _meshPrograms[36] = {};
     uint32_t _shadowProgram = 0, _particleProgram = 0, _decalProgram = 0, _textProgram = 0,
              _uiProgram = 0;
     uint32_t _instanceBuffer = 0;
@@ -69,6 +70,7 @@ private:
     Target _scene, _frame;
     int _width = 0, _height = 0, _sceneWidth = 0, _sceneHeight = 0;
     bool _offscreen = false;
+    bool _windowMultisampled = false;  // a blit cannot stretch into it
     std::unordered_map<uint16_t, Mesh> _meshes;
     std::unordered_map<uint32_t, uint32_t> _textures;
     uint32_t _nextTexture = 1;

@@ -29,8 +29,9 @@ void main() {
 }
 )";
 
-// Compiled in variants: the switches FOG, SHADOW_TAPS (0, 1 or 4) and PATTERNS are defined
-// ahead of this text, since software rasterisers shade both sides of a branch.
+// Compiled in variants: the switches FOG, SHADOW_TAPS (0, 1 or 4) and PATTERN (the batch's
+// TextureKind, 0 for none) are defined ahead of this text, since software rasterisers shade
+// both sides of a branch.
 const char* const kMeshFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
@@ -71,33 +72,33 @@ float Noise(vec3 x) {
                mix(mix(Hash(i + vec3(0, 0, 1)), Hash(i + vec3(1, 0, 1)), f.x),
                    mix(Hash(i + vec3(0, 1, 1)), Hash(i + vec3(1, 1, 1)), f.x), f.y), f.z);
 }
-vec3 Pattern(vec3 base, int kind, vec3 p) {
-    if (kind == 1) {
-        float c = mod(floor(p.x + 0.001) + floor(p.y + 0.001) + floor(p.z + 0.001), 2.0);
-        return base * (0.84 + 0.16 * c);
-    }
-    if (kind == 2) return base * (0.82 + 0.3 * Noise(p * 2.0));
-    if (kind == 3) {
-        float row = floor(p.z * 2.0 + p.y * 2.0);
-        float f = fract(p.z * 2.0 + p.y * 2.0);
-        float seam = smoothstep(0.0, 0.08, f) * smoothstep(1.0, 0.92, f);
-        float tint = 0.86 + 0.2 * Hash(vec3(row, 3.0, 1.0));
-        float grain = 0.93 + 0.07 * Noise(vec3(p.x * 4.0, row, f * 30.0));
-        return base * tint * grain * (0.62 + 0.38 * seam);
-    }
-    if (kind == 4) {
-        float rowF = p.y * 4.0;
-        float row = floor(rowF);
-        float u = (p.x + p.z) * 2.0 + mod(row, 2.0) * 0.5;
-        float mortar = smoothstep(0.0, 0.08, fract(rowF)) * smoothstep(0.0, 0.05, fract(u));
-        float tint = 0.85 + 0.25 * Hash(vec3(floor(u), row, 7.0));
-        return mix(vec3(0.75, 0.7, 0.62), base * tint, mortar);
-    }
-    if (kind == 5) {
-        float n = Noise(p * 0.35) * 0.6 + Noise(p * 1.7) * 0.3 + Noise(p * 6.0) * 0.1;
-        return base * (0.72 + 0.5 * n);
-    }
+// The pattern of the batch, one kind per program.
+vec3 Pattern(vec3 base, vec3 p) {
+#if PATTERN == 1
+    float c = mod(floor(p.x + 0.001) + floor(p.y + 0.001) + floor(p.z + 0.001), 2.0);
+    return base * (0.84 + 0.16 * c);
+#elif PATTERN == 2
+    return base * (0.82 + 0.3 * Noise(p * 2.0));
+#elif PATTERN == 3
+    float row = floor(p.z * 2.0 + p.y * 2.0);
+    float f = fract(p.z * 2.0 + p.y * 2.0);
+    float seam = smoothstep(0.0, 0.08, f) * smoothstep(1.0, 0.92, f);
+    float tint = 0.86 + 0.2 * Hash(vec3(row, 3.0, 1.0));
+    float grain = 0.93 + 0.07 * Noise(vec3(p.x * 4.0, row, f * 30.0));
+    return base * tint * grain * (0.62 + 0.38 * seam);
+#elif PATTERN == 4
+    float rowF = p.y * 4.0;
+    float row = floor(rowF);
+    float u = (p.x + p.z) * 2.0 + mod(row, 2.0) * 0.5;
+    float mortar = smoothstep(0.0, 0.08, fract(rowF)) * smoothstep(0.0, 0.05, fract(u));
+    float tint = 0.85 + 0.25 * Hash(vec3(floor(u), row, 7.0));
+    return mix(vec3(0.75, 0.7, 0.62), base * tint, mortar);
+#elif PATTERN == 5
+    float n = Noise(p * 0.35) * 0.6 + Noise(p * 1.7) * 0.3 + Noise(p * 6.0) * 0.1;
+    return base * (0.72 + 0.5 * n);
+#else
     return base;
+#endif
 }
 // How much sun reaches a point: 1 lit, 0 in shadow. The map's filtering compares 2x2 texels
 // per lookup; four lookups half a texel apart soften the edge over 3x3.
@@ -121,11 +122,7 @@ void main() {
     if (dot(n, toCamera) < 0.0) n = -n;
     // The lights that reach this mesh and whether fog can show on it, worked out per mesh.
     int reach = int(vParams.w + 0.5);
-#if PATTERNS
-    vec3 base = Pattern(vColor.rgb, int(vParams.x + 0.5), vObject * vParams.y);
-#else
-    vec3 base = vColor.rgb;
-#endif
+    vec3 base = Pattern(vColor.rgb, vObject * vParams.y);
     float sun = max(dot(n, -uSunDirection), 0.0);
 #if SHADOW_TAPS > 0
     float lit = sun > 0.0 ? Sunlit(sun) : 1.0;
@@ -134,11 +131,22 @@ void main() {
 #endif
     vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     light += uSunColor * sun * mix(1.0 - uShadowStrength, 1.0, lit);
-    // Over the lights that reach this mesh only, ending after the last of them: a software
-    // rasteriser runs an if's body for every pixel, but leaves a loop once no pixel goes on.
-    int lights = reach & ((1 << uPointCount) - 1) & 255;
-    for (int i = 0; lights != 0; ++i, lights >>= 1) {
-        if ((lights & 1) == 0) continue;
+    // A software rasteriser runs an if's body for every pixel, but leaves a loop once no pixel
+    // goes on. So the lights whose range holds this pixel are picked first, with a test that
+    // costs little, out of those that reach the mesh; the light itself is then worked out
+    // only for them, one loop turn per light, and not at all where none reaches.
+    int reaching = reach & ((1 << uPointCount) - 1) & 255;
+    int near = 0;
+    for (int i = 0; reaching != 0; ++i, reaching >>= 1) {
+        vec3 d = uPointPositionRange[i].xyz - vWorld;
+        float range = uPointPositionRange[i].w;
+        near |= int((reaching & 1) != 0 && dot(d, d) < range * range) << i;
+    }
+    while (near != 0) {
+        int bit = near & -near;
+        near ^= bit;
+        int i = ((bit & 0xAA) != 0 ? 1 : 0) + ((bit & 0xCC) != 0 ? 2 : 0) +
+                ((bit & 0xF0) != 0 ? 4 : 0);
         vec3 d = uPointPositionRange[i].xyz - vWorld;
         float dist = length(d);
         float fall = clamp(1.0 - dist / uPointPositionRange[i].w, 0.0, 1.0);

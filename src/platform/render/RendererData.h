@@ -38,6 +38,7 @@ struct RendererData {
     std::vector<uint32_t> _groupCounts;  // per instance group, casters and the rest apart
     std::vector<Mat4> _models;
     std::vector<uint8_t> _keep;
+    std::vector<float> _batchOrder;     // drawing order of the frame's batches
     std::vector<int> _trianglesPerKey;  // of each generated mesh
 
     Vec2 _headlessSize{1280, 720};

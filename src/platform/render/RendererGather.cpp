@@ -19,9 +19,12 @@ namespace hh::detail {
 
 namespace {
 
-// Instance groups: each generated mesh twice, as authored and mirrored (a negative scale turns
-// its triangles inside out, so those are drawn without back-face culling).
-constexpr size_t kGroups = size_t(kMeshKinds * kShapeVariants) * 2;
+// Instance groups: each generated mesh with each surface pattern, twice, as authored and
+// mirrored (a negative scale turns its triangles inside out, so those are drawn without
+// back-face culling). A pattern is a program of its own: a software rasteriser shades every
+// branch of a chain of patterns, so one program for all would pay for all of them per pixel.
+constexpr size_t kMeshKeys = size_t(kMeshKinds * kShapeVariants);
+constexpr size_t kGroups = size_t(kPatternKinds) * kMeshKeys * 2;
 
 Vec4 ToVec4(const Color& c) {
     return {c.r, c.g, c.b, c.a};
@@ -91,13 +94,24 @@ float ReachMask(const FramePlan& plan, const Vec3& centre, float radius) {
     return float(mask);
 }
 
-size_t GroupOf(uint16_t key, const Mat4& model) {
+uint8_t PatternOf(const FramePlan& plan, const MeshRenderer& m) {
+    const auto kind = uint8_t(m._material._texture);
+    return plan._patterns && kind < kPatternKinds ? kind : 0;
+}
+
+size_t GroupOf(uint16_t key, uint8_t pattern, const Mat4& model) {
     const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
-    return size_t(key) * 2 + (mirrored ? 1 : 0);
+    return (size_t(pattern) * kMeshKeys + size_t(key)) * 2 + (mirrored ? 1 : 0);
+}
+
+float LayerHeight(const FramePlan& plan, const MeshInstance& m) {
+    const Vec3 normal = glm::normalize(Vec3(m._model[1]));
+    return std::abs(glm::dot(plan._cameraPosition - Vec3(m._model[3]), normal));
 }
 
 // Front to back inside each run, so what lies behind fails the depth test unshaded.
-void SortFrontToBack(FramePlan& plan) {
+void SortFrontToBack(RendererData& data) {
+    FramePlan& plan = data._plan;
     const Vec3 eye = plan._cameraPosition, forward = plan._cameraForward;
     auto nearer = [&](const MeshInstance& a, const MeshInstance& b) {
         return glm::dot(Vec3(a._model[3]) - eye, forward) <
@@ -106,11 +120,7 @@ void SortFrontToBack(FramePlan& plan) {
     // Planes lie in layers (ground, tracks on it), whose centres say little: the layer whose
     // own plane is nearer the eye covers the ones under it, so it goes first.
     auto layerNearer = [&](const MeshInstance& a, const MeshInstance& b) {
-        auto height = [&](const MeshInstance& m) {
-            const Vec3 normal = glm::normalize(Vec3(m._model[1]));
-            return std::abs(glm::dot(eye - Vec3(m._model[3]), normal));
-        };
-        return height(a) < height(b);
+        return LayerHeight(plan, a) < LayerHeight(plan, b);
     };
     MeshInstance* instances = plan._instances.data();
     for (const MeshBatch& b : plan._batches) {
@@ -123,6 +133,27 @@ void SortFrontToBack(FramePlan& plan) {
                 std::sort(first + bounds[r], first + bounds[r + 1], nearer);
         }
     }
+    // The ground and the layers on it go last, under what stands on them, the nearest layer
+    // first: the pixels they would shade beneath props and characters then fail the depth
+    // test. Every other batch keeps its place, so the patterns' programs change seldom. An
+    // insertion sort of the few batches, with their keys worked out once, allocates nothing.
+    std::vector<float>& order = data._batchOrder;
+    order.resize(plan._batches.size());
+    for (size_t k = 0; k < plan._batches.size(); ++k) {
+        const MeshBatch& b = plan._batches[k];
+        float key = -1;
+        if (MeshKind(b._key / kShapeVariants) == MeshKind::Plane) {
+            key = 1e30f;
+            for (uint32_t i = 0; i < b._count; ++i)
+                key = std::min(key, LayerHeight(plan, instances[b._first + i]));
+        }
+        order[k] = key;
+    }
+    for (size_t k = 1; k < plan._batches.size(); ++k)
+        for (size_t j = k; j > 0 && order[j - 1] > order[j]; --j) {
+            std::swap(order[j - 1], order[j]);
+            std::swap(plan._batches[j - 1], plan._batches[j]);
+        }
 }
 
 }  // namespace
@@ -282,7 +313,7 @@ void GatherMeshes(RendererData& data) {
             stillSignature += ShadowCache::CasterSignature(key, model);
         data._keep[i] = uint8_t(1 + slot);
         data._models[i] = model;
-        ++counts[GroupOf(key, model) * kSlots + slot];
+        ++counts[GroupOf(key, PatternOf(plan, *m), model) * kSlots + slot];
     }
     plan._stillSignature = stillSignature;
     uint32_t total = 0;
@@ -292,10 +323,11 @@ void GatherMeshes(RendererData& data) {
         const uint32_t count = casters + slots[kOthers];
         if (!count)
             continue;
-        const uint16_t key = uint16_t(g / 2);
+        const auto key = uint16_t(g / 2 % kMeshKeys);
+        const auto pattern = uint8_t(g / 2 / kMeshKeys);
         const MeshKind kind = MeshKind(key / kShapeVariants);
         const bool closed = kind != MeshKind::Plane && kind != MeshKind::Ring;
-        plan._batches.push_back({key, total, count, casters, still, closed && g % 2 == 0});
+        plan._batches.push_back({key, total, count, casters, still, closed && g % 2 == 0, pattern});
         // From here on the counts are the next free slot of each group.
         slots[kOthers] = total + casters;
         slots[kMoving] = total + still;
@@ -310,7 +342,8 @@ void GatherMeshes(RendererData& data) {
         const Mat4& model = data._models[i];
         const uint16_t key = ShapeKey(m->_mesh, m->_size, scale);
         MeshInstance& inst =
-            plan._instances[counts[GroupOf(key, model) * kSlots + size_t(data._keep[i] - 1)]++];
+            plan._instances[counts[GroupOf(key, PatternOf(plan, *m), model) * kSlots +
+                                   size_t(data._keep[i] - 1)]++];
         inst._model = model;
         inst._color = ToVec4(m->_material._color);
         const float reach = ReachMask(plan, Vec3(model[3]), BoundingRadius(model, m->_mesh, key));
@@ -318,7 +351,7 @@ void GatherMeshes(RendererData& data) {
         inst._params = Vec4(float(m->_material._texture), m->_material._textureScale,
                             m->_material._emission, reach);
     }
-    SortFrontToBack(plan);
+    SortFrontToBack(data);
 }
 
 void GatherParticles(RendererData& data, float dt, Random& random) {

@@ -155,5 +155,60 @@ TEST(TriggerContactTest, ReportsMayDeactivateAndDestroyObjects) {
     EXPECT_EQ(s._physics.ContactCount(), 0u);
 }
 
+// A sphere trigger meets spheres and capsules (a crowd's sensors and bodies) just where the
+// shapes touch, whatever way the capsule stands, and a trigger meeting a trigger is reported
+// to both once.
+TEST(TriggerContactTest, ASphereTriggerMeetsSpheresAndCapsulesWhereTheyTouch) {
+    struct Case {
+        const char* _name;
+        bool _capsule;
+        bool _otherIsTrigger;
+        Vec3 _tilt;  // degrees
+        Vec3 _at;    // of the other shape's centre; the trigger, radius 0.5, is at the origin
+        bool _touches;
+    };
+    const Case cases[] = {
+        {"sphere just inside", false, false, {0, 0, 0}, {0.98f, 0, 0}, true},
+        {"sphere just outside", false, false, {0, 0, 0}, {1.02f, 0, 0}, false},
+        {"sphere trigger inside", false, true, {0, 0, 0}, {0.6f, 0.6f, 0}, true},
+        {"sphere trigger outside", false, true, {0, 0, 0}, {0.75f, 0.75f, 0}, false},
+        {"capsule beside, inside", true, false, {0, 0, 0}, {0.78f, 0.5f, 0}, true},
+        {"capsule beside, outside", true, false, {0, 0, 0}, {0.82f, 0.5f, 0}, false},
+        {"capsule above its cap, inside", true, false, {0, 0, 0}, {0, -1.48f, 0}, true},
+        {"capsule above its cap, outside", true, false, {0, 0, 0}, {0, -1.52f, 0}, false},
+        {"capsule lying, inside", true, false, {0, 0, 90}, {0.5f, 0.78f, 0}, true},
+        {"capsule lying, outside", true, false, {0, 0, 90}, {0.5f, 0.82f, 0}, false},
+        {"capsule lying, beyond its end", true, false, {0, 0, 90}, {1.52f, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c._name);
+        PhysicsScene s;
+        Object* sensor = s.Make("Sensor", Vec3(0, 0, 0));
+        auto* sphere = s.With<SphereCollider>(sensor);
+        sphere->_radius = 0.5f;
+        sphere->SetTrigger(true);
+        s.With<PhysicsBody>(sensor)->SetKinematic(true);
+        auto* sensorLog = s.With<ContactRecorder>(sensor);
+        Object* other = s.Make("Other", c._at);
+        other->GetTransform().SetRotation(math::FromEuler(c._tilt));
+        if (c._capsule) {
+            auto* capsule = s.With<CapsuleCollider>(other);
+            capsule->_radius = 0.3f;
+            capsule->_height = 2;
+        } else {
+            auto* ball = s.With<SphereCollider>(other);
+            ball->_radius = 0.5f;
+            ball->SetTrigger(c._otherIsTrigger);
+        }
+        s.With<PhysicsBody>(other)->SetKinematic(true);
+        auto* otherLog = s.With<ContactRecorder>(other);
+        s.Steps(3);
+        EXPECT_EQ(sensorLog->_events, c._touches ? Events{"enter Other"} : Events{});
+        if (c._otherIsTrigger) {
+            EXPECT_EQ(otherLog->_events, c._touches ? Events{"enter Sensor"} : Events{});
+        }
+    }
+}
+
 }  // namespace
 }  // namespace hh::test

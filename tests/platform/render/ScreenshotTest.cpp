@@ -1,7 +1,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
@@ -256,20 +258,42 @@ TEST_F(ScreenshotTest, EveryShapeShowsFromAboveAndBelowAtEveryQuality) {
     const MeshKind kinds[] = {MeshKind::Box, MeshKind::Sphere, MeshKind::Capsule,
                               MeshKind::Cylinder, MeshKind::Cone};
     MeshRenderer* mesh = AddMesh(MeshKind::Box, {0, 0, 0}, {1, 0, 0, 1}, 1);
-    for (GraphicsQuality quality : {GraphicsQuality::High, GraphicsQuality::Low}) {
+    // The shape's red run along the middle row and down the middle column, at full resolution.
+    Blob full[std::size(kinds)][2];
+    for (GraphicsQuality quality :
+         {GraphicsQuality::High, GraphicsQuality::Medium, GraphicsQuality::Low}) {
         _renderer->SetQuality(quality);
-        for (MeshKind kind : kinds)
-            for (float pitch : {80.0f, -80.0f}) {
-                SCOPED_TRACE(std::string(MeshKindName(kind)) + " pitch " + std::to_string(pitch) +
-                             " quality " + QualityName(quality));
-                mesh->_mesh = kind;
+        for (size_t k = 0; k < std::size(kinds); ++k)
+            for (int side = 0; side < 2; ++side) {
+                const float pitch = side == 0 ? 80.0f : -80.0f;
+                SCOPED_TRACE(std::string(MeshKindName(kinds[k])) + " pitch " +
+                             std::to_string(pitch) + " quality " + QualityName(quality));
+                mesh->_mesh = kinds[k];
                 const float s = std::sin(pitch * math::kDeg2Rad);
                 _camera->GetTransform().SetPosition(
                     {0, 4 * s, -4 * std::cos(pitch * math::kDeg2Rad)});
                 _camera->GetTransform().SetRotation(math::FromEuler({pitch, 0, 0}));
                 Shoot();
                 ExpectColor(At(160, 120), {255, 0, 0}, 3, "centre");
-                ExpectColor(At(2, 2), {51, 102, 204}, 3, "corner");
+                ExpectColor(At(2, 2), {51, 102, 204}, 3, "top left corner");
+                ExpectColor(At(317, 237), {51, 102, 204}, 3, "bottom right corner");
+                Blob red;
+                for (int x = 0; x < 320; ++x)
+                    if (const Rgb c = At(x, 120); c.r > 200 && c.b < 60)
+                        red._x0 = std::min(red._x0, x), red._x1 = std::max(red._x1, x);
+                for (int y = 0; y < 240; ++y)
+                    if (const Rgb c = At(160, y); c.r > 200 && c.b < 60)
+                        red._y0 = std::min(red._y0, y), red._y1 = std::max(red._y1, y);
+                if (quality == GraphicsQuality::High) {
+                    full[k][side] = red;
+                    continue;
+                }
+                // Shaded at fewer pixels and stretched: the same place and size on the window.
+                const Blob& f = full[k][side];
+                EXPECT_NEAR(red._x0, f._x0, 2);
+                EXPECT_NEAR(red._x1, f._x1, 2);
+                EXPECT_NEAR(red._y0, f._y0, 2);
+                EXPECT_NEAR(red._y1, f._y1, 2);
             }
     }
 }
