@@ -51,8 +51,8 @@ TEST(SettingsRun, AKeptMusicLevelOfZeroPlaysNoMusicAndTheReportSaysSo) {
 // The pause window offers the settings and says what running away gives up; the settings
 // button opens the panel in place of the window, and closing it brings the window back.
 TEST(SettingsRun, ThePauseWindowOpensTheSettingsAndShowsWhatRunningAwayGivesUp) {
-    const nlohmann::json paused =
-        hh::test::RunHeadless("Old Farm", {"--frames", "90"}, "60 key Escape down\n61 key Escape up\n");
+    const nlohmann::json paused = hh::test::RunHeadless("Old Farm", {"--frames", "90"},
+                                                        "60 key Escape down\n61 key Escape up\n");
     EXPECT_EQ(paused.at("game").at("state"), "paused");
     const nlohmann::json* button =
         ButtonAt(paused, "Canvas/Pause Section/Pause Window/Settings Button");
@@ -62,12 +62,13 @@ TEST(SettingsRun, ThePauseWindowOpensTheSettingsAndShowsWhatRunningAwayGivesUp) 
     const auto& r = button->at("rect");
     const std::string x = std::to_string(float(r[0]) + float(r[2]) / 2);
     const std::string y = std::to_string(float(r[1]) + float(r[3]) / 2);
-    const nlohmann::json open = hh::test::RunHeadless(
-        "Old Farm", {"--frames", "120"},
-        "60 key Escape down\n61 key Escape up\n90 pointer down " + x + " " + y +
-            "\n92 pointer up " + x + " " + y + "\n");
+    const nlohmann::json open =
+        hh::test::RunHeadless("Old Farm", {"--frames", "120"},
+                              "60 key Escape down\n61 key Escape up\n90 pointer down " + x + " " +
+                                  y + "\n92 pointer up " + x + " " + y + "\n");
     EXPECT_EQ(ButtonAt(open, "Canvas/Pause Section/Pause Window/Settings Button"), nullptr);
-    const nlohmann::json* close = ButtonAt(open, "Canvas/Pause Section/Settings Panel/Window/Close Button");
+    const nlohmann::json* close =
+        ButtonAt(open, "Canvas/Pause Section/Settings Panel/Window/Close Button");
     ASSERT_NE(close, nullptr) << open.at("canvas").dump();
     EXPECT_TRUE(close->at("pressable"));
     EXPECT_EQ(open.at("game").at("state"), "paused");
@@ -87,8 +88,8 @@ TEST(SettingsRun, SwappedSticksSitMirroredAndTheBotStillPlays) {
     const std::string data = (dir / "data").string();
     std::filesystem::create_directories(data);
     std::ofstream(dir / "data" / "settings.json") << R"({"sticksSwapped": true})";
-    const nlohmann::json r =
-        hh::test::RunHeadless("Old Farm", {"--autoplay", "--seconds", "40", "--config-dir", data}, {}, data);
+    const nlohmann::json r = hh::test::RunHeadless(
+        "Old Farm", {"--autoplay", "--seconds", "40", "--config-dir", data}, {}, data);
     EXPECT_TRUE(r.at("errors").empty()) << r.at("errors").dump();
     float walkX = -1, aimX = -1;
     for (const auto& stick : r.at("canvas").at("sticks")) {

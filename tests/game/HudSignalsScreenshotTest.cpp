@@ -37,15 +37,15 @@ TEST(HudSignalsScreenshot, ARedEdgeNoAmmoAndAKillPopupShowOverTheFarm) {
                 z && z->IsAlive())
                 victim = z;
     ASSERT_NE(victim, nullptr);
-    victim->GetObject().Parent()->GetTransform().SetPosition(playerObject->GetTransform().Position() +
-                                                             Vec3(3, 0, 2));
+    victim->GetObject().Parent()->GetTransform().SetPosition(
+        playerObject->GetTransform().Position() + Vec3(3, 0, 2));
     victim->GetTransform().SetPosition(playerObject->GetTransform().Position() + Vec3(3, 0, 2));
     scene.Frame(false);
     victim->TakeDamage(victim->_health, Vec3(0, 0, 1), false, 0, Vec3(0));
 
     // A rifle with one round, fired dry.
-    Object* rifle = scene.GetWorld().Instantiate(
-        *SceneLoader::FindPrefab(scene.GetWorld(), "WeaponRifle"));
+    Object* rifle =
+        scene.GetWorld().Instantiate(*SceneLoader::FindPrefab(scene.GetWorld(), "WeaponRifle"));
     player->ChangeWeapon(false, 2, 20, 8, 0.2f, 1, nullptr, rifle);
     InputScript hold;
     std::string error;
