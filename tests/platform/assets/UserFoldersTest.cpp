@@ -6,31 +6,11 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include "support/ScopedEnv.h"
 
 namespace {
 
-// Sets (or, with null, unsets) an environment variable for as long as it is held.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : _name(name) {
-        if (const char* old = std::getenv(name))
-            _old = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (_old)
-            ::setenv(_name, _old->c_str(), 1);
-        else
-            ::unsetenv(_name);
-    }
-
-private:
-    const char* _name;
-    std::optional<std::string> _old;
-};
+using hh::test::ScopedEnv;
 
 TEST(UserFolders, AbsoluteXdgFoldersAreUsedAndAnythingElseGivesTheHomeDefault) {
     const struct {
