@@ -2,11 +2,13 @@
 """Plays the browser build (build/web/dist) in Debian's Chromium the way a phone player meets it.
 
 Headless Chromium, software WebGL 2, a 780x360 CSS touch screen at device pixel ratio 3, driven
-over the DevTools protocol on a pipe. It checks that the menu fills the 2340x1080 drawing buffer
+over the DevTools protocol on a pipe. It checks that the page says plainly why it cannot start
+when WebGL 2 is missing or a download fails; that the menu fills the 2340x1080 drawing buffer
 with a real picture and answers a tap; that on "Old Farm" the left stick walks the player and the
 right stick aims while both thumbs are down; that a game the bot banks is still banked after a
 reload (IndexedDB); and that no console line is an error. Every wait has a limit and says what it
-waited for. Usage: tools/web/browser-test.py [DIST_DIR] [--keep DIR] (DIR keeps the screenshots).
+waited for. Usage: tools/web/browser-test.py [DIST_DIR] [--keep DIR] (DIR keeps the screenshots)
+[--only NAME].
 """
 
 import argparse
@@ -36,12 +38,27 @@ class Failure(Exception):
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves the dist. Under /broken/404/NAME/ or /broken/drop/NAME/ it serves the same folder
+    but answers NAME with a 404, or drops the connection unanswered (a network failure)."""
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       '.wasm': 'application/wasm', '.data': 'application/octet-stream',
                       '.js': 'text/javascript'}
 
     def log_message(self, *args):
         pass
+
+    def do_GET(self):
+        parts = self.path.split('?', 1)[0].split('/')
+        if len(parts) >= 5 and parts[1] == 'broken':
+            mode, name = parts[2], parts[3]
+            self.path = '/' + '/'.join(parts[4:])
+            if parts[-1] == name:
+                if mode == 'drop':
+                    self.close_connection = True
+                    return
+                self.send_error(404)
+                return
+        super().do_GET()
 
     def end_headers(self):
         self.send_header('Cache-Control', 'no-store')
@@ -418,10 +435,115 @@ def check_banked_game_survives_reload(page):
           f'{after} still there after a reload')
 
 
+# What the page's failure message looks like to a player: its text, whether it is on top and
+# inside the window, its size and contrast, and whether the game went on to start regardless.
+MESSAGE_STATE = r"""(() => {
+  const cover = document.getElementById('cover');
+  const line = document.getElementById('status');
+  if (!cover || !line) return null;
+  const rgb = (text) => (text.match(/[\d.]+/g) || []).slice(0, 3).map(Number);
+  const luminance = (c) => {
+    const [r, g, b] = c.map((v) => { v /= 255; return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4; });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const style = getComputedStyle(line);
+  const box = line.getBoundingClientRect();
+  const x = box.left + box.width / 2, y = box.top + box.height / 2;
+  const top = document.elementFromPoint(x, y);
+  const fg = luminance(rgb(style.color)), bg = luminance(rgb(getComputedStyle(cover).backgroundColor));
+  return {
+    failed: cover.classList.contains('failed'),
+    text: line.innerText.trim(),
+    onTop: !!top && (top === line || line.contains(top) || top === cover),
+    inside: box.width > 0 && box.height > 0 && box.left >= 0 && box.top >= 0 &&
+            box.right <= innerWidth && box.bottom <= innerHeight,
+    fontPx: parseFloat(style.fontSize),
+    contrast: (Math.max(fg, bg) + 0.05) / (Math.min(fg, bg) + 0.05),
+    ready: !!(window.hordehunt && window.hordehunt.ready),
+  };
+})()"""
+
+# The game's canvas (or every canvas) gives no WebGL 2 context, as in a browser without it.
+REFUSE_WEBGL2 = """(() => {
+  const create = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+    if (/^webgl2$/i.test(type) && (%s)) return null;
+    return create.call(this, type, ...rest);
+  };
+})();"""
+
+# (name, page path, canvases refused WebGL 2 (a JS condition on `this`), words of the message)
+FAILURES = [
+    ('no WebGL 2', 'index.html', 'true', 'needs WebGL 2'),
+    ('the game canvas refused WebGL 2', 'index.html', "this.id === 'canvas'", 'WebGL 2'),
+    ('hordehunt.data answers 404', 'broken/404/hordehunt.data/index.html', None,
+     'could not be downloaded (hordehunt.data: not found'),
+    ('hordehunt.data connection dropped', 'broken/drop/hordehunt.data/index.html', None,
+     'could not be downloaded (hordehunt.data: the connection failed'),
+    ('hordehunt.wasm answers 404', 'broken/404/hordehunt.wasm/index.html', None,
+     'could not be downloaded (hordehunt.wasm'),
+    ('hordehunt.wasm connection dropped', 'broken/drop/hordehunt.wasm/index.html', None,
+     'could not be downloaded (hordehunt.wasm: the connection failed'),
+    ('hordehunt.js answers 404', 'broken/404/hordehunt.js/index.html', None,
+     'could not be downloaded (hordehunt.js'),
+]
+FAILURE_TIMEOUT = 60
+SETTLE = 0.5  # the message must still stand this long after it shows
+
+
+def check_failure_messages(page, keep):
+    """Each way the page can fail to start shows a plain message a player can read, and stops."""
+    try:
+        for case in FAILURES:
+            check_failure_message(page, keep, *case)
+    finally:
+        # The failures' own console lines are expected; the game's checks start from a clean
+        # slate.
+        page.pump()
+        page.console.clear()
+
+
+def check_failure_message(page, keep, name, path, refused, words):
+    """One row of FAILURES: the message shows, says `words`, can be read and stays put."""
+    script = None
+    if refused:
+        script = page.b.send('Page.addScriptToEvaluateOnNewDocument',
+                             {'source': REFUSE_WEBGL2 % refused})['identifier']
+    try:
+        page.b.send('Page.navigate', {'url': page.base + path})
+        shown = page.wait_for(f'the page to say why it cannot start ({name})',
+                              lambda: (lambda m: m if m and m['failed'] else None)(
+                                  page.eval(MESSAGE_STATE)), timeout=FAILURE_TIMEOUT)
+        time.sleep(SETTLE)
+        state = page.eval(MESSAGE_STATE)
+    finally:
+        if script:
+            page.b.send('Page.removeScriptToEvaluateOnNewDocument', {'identifier': script})
+    if keep:
+        page.screenshot(os.path.join(keep, 'failed-' + '-'.join(name.split()[:3]) + '.png'))
+    problems = []
+    if words not in state['text']:
+        problems.append(f'it does not say {words!r}')
+    if state['text'] != shown['text'] or not state['failed']:
+        problems.append(f'it changed to {state["text"]!r} after showing')
+    if not state['onTop'] or not state['inside']:
+        problems.append('it is hidden or outside the window')
+    if state['fontPx'] < 14 or state['contrast'] < 4.5:
+        problems.append(f'it is too small or faint ({state["fontPx"]} px, contrast '
+                        f'{state["contrast"]:.1f})')
+    if state['ready']:
+        problems.append('the game started anyway')
+    if problems:
+        raise Failure(f'{name}: ' + '; '.join(problems) + f': {state["text"]!r}')
+    print(f'   {name}: {state["text"]!r}')
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('dist', nargs='?', default=os.path.join(ROOT, 'build/web/dist'))
     parser.add_argument('--keep', help='folder for the screenshots (default: a temporary one)')
+    parser.add_argument('--only', metavar='NAME', action='append',
+                        help='run only this check (failure, menu, sticks, banked); repeatable')
     args = parser.parse_args()
     if not os.path.isfile(os.path.join(args.dist, 'index.html')):
         print(f'error: {args.dist} has no index.html: run tools/web/build.sh first', file=sys.stderr)
@@ -441,15 +563,20 @@ def main():
         browser.attach()
         page = Page(browser, base)
         page.setup()
-        for name, check in [('menu', check_menu), ('sticks', check_sticks),
-                            ('banked game', check_banked_game_survives_reload)]:
+        checks = [
+            # The failure pages' screenshots are kept only when asked for: they cost time.
+            ('failure messages', lambda: check_failure_messages(page, args.keep)),
+            ('menu', lambda: check_menu(page, keep)),
+            ('sticks', lambda: check_sticks(page)),
+            ('banked game', lambda: check_banked_game_survives_reload(page)),
+        ]
+        if args.only:
+            checks = [c for c in checks if c[0].split()[0] in args.only]
+        for name, check in checks:
             started = time.monotonic()
             try:
-                if check is check_menu:
-                    check(page, keep)
-                else:
-                    check(page)
-                print(f'ok {name} ({time.monotonic() - started:.0f} s)')
+                check()
+                print(f'ok {name} ({time.monotonic() - started:.1f} s)')
             except Failure as e:
                 failures.append(name)
                 print(f'FAILED {name}: {e}', file=sys.stderr)

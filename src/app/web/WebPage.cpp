@@ -34,6 +34,11 @@ EM_JS(void, hh_page_show, (const char* text, int error), {
         console.log(line);
 });
 
+EM_JS(void, hh_page_fail, (const char* text), {
+    if (typeof Module["fail"] === "function")
+        Module["fail"](UTF8ToString(text));
+});
+
 EM_JS(void, hh_page_ready, (), {
     window.hordehunt.ready = true;
 });
@@ -75,6 +80,10 @@ std::string WebPage::Query() {
 
 void WebPage::Show(const std::string& line, bool error) {
     hh_page_show(line.c_str(), error ? 1 : 0);
+}
+
+void WebPage::Fail(const std::string& message) {
+    hh_page_fail(message.c_str());
 }
 
 void WebPage::SetReady() {

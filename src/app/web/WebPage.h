@@ -18,6 +18,8 @@ public:
     static std::string Query();
     // A line over the canvas; an error line is drawn in the error colour and stays.
     static void Show(const std::string& line, bool error);
+    // The page's failure message in place of the game, for a game that cannot start here.
+    static void Fail(const std::string& message);
     static void SetReady();
     // `window.hordehunt.stopped`: the frame loop has ended (the report stays readable).
     static void SetStopped();
