@@ -5,7 +5,8 @@ Headless Chromium, software WebGL 2, a 780x360 CSS touch screen at device pixel 
 over the DevTools protocol on a pipe. It checks that the page says plainly why it cannot start
 when WebGL 2 is missing or a download fails; that the menu fills the 2340x1080 drawing buffer
 with a real picture and answers a tap; that on "Old Farm" the left stick walks the player and the
-right stick aims while both thumbs are down; that a game the bot banks is still banked after a
+right stick aims while both thumbs are down; that a phone turned upright is asked to turn back
+and pauses the game; that a game the bot banks is still banked after a
 reload (IndexedDB); and that no console line is an error. Every wait has a limit and says what it
 waited for. Usage: tools/web/browser-test.py [DIST_DIR] [--keep DIR] (DIR keeps the screenshots)
 [--only NAME].
@@ -187,10 +188,16 @@ class Page:
     def setup(self):
         self.b.send('Runtime.enable')
         self.b.send('Page.enable')
-        self.b.send('Emulation.setDeviceMetricsOverride', {
-            'width': CSS_WIDTH, 'height': CSS_HEIGHT, 'deviceScaleFactor': PIXEL_RATIO,
-            'mobile': True, 'screenOrientation': {'type': 'landscapePrimary', 'angle': 90}})
+        self.hold(upright=False)
         self.b.send('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+
+    def hold(self, upright):
+        """The phone held sideways (780x360 CSS pixels) or upright (360x780)."""
+        width, height = (CSS_HEIGHT, CSS_WIDTH) if upright else (CSS_WIDTH, CSS_HEIGHT)
+        self.b.send('Emulation.setDeviceMetricsOverride', {
+            'width': width, 'height': height, 'deviceScaleFactor': PIXEL_RATIO, 'mobile': True,
+            'screenOrientation': {'type': 'portraitPrimary', 'angle': 0} if upright else
+            {'type': 'landscapePrimary', 'angle': 90}})
 
     def pump(self):
         for event in self.b.events():
@@ -435,6 +442,57 @@ def check_banked_game_survives_reload(page):
           f'{after} still there after a reload')
 
 
+def check_turned_upright(page):
+    """A phone turned upright mid-game: the page asks to turn it back and the game pauses;
+    turned back, the drawing buffer fills the screen again."""
+    def pausable():
+        if not page.eval('!!(window.hordehunt && window.hordehunt.ready)'):
+            return False
+        r = page.report()
+        buttons = [b.get('name') for b in r.get('canvas', {}).get('buttons', [])]
+        return r.get('scene') == 'Old Farm' and 'Pause Button' in buttons
+
+    # The sticks' game, unless it has ended meanwhile (on a slow machine the player may die).
+    if not pausable():
+        page.open('?scene=Old%20Farm&seed=5')
+        page.wait_for('the pause button on "Old Farm"', pausable)
+    page.hold(upright=True)
+    try:
+        state = page.wait_for('the page to ask for the phone to be turned sideways', lambda: (
+            lambda m: m if m and m['shown'] else None)(page.eval(TURN_STATE)))
+        game = page.wait_for('the game to pause while the phone is upright', lambda: (
+            lambda g: g if g.get('state') == 'paused' else None)(page.report().get('game', {})))
+    finally:
+        page.hold(upright=False)
+    problems = []
+    if 'sideways' not in state['text'] or not state['onTop'] or not state['inside']:
+        problems.append(f'the request is not readable on top: {state}')
+    if state['fontPx'] < 14:
+        problems.append(f'the request is {state["fontPx"]} px')
+    expected = (CSS_WIDTH * PIXEL_RATIO, CSS_HEIGHT * PIXEL_RATIO)
+    page.wait_for(f'the drawing buffer to be {expected[0]}x{expected[1]} again, the request gone',
+                  lambda: page.buffer_size() == expected and not page.eval(TURN_STATE)['shown'])
+    if problems:
+        raise Failure('; '.join(problems))
+    print(f'   upright: {state["text"]!r}, the game {game["state"]}; sideways again: '
+          f'{expected[0]}x{expected[1]}')
+
+
+TURN_STATE = r"""(() => {
+  const turn = document.getElementById('turn');
+  const box = turn.getBoundingClientRect();
+  const top = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+  const line = turn.querySelector('div:last-child');
+  return {
+    shown: getComputedStyle(turn).display !== 'none',
+    text: turn.innerText.replace(/\s+/g, ' ').trim(),
+    onTop: !!top && (top === turn || turn.contains(top)),
+    inside: box.width > 0 && box.height > 0 && box.right <= innerWidth && box.bottom <= innerHeight,
+    fontPx: parseFloat(getComputedStyle(line).fontSize),
+  };
+})()"""
+
+
 # What the page's failure message looks like to a player: its text, whether it is on top and
 # inside the window, its size and contrast, and whether the game went on to start regardless.
 MESSAGE_STATE = r"""(() => {
@@ -543,7 +601,7 @@ def main():
     parser.add_argument('dist', nargs='?', default=os.path.join(ROOT, 'build/web/dist'))
     parser.add_argument('--keep', help='folder for the screenshots (default: a temporary one)')
     parser.add_argument('--only', metavar='NAME', action='append',
-                        help='run only this check (failure, menu, sticks, banked); repeatable')
+                        help='run only this check (failure, menu, sticks, upright, banked); repeatable')
     args = parser.parse_args()
     if not os.path.isfile(os.path.join(args.dist, 'index.html')):
         print(f'error: {args.dist} has no index.html: run tools/web/build.sh first', file=sys.stderr)
@@ -568,6 +626,7 @@ def main():
             ('failure messages', lambda: check_failure_messages(page, args.keep)),
             ('menu', lambda: check_menu(page, keep)),
             ('sticks', lambda: check_sticks(page)),
+            ('upright', lambda: check_turned_upright(page)),
             ('banked game', lambda: check_banked_game_survives_reload(page)),
         ]
         if args.only:

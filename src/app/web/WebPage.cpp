@@ -41,6 +41,8 @@ EM_JS(void, hh_page_fail, (const char* text), {
 
 EM_JS(void, hh_page_ready, (), {
     window.hordehunt.ready = true;
+    if (typeof Module["onReady"] === "function")
+        Module["onReady"]();
 });
 
 EM_JS(void, hh_page_stopped, (), {
@@ -49,9 +51,7 @@ EM_JS(void, hh_page_stopped, (), {
 // clang-format on
 
 // Pushes what a phone's window would send when the app goes to the background.
-EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
-    if (!event->hidden)
-        return EM_FALSE;
+void PushLeaving() {
     SDL_Event leaving{};
     leaving.type = SDL_APP_WILLENTERBACKGROUND;
     SDL_PushEvent(&leaving);
@@ -61,6 +61,11 @@ EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, vo
     if (SDL_Window* window = SDL_GL_GetCurrentWindow())
         focus.window.windowID = SDL_GetWindowID(window);
     SDL_PushEvent(&focus);
+}
+
+EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    if (event->hidden)
+        PushLeaving();
     return EM_FALSE;
 }
 
@@ -133,4 +138,9 @@ void WebPage::PauseWhenHidden() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* hh_web_report() {
     return hh::gReporter ? hh::gReporter() : "{}";
+}
+
+// The page covers the game (a phone turned upright): a game in play pauses as when hidden.
+extern "C" EMSCRIPTEN_KEEPALIVE void hh_web_pause() {
+    hh::PushLeaving();
 }

@@ -9,7 +9,8 @@ namespace hh {
 // given to Install answers it), `window.hordehunt.ready` turns true once the first frame is
 // drawn and `stopped` once the last one has run (`saved`, true while everything written is in
 // IndexedDB, comes from WebDataFolder). Lines for the player go to the page's note over the canvas
-// and to the console.
+// and to the console. The page calls `Module._hh_web_pause()` when it covers the game (a phone
+// held upright), which pauses a game in play as a hidden page does.
 class WebPage {
 public:
     using Reporter = const char* (*)();
