@@ -34,8 +34,8 @@ TEST(MenuQuitRun, TheTitleBoardAsksBeforeTheGameEnds) {
          true},
         // Escape closes the settings panel over the board; it does not also ask.
         {"Escape closes the settings first",
-         "10 pointer down 101 46\n12 pointer up 101 46\n30 key Escape down\n31 key Escape up\n", 120,
-         false},
+         "10 pointer down 101 46\n12 pointer up 101 46\n30 key Escape down\n31 key Escape up\n",
+         120, false},
     };
     for (const auto& c : cases) {
         const nlohmann::json report =
