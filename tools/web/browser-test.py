@@ -5,7 +5,7 @@ Headless Chromium, software WebGL 2, a 780x360 CSS touch screen at device pixel 
 over the DevTools protocol on a pipe. It checks that the page says plainly why it cannot start
 when WebGL 2 is missing or a download fails; that the menu fills the 2340x1080 drawing buffer
 with a real picture and answers a tap; that on "Old Farm" the left stick walks the player and the
-right stick aims while both thumbs are down; that a phone turned upright is asked to turn back
+right stick aims while both thumbs are down and a third finger taps pause; that a phone turned upright is asked to turn back
 and pauses the game; that a game the bot banks is still banked after a
 reload (IndexedDB); and that no console line is an error. Every wait has a limit and says what it
 waited for. Usage: tools/web/browser-test.py [DIST_DIR] [--keep DIR] (DIR keeps the screenshots)
@@ -344,6 +344,14 @@ def stick(report, side):
     return ordered[0 if side == 'left' else -1]
 
 
+def button(report, name):
+    """The centre of a shown canvas button, in drawing-buffer pixels; None when not shown."""
+    for b in report.get('canvas', {}).get('buttons', []):
+        if b.get('name') == name:
+            return centre(to_pixels(report, b['rect']))
+    return None
+
+
 def check_menu(page, keep):
     page.open()
     size = page.buffer_size()
@@ -411,9 +419,28 @@ def check_sticks(page):
         return axes if abs(axes['Vertical 2']) > 0.5 and axes['Horizontal 1'] > 0.5 else None
     axes = page.wait_for('the right stick to set "Vertical 2" while the left stick is held',
                          aimed)
+
+    # A third finger taps the pause button while both thumbs stay on the sticks.
+    both = {**held, 2: (rx, ry - right['rect'][3] / 2)}
+    pause = button(page.report(), 'Pause Button')
+    if not pause:
+        raise Failure('the map shows no pause button')
+    page.touch('touchStart', {**both, 3: pause})
+    time.sleep(0.15)
+    page.touch('touchEnd', {3: pause})  # only the third finger lifts
+    page.wait_for('a third finger on the pause button to pause the game, both sticks held',
+                  lambda: page.report().get('game', {}).get('state') == 'paused')
     page.touch('touchEnd', {})
+    resume = page.wait_for('the pause window\'s Resume button',
+                           lambda: button(page.report(), 'Resume Button'))
+    page.touch('touchStart', {1: resume})
+    time.sleep(0.15)
+    page.touch('touchEnd', {})
+    page.wait_for('Resume to go back to the game',
+                  lambda: page.report().get('game', {}).get('state') not in (None, 'paused'))
     print(f'   sticks: walked {walked_x:.2f} along +x; both held: Horizontal 1 '
-          f'{axes["Horizontal 1"]:.2f}, Vertical 2 {axes["Vertical 2"]:.2f}')
+          f'{axes["Horizontal 1"]:.2f}, Vertical 2 {axes["Vertical 2"]:.2f}; a third finger '
+          f'paused the game')
 
 
 def check_banked_game_survives_reload(page):
@@ -449,8 +476,7 @@ def check_turned_upright(page):
         if not page.eval('!!(window.hordehunt && window.hordehunt.ready)'):
             return False
         r = page.report()
-        buttons = [b.get('name') for b in r.get('canvas', {}).get('buttons', [])]
-        return r.get('scene') == 'Old Farm' and 'Pause Button' in buttons
+        return r.get('scene') == 'Old Farm' and button(r, 'Pause Button')
 
     # The sticks' game, unless it has ended meanwhile (on a slow machine the player may die).
     if not pausable():
