@@ -216,6 +216,23 @@ private:
     FieldReadContext& _ctx;
 };
 
+// Finds the scene references of every component in the tree, once, while it is built. An error
+// names the object and the component; the caller adds the file.
+void ResolveRefs(Object& object, const RefScope& scope) {
+    for (const auto& c : object.Components()) {
+        const ComponentType* type = c->Type();
+        if (!type || !type->HasRefs())
+            continue;
+        try {
+            type->ResolveRefs(*c, scope);
+        } catch (const ContentError& e) {
+            throw ContentError(object.Path() + ": " + type->Name() + ": " + e.what());
+        }
+    }
+    for (const auto& child : object.Children())
+        ResolveRefs(*child, scope);
+}
+
 json Parse(const std::string& text, const std::string& label) {
     if (const size_t nul = FindNulByte(text); nul != std::string::npos)
         throw ContentError(label + ": not valid JSON: a NUL byte at offset " + std::to_string(nul));
@@ -269,6 +286,10 @@ bool BuildScene(Engine& engine, const json& doc, const std::string& label) {
         for (const json& e : doc["objects"])
             roots.push_back(builder.Entry(e, ""));
         ctx.RunDeferred();
+        const RefScope scope{
+            [&ctx](std::string_view p) { return ctx._findObject(std::string(p)); }};
+        for (const auto& root : roots)
+            ResolveRefs(*root, scope);
     } catch (const ContentError& e) {
         Log::Error(label + ": " + e.what());
         return false;
@@ -351,6 +372,7 @@ Object* SceneLoader::FindPrefab(World& world, const std::string& name) {
         Builder builder(world, ctx);
         root = builder.Entry(doc["root"], "");
         ctx.RunDeferred();
+        ResolveRefs(*root, RefScope{});
         return world.AddTemplate(std::move(root), name);
     } catch (const ContentError& e) {
         const std::string message = e.what();
