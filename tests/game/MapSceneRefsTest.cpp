@@ -10,13 +10,9 @@
 
 #include "app/RegisterComponents.h"
 #include "platform/assets/Assets.h"
-#include "platform/audio/Audio.h"
 #include "platform/core/Core.h"
-#include "platform/input/Input.h"
-#include "platform/physics/Physics.h"
-#include "platform/store/Store.h"
-#include "platform/ui/Ui.h"
 #include "support/DataFolder.h"
+#include "support/MapServers.h"
 #include "support/TempDir.h"
 
 using namespace hh;
@@ -61,17 +57,6 @@ private:
     test::TempDir _dir{"hh-hud"};
 };
 
-// A fresh engine for each map: a world keeps the prefabs it has read.
-struct MapEngine {
-    Engine engine;
-    ProgressStore store{engine};
-    InputSystem input{engine, InputSystem::Mode::Headless};
-    PhysicsWorld physics{engine};
-    AudioSystem audio{engine, AudioSystem::Mode::Headless};
-    UiSystem ui{engine};
-    MapEngine() { store.OpenInMemory(); }
-};
-
 struct MapSceneRefs : testing::Test {
     void SetUp() override {
         RegisterAllComponents();
@@ -97,24 +82,25 @@ TEST_F(MapSceneRefs, ARenamedHudNodeFailsTheMapWithOneErrorNamingFileObjectAndPa
         SCOPED_TRACE(c.map);
         const RenamedHudAssets assets(c.node, c.renamed);
         Paths::SetAssetsDir(assets.Dir());
-        MapEngine map;
+        test::MapServers map;  // a fresh world each time: a world keeps the prefabs it read
         Log::ClearErrors();
         EXPECT_FALSE(SceneLoader::LoadScene(map.engine, c.map));
         EXPECT_TRUE(map.engine.GetWorld().Roots().empty()) << "nothing of the map is loaded";
         ASSERT_EQ(Log::Errors().size(), 1u);
         const std::string file = assets.Dir() + "/scenes/" + c.map + ".json";
-        EXPECT_EQ(Log::Errors()[0], file + ": Game Manager: GameManagerScript: no object at path "
-                                           "'Canvas/" + std::string(c.node) + "'");
+        EXPECT_EQ(Log::Errors()[0], file +
+                                        ": Game Manager: GameManagerScript: no object at path "
+                                        "'Canvas/" +
+                                        std::string(c.node) + "'");
     }
 
     // The same linked assets without the rename: the map loads and its game starts cleanly.
     const RenamedHudAssets assets("", "");
     const test::DataFolder data("hh-hud-data");
     Paths::SetAssetsDir(assets.Dir());
-    MapEngine map;
+    test::MapServers map;
     Log::ClearErrors();
-    EXPECT_TRUE(SceneLoader::LoadScene(map.engine, "Old Farm"));
-    map.engine.Frame(1.0 / 60);
+    EXPECT_TRUE(map.Load("Old Farm"));
+    map.Frames(1);
     EXPECT_TRUE(Log::Errors().empty()) << Log::Errors().front();
-    map.engine.GetWorld().Clear(false);
 }
