@@ -5,11 +5,11 @@ Headless Chromium, software WebGL 2, a 780x360 CSS touch screen at device pixel 
 over the DevTools protocol on a pipe. It checks that the page says plainly why it cannot start
 when WebGL 2 is missing or a download fails; that the menu fills the 2340x1080 drawing buffer
 with a real picture and answers a tap; that on "Old Farm" the left stick walks the player and the
-right stick aims while both thumbs are down and a third finger taps pause; that a phone turned upright is asked to turn back
-and pauses the game; that a game the bot banks is still banked after a
-reload (IndexedDB); and that no console line is an error. Every wait has a limit and says what it
-waited for. Usage: tools/web/browser-test.py [DIST_DIR] [--keep DIR] (DIR keeps the screenshots)
-[--only NAME].
+right stick aims while both thumbs are down, and a third finger taps pause; that a phone turned
+upright is asked to turn back and pauses the game; that a game the bot banks is still banked
+after a reload (IndexedDB); and that no console line is an error. Every wait has a limit and
+says what it waited for. Usage: tools/web/browser-test.py [DIST_DIR] [--keep DIR] [--only NAME]
+(DIR keeps the screenshots; NAME runs one check, repeatable).
 """
 
 import argparse
@@ -527,14 +527,18 @@ MESSAGE_STATE = r"""(() => {
   if (!cover || !line) return null;
   const rgb = (text) => (text.match(/[\d.]+/g) || []).slice(0, 3).map(Number);
   const luminance = (c) => {
-    const [r, g, b] = c.map((v) => { v /= 255; return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4; });
+    const [r, g, b] = c.map((v) => {
+      v /= 255;
+      return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4;
+    });
     return 0.2126 * r + 0.7152 * g + 0.0722 * b;
   };
   const style = getComputedStyle(line);
   const box = line.getBoundingClientRect();
   const x = box.left + box.width / 2, y = box.top + box.height / 2;
   const top = document.elementFromPoint(x, y);
-  const fg = luminance(rgb(style.color)), bg = luminance(rgb(getComputedStyle(cover).backgroundColor));
+  const fg = luminance(rgb(style.color));
+  const bg = luminance(rgb(getComputedStyle(cover).backgroundColor));
   return {
     failed: cover.classList.contains('failed'),
     text: line.innerText.trim(),
@@ -627,7 +631,8 @@ def main():
     parser.add_argument('dist', nargs='?', default=os.path.join(ROOT, 'build/web/dist'))
     parser.add_argument('--keep', help='folder for the screenshots (default: a temporary one)')
     parser.add_argument('--only', metavar='NAME', action='append',
-                        help='run only this check (failure, menu, sticks, upright, banked); repeatable')
+                        help='run only this check (failure, menu, sticks, upright, banked); '
+                             'repeatable')
     args = parser.parse_args()
     if not os.path.isfile(os.path.join(args.dist, 'index.html')):
         print(f'error: {args.dist} has no index.html: run tools/web/build.sh first', file=sys.stderr)
