@@ -66,6 +66,14 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         super().end_headers()
 
 
+class QuietServer(http.server.ThreadingHTTPServer):
+    """A page navigated away mid-download drops its connections: no traceback for that."""
+
+    def handle_error(self, request, client_address):
+        if not isinstance(sys.exc_info()[1], (ConnectionError, TimeoutError)):
+            super().handle_error(request, client_address)
+
+
 class Browser:
     """Chromium with the DevTools protocol on fds 3 and 4, one page attached."""
 
@@ -641,8 +649,7 @@ def main():
     work = tempfile.mkdtemp(prefix='hordehunt-browser-')
     keep = args.keep or work
     os.makedirs(keep, exist_ok=True)
-    server = http.server.ThreadingHTTPServer(
-        ('127.0.0.1', 0), functools.partial(QuietHandler, directory=args.dist))
+    server = QuietServer(('127.0.0.1', 0), functools.partial(QuietHandler, directory=args.dist))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     base = f'http://127.0.0.1:{server.server_address[1]}/'
     browser = Browser(os.path.join(work, 'profile'))
