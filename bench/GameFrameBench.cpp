@@ -7,45 +7,28 @@
 #include "SteadyPlay.h"
 #include "app/RegisterComponents.h"
 #include "game/GameManagerScript.h"
-#include "platform/ads/Ads.h"
 #include "platform/assets/Assets.h"
-#include "platform/audio/Audio.h"
 #include "platform/core/Core.h"
 #include "platform/input/Input.h"
-#include "platform/physics/Physics.h"
-#include "platform/render/Render.h"
-#include "platform/store/Store.h"
-#include "platform/ui/Ui.h"
 #include "player/PlayerControllerScript.h"
 #include "support/DataFolder.h"
+#include "support/MapServers.h"
 
 using namespace hh;
 
 namespace {
 
-// Every server a map runs, headless, around one loaded map.
-struct MapServers {
-    test::DataFolder data{"hh-bench"};  // before the engine, so it outlasts it
-    Engine engine;
-    InputSystem input{engine, InputSystem::Mode::Headless};
-    PhysicsWorld physics{engine};
-    AudioSystem audio{engine, AudioSystem::Mode::Headless};
-    Renderer renderer{engine};
-    UiSystem ui{engine};
-    AdsService ads{engine, MakeAdProvider("none")};
-    ProgressStore store{engine};
+// The bench's data folder comes first, so it outlasts the engine.
+struct BenchData {
+    test::DataFolder data{"hh-bench"};
+};
 
+// Every server a map runs, headless, around one loaded map.
+struct MapServers : BenchData, test::MapServers {
     bool Load(const char* map) {
         Paths::SetAssetsDir(HH_BENCH_ASSETS_DIR);
         RegisterAllComponents();
-        store.OpenInMemory();
-        ui.SetRenderer(&renderer);
-        SceneLoader::Install(engine);
-        return engine.LoadSceneNow(map);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine.Frame(1.0 / 60);
+        return test::MapServers::Load(map);
     }
     // Runs `step` once an iteration and reports the allocations per frame.
     template <class Step>
@@ -58,7 +41,6 @@ struct MapServers {
         }
         state.counters["allocs/frame"] = double(bench::AllocationCount() - before) / double(frames);
     }
-    ~MapServers() { engine.GetWorld().Clear(false); }  // before the servers it talks to
 };
 
 }  // namespace

@@ -41,7 +41,13 @@ static void BM_OldFarmFiring(benchmark::State& state) {
                             "", "WeaponRocketLauncher", "WeaponShotgun"};
     Object* model = world.Instantiate(*SceneLoader::FindPrefab(world, models[weaponId]));
     const AudioClip* sound = AudioClip::Load("shot_rifle");
-    player->ChangeWeapon(false, weaponId, 20, 8, 0.1f, 1 << 30, sound, model);
+    player->ChangeWeapon({._weaponID = weaponId,
+                          ._bulletsDamage = 20,
+                          ._bulletsForce = 8,
+                          ._shotGaps = 0.1f,
+                          ._ammoCount = 1 << 30,
+                          ._weaponSound = sound,
+                          ._weapon = model});
     // The aim sweeps round the player through a script, as a replayed game holds the stick,
     // so shots fly every way: into the fence, the crates and the ground.
     std::string text;

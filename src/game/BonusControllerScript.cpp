@@ -58,8 +58,13 @@ bool BonusControllerScript::GiveTo(PlayerControllerScript& player) {
             weapon->GetTransform().SetLocalScale(Vec3(1));
             weapon->SetParent(nullptr, true);
         }
-        player.ChangeWeapon(false, _weaponID, _bulletsDamage, _bulletsForce, _shotGaps, _ammoCount,
-                            _weaponSound, weapon);
+        player.ChangeWeapon({._weaponID = _weaponID,
+                             ._bulletsDamage = _bulletsDamage,
+                             ._bulletsForce = _bulletsForce,
+                             ._shotGaps = _shotGaps,
+                             ._ammoCount = _ammoCount,
+                             ._weaponSound = _weaponSound,
+                             ._weapon = weapon});
         ++player._weaponPickups;
         return true;
     }

@@ -8,6 +8,7 @@
 #include "platform/core/Core.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Render.h"
+#include "player/WeaponChange.h"
 
 namespace hh {
 
@@ -88,10 +89,9 @@ public:
     int _revives = 0;
 
     // --- Weapons and firing (PlayerWeapons.cpp)
-    // Takes a weapon: a weapon bonus passes its own values and model; running out of rounds
-    // passes isAmmoEnded and nothing else, which brings the melee weapon back out.
-    void ChangeWeapon(bool isAmmoEnded, int weaponID, float bulletsDamage, float bulletsForce,
-                      float shotGaps, int ammoCount, const AudioClip* weaponSound, Object* weapon);
+    // Takes a weapon (see WeaponChange): a weapon bonus's, or the melee weapon again when the
+    // rounds run out.
+    void ChangeWeapon(const WeaponChange& change);
     void EnableMeleeAttack();
     void DisableMeleeAttack();
     // One physics step of the fire button held: counts down, then fires the weapon held.

@@ -40,9 +40,10 @@ Object* HeldModel(Object& slot) {
 }
 }  // namespace
 
-void PlayerControllerScript::ChangeWeapon(bool isAmmoEnded, int weaponID, float bulletsDamage,
-                                          float bulletsForce, float shotGaps, int ammoCount,
-                                          const AudioClip* weaponSound, Object* weapon) {
+void PlayerControllerScript::ChangeWeapon(const WeaponChange& change) {
+    const bool isAmmoEnded = change._isAmmoEnded;
+    int weaponID = change._weaponID;
+    Object* weapon = change._weapon;
     if (_health <= 0)
         return;
     SoundSource* source = _audioSource.Get();
@@ -60,16 +61,16 @@ void PlayerControllerScript::ChangeWeapon(bool isAmmoEnded, int weaponID, float 
         animator->SetTrigger(kChangeWeapon);
     }
     if (!isAmmoEnded) {
-        _shotsTimeGap = shotGaps;
-        _ammoCount = ammoCount;
-        _maxAmmo = ammoCount;
-        _weaponSound = weaponSound;
+        _shotsTimeGap = change._shotGaps;
+        _ammoCount = change._ammoCount;
+        _maxAmmo = change._ammoCount;
+        _weaponSound = change._weaponSound;
         const char* projectile = WeaponId() == kRocketLauncher ? "Rocket" : "Bullet";
         for (const Handle<Object>& slot : _missles) {
             Object* p = slot.Get() ? slot->Find(projectile) : nullptr;
             if (MissleScript* missle = p ? p->GetComponent<MissleScript>() : nullptr) {
-                missle->_missleDamage = bulletsDamage;
-                missle->_missleForce = bulletsForce;
+                missle->_missleDamage = change._bulletsDamage;
+                missle->_missleForce = change._bulletsForce;
             }
         }
     }
@@ -116,7 +117,7 @@ void PlayerControllerScript::ChangeWeapon(bool isAmmoEnded, int weaponID, float 
     // away at once and the melee weapon comes back.
     if (_maxAmmo <= 0) {
         SetAmmoGauge(GetEngine(), 0);
-        ChangeWeapon(true, 0, 0, 0, 0, 0, nullptr, nullptr);
+        ChangeWeapon({._isAmmoEnded = true});
         return;
     }
     SetAmmoGauge(GetEngine(), 1);
@@ -179,7 +180,7 @@ void PlayerControllerScript::Shooting() {
     --_ammoCount;
     SetAmmoGauge(GetEngine(), _maxAmmo > 0 ? float(_ammoCount) / float(_maxAmmo) : 0.0f);
     if (_ammoCount <= 0)
-        ChangeWeapon(true, 0, 0, 0, 0, 0, nullptr, nullptr);
+        ChangeWeapon({._isAmmoEnded = true});
 }
 
 void PlayerControllerScript::ShotWithPistorOrRifle() {

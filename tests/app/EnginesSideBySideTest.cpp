@@ -10,51 +10,26 @@
 
 #include "app/RegisterComponents.h"
 #include "game/GameManagerScript.h"
-#include "platform/ads/Ads.h"
 #include "platform/assets/Assets.h"
-#include "platform/audio/Audio.h"
 #include "platform/core/Core.h"
-#include "platform/input/Input.h"
 #include "platform/navigation/Navigation.h"
-#include "platform/physics/Physics.h"
-#include "platform/render/Render.h"
-#include "platform/store/Store.h"
 #include "platform/ui/Ui.h"
 #include "presentation/CanvasControllerScript.h"
 #include "support/DataFolder.h"
+#include "support/MapServers.h"
 
 using namespace hh;
 
 namespace {
 
-// Every server a map runs, headless, around one engine.
-struct MapRig {
-    Engine engine;
-    InputSystem input{engine, InputSystem::Mode::Headless};
-    PhysicsWorld physics{engine};
-    AudioSystem audio{engine, AudioSystem::Mode::Headless};
-    Renderer renderer{engine};
-    UiSystem ui{engine};
-    AdsService ads{engine, MakeAdProvider("none")};
-    ProgressStore store{engine};
-
-    bool Load(const std::string& map) {
-        store.OpenInMemory();
-        ui.SetRenderer(&renderer);
-        SceneLoader::Install(engine);
-        return engine.LoadSceneNow(map);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            engine.Frame(1.0 / 60);
-    }
+// A map's servers, with what this test reads of them.
+struct MapRig : test::MapServers {
     nlohmann::json Report() const {
         nlohmann::json report;
         engine.Report().Fill(report);
         return report;
     }
     GameManagerScript* Manager() { return GameManagerScript::Instance(engine); }
-    ~MapRig() { engine.GetWorld().Clear(false); }  // before the servers it talks to
 };
 
 // Ground handed to one engine's bakes from outside its scenes, counting how often it is asked.

@@ -1,7 +1,8 @@
-// The later maps play as the farm does: each canvas button is bound to the same operations of
-// the same objects, so a button added to the farm's HUD (pause, exit, the death panel's choices)
-// cannot be forgotten on another map, and the game manager drops the same bonuses as often and
-// hands out the same vehicles, which the garage and the armoury list in the same order.
+// The later maps play as the farm does: each places the one map HUD (the MapHud prefab, whose
+// scene overrides bind its buttons) and none re-binds a button of it, so a button added to the
+// HUD (pause, exit, the death panel's choices) works on every map; and the game manager drops the
+// same bonuses as often and hands out the same vehicles, which the garage and the armoury list in
+// the same order.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -91,6 +92,11 @@ TEST(MapsPlayLikeTheFarm, HudButtonsAreBoundAsTheFarmsAre) {
     Paths::SetAssetsDir(HH_TEST_ASSETS_DIR);
     const Bindings farm = ContentOf("Old Farm")._hud;
     ASSERT_FALSE(farm.empty());
+    // The prefab's wiring reaches the scene's own objects.
+    EXPECT_EQ(farm.at("RoundEnd Panel/Continue Button"),
+              std::vector<std::string>{"Game Manager: NextRound"});
+    EXPECT_EQ(farm.at("InteractWithVehicle"),
+              std::vector<std::string>{"Player Root/Player: InteractWithAuto"});
     for (const char* map : {"Gas Station", "Night City"}) {
         SCOPED_TRACE(map);
         const Bindings other = ContentOf(map)._hud;

@@ -80,15 +80,6 @@ inline nlohmann::json HordeSceneText(const HordeSceneOptions& o) {
          {{{"name", "ZombiesPool"}, {"children", pool}},
           {{"name", "BG Music"},
            {"components", {{{"type", "SoundSource"}, {"_clip", "music_1"}, {"_loop", true}}}}}}}};
-    auto binding = [](const char* path, const char* operation) {
-        return json{{"path", path},
-                    {"type", "Button"},
-                    {"fields",
-                     {{"_onClick",
-                       {{{"target", "Game Manager"},
-                         {"type", "GameManagerScript"},
-                         {"operation", operation}}}}}}};
-    };
     json burst = {
         {"name", "BloodExplosion"},
         {"components",
@@ -106,17 +97,8 @@ inline nlohmann::json HordeSceneText(const HordeSceneOptions& o) {
                      {"components", {{{"type", "NavMeshSurface"}, {"_agentRadius", 0.45}}}}},
                     {{"prefab", "PlayerRoot"}, {"name", "Player Root"}, {"position", {0, 0, 0}}},
                     level,
-                    {{"prefab", "MapHud"},
-                     {"name", "Canvas"},
-                     {"overrides",
-                      {binding("RoundEnd Panel/Continue Button", "NextRound"),
-                       binding("RoundEnd Panel/To Menu Button", "GrabCash"),
-                       binding("Pause Section/Pause Button", "SwitchPause"),
-                       binding("Pause Section/Pause Window/Resume Button", "SwitchPause"),
-                       binding("Pause Section/Pause Window/Exit Button", "ExitGame"),
-                       binding("Ads Panel/Watch Button", "ShowAds"),
-                       binding("Ads Panel/Replay Button", "Replay"),
-                       binding("Ads Panel/To Menu Button", "ExitGame")}}},
+                    // Its buttons come bound to the game manager and the player.
+                    {{"prefab", "MapHud"}, {"name", "Canvas"}},
                     manager};
     if (o._spawnablePatch)
         objects.push_back({{"name", "Patch"},

@@ -46,7 +46,12 @@ TEST(HudSignalsScreenshot, ARedEdgeNoAmmoAndAKillPopupShowOverTheFarm) {
     // A rifle with one round, fired dry.
     Object* rifle =
         scene.GetWorld().Instantiate(*SceneLoader::FindPrefab(scene.GetWorld(), "WeaponRifle"));
-    player->ChangeWeapon(false, 2, 20, 8, 0.2f, 1, nullptr, rifle);
+    player->ChangeWeapon({._weaponID = 2,
+                          ._bulletsDamage = 20,
+                          ._bulletsForce = 8,
+                          ._shotGaps = 0.2f,
+                          ._ammoCount = 1,
+                          ._weapon = rifle});
     InputScript hold;
     std::string error;
     ASSERT_TRUE(InputScript::Parse("0 axis Horizontal 2 1\n", "aim", hold, error)) << error;

@@ -160,7 +160,12 @@ TEST_F(MapHud, AFirearmThatRunsDrySaysSoAndTheMeleeWeaponIsOutAtOnce) {
     EXPECT_FALSE(feedback->NoAmmoShown());
     Object* rifle =
         engine.GetWorld().Instantiate(*SceneLoader::FindPrefab(engine.GetWorld(), "WeaponRifle"));
-    player->ChangeWeapon(false, 2, 20, 8, 0.2f, 2, nullptr, rifle);
+    player->ChangeWeapon({._weaponID = 2,
+                          ._bulletsDamage = 20,
+                          ._bulletsForce = 8,
+                          ._shotGaps = 0.2f,
+                          ._ammoCount = 2,
+                          ._weapon = rifle});
     InputScript hold;
     std::string error;
     ASSERT_TRUE(InputScript::Parse("0 axis Vertical 2 1\n", "test", hold, error)) << error;

@@ -42,7 +42,12 @@ using Cause = ZombieControllerScript::HitCause;
 TEST_F(OnZombies, ABulletHurtsOnceAlongItsFlightAndAKillCountsAsABullet) {
     ZombieControllerScript* tough = Stand(0, {0, 0, 7}, 1000);
     Seconds(2.3);  // out of the ground
-    player->ChangeWeapon(false, 1, 30, 6, 0.3f, 2, nullptr, Model("WeaponPistol"));
+    player->ChangeWeapon({._weaponID = 1,
+                          ._bulletsDamage = 30,
+                          ._bulletsForce = 6,
+                          ._shotGaps = 0.3f,
+                          ._ammoCount = 2,
+                          ._weapon = Model("WeaponPistol")});
     Hold("0 axis Vertical 2 1\n");
     while (player->_shotsFired < 1)
         Frames(1);
@@ -71,7 +76,12 @@ TEST_F(OnZombies, ARocketsBlastHurtsEveryZombieWithinFiveUnitsOnce) {
     ZombieControllerScript* far = Stand(2, {8, 0, 9}, 1000);
     ZombieControllerScript* dying = Stand(3, {-2.5f, 0, 8.5f}, 50);
     Seconds(2.3);
-    player->ChangeWeapon(false, 4, 100, 120, 2, 3, nullptr, Model("WeaponRocketLauncher"));
+    player->ChangeWeapon({._weaponID = 4,
+                          ._bulletsDamage = 100,
+                          ._bulletsForce = 120,
+                          ._shotGaps = 2,
+                          ._ammoCount = 3,
+                          ._weapon = Model("WeaponRocketLauncher")});
     Hold("0 axis Vertical 2 1\n");
     while (player->_shotsFired < 1)
         Frames(1);
@@ -100,7 +110,7 @@ TEST_F(OnZombies, HoldingTheStickSwingsTheMeleeWeaponIntoAZombie) {
     // The stick is held before the bat arrives, as at the start of a map.
     Hold("0 axis Vertical 2 1\n");
     Frames(2);
-    player->ChangeWeapon(false, 3, 0, 0, 0, 0, nullptr, Model("WeaponBat"));
+    player->ChangeWeapon({._weaponID = 3, ._weapon = Model("WeaponBat")});
     ZombieControllerScript* zombie = Stand(0, {0, 0, 1.6f}, 30);
     Seconds(3.5);
     EXPECT_FALSE(zombie->IsAlive());

@@ -93,8 +93,12 @@ struct Armed : testing::Test {
     Handle<Object> Take(const Weapon& w, int rounds = -1) {
         Object* model = Model(w._model);
         const Handle<Object> handle(model);
-        player->ChangeWeapon(false, w._id, w._damage, w._force, w._gap,
-                             rounds < 0 ? w._rounds : rounds, nullptr, model);
+        player->ChangeWeapon({._weaponID = w._id,
+                              ._bulletsDamage = w._damage,
+                              ._bulletsForce = w._force,
+                              ._shotGaps = w._gap,
+                              ._ammoCount = rounds < 0 ? w._rounds : rounds,
+                              ._weapon = model});
         return handle;
     }
     Object* Slot(int i) { return player->_weaponHand->Child(size_t(i)); }

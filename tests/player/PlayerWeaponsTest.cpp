@@ -45,7 +45,7 @@ TEST_F(Armed, TakingAFirearmSetsItsRoundsRateAimAndTheWholePool) {
 
 TEST_F(Armed, ReplacingAFirearmDestroysItsModelButNeverTheMeleeWeapons) {
     Object* bat = Model("WeaponBat");
-    player->ChangeWeapon(false, 3, 0, 0, 0, 0, nullptr, bat);
+    player->ChangeWeapon({._weaponID = 3, ._weapon = bat});
     const Handle<Object> pistol = Take(kPistol);
     const Handle<Object> rifle = Take(kRifle);
     Frames(1);
@@ -54,7 +54,7 @@ TEST_F(Armed, ReplacingAFirearmDestroysItsModelButNeverTheMeleeWeapons) {
     EXPECT_EQ(bat->Parent(), Slot(2)) << "the melee slot keeps its weapon";
     // A second melee weapon goes beside the first; the first one's hit volume is the one used.
     Object* axe = Model("WeaponAxe");
-    player->ChangeWeapon(false, 3, 0, 0, 0, 0, nullptr, axe);
+    player->ChangeWeapon({._weaponID = 3, ._weapon = axe});
     Frames(1);
     EXPECT_FALSE(rifle);
     EXPECT_EQ(Slot(2)->ChildCount(), 2u);

@@ -130,7 +130,7 @@ TEST_F(Hits, AMeleeBlowPushesABodyOncePerEntryAndShakesTheCameraAFixedAmount) {
     Object* bat = Model("WeaponBat");
     MeleeScript* blade = bat->GetComponentInChildren<MeleeScript>(true);
     blade->_cameraShakeStrenght = 5;  // zombies only: an object always gets 0.25
-    player->ChangeWeapon(false, 3, 0, 0, 0, 0, nullptr, bat);
+    player->ChangeWeapon({._weaponID = 3, ._weapon = bat});
     Frames(2);
     // A heavy floating crate right on the blade, so that one blow barely moves it.
     const Vec3 at = blade->GetTransform().Position();

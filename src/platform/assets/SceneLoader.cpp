@@ -6,6 +6,7 @@
 #include "platform/assets/Paths.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineLocal.h"
 #include "platform/core/FieldContext.h"
 #include "platform/core/FileRead.h"
 #include "platform/core/Log.h"
@@ -35,6 +36,24 @@ bool ReadContentFile(const std::string& path, size_t cap, const char* kind, std:
     return false;
 }
 
+// The "sceneOverrides" of each prefab this engine has read, by prefab name, beside the template
+// they belong to: applied to every copy placed in a scene, where their references resolve.
+struct PrefabSceneOverrides {
+    struct Entry {
+        Handle<Object> _template;
+        json _overrides;
+    };
+    std::unordered_map<std::string, Entry> _byPrefab;
+};
+
+const json* SceneOverridesOf(World& world, const std::string& prefab, const Object& source) {
+    auto& byPrefab = EngineLocal<PrefabSceneOverrides>(world.GetEngine())._byPrefab;
+    const auto found = byPrefab.find(prefab);
+    if (found == byPrefab.end() || found->second._template.Get() != &source)
+        return nullptr;
+    return &found->second._overrides;
+}
+
 void Expect(bool ok, const std::string& what) {
     if (!ok)
         throw ContentError(what);
@@ -48,7 +67,10 @@ std::string JoinPath(const std::string& parent, const std::string& name) {
 
 class Builder {
 public:
-    Builder(World& world, FieldReadContext& ctx) : _world(world), _ctx(ctx) {}
+    // `inScene`: building a scene's objects, whose references reach the whole scene (not only
+    // a prefab's own objects).
+    Builder(World& world, FieldReadContext& ctx, bool inScene)
+        : _world(world), _ctx(ctx), _inScene(inScene) {}
 
     std::unique_ptr<Object> Entry(const json& e, const std::string& parentPath) {
         Expect(e.is_object(), (parentPath.empty() ? std::string("objects") : parentPath) +
@@ -149,11 +171,12 @@ private:
         }
     }
 
+    // `origin` says where a field written outside this file comes from.
     void ReadField(Component& component, const ComponentType& type, const std::string& field,
-                   const json& value, const std::string& path) {
+                   const json& value, const std::string& path, const std::string& origin = {}) {
         const FieldInfo* info = type.FindField(field);
         Expect(info != nullptr, type.Name() + ": unknown field '" + Log::Quote(field) + "'");
-        _ctx._location = path + ": " + type.Name() + ": field '" + field + "'";
+        _ctx._location = path + ": " + type.Name() + ": field '" + field + "'" + origin;
         try {
             info->_read(component, value, _ctx);
         } catch (const ContentError& e) {
@@ -172,13 +195,25 @@ private:
             copy->SetName(name);
         Expect(!e.contains("components"),
                "a placed prefab takes \"overrides\", not \"components\"");
-        if (!e.contains("overrides"))
-            return copy;
-        Expect(e["overrides"].is_array(), "\"overrides\" must be an array");
-        for (const json& ov : e["overrides"]) {
+        // The prefab's own wiring into the scene first, so a placement can still change it.
+        if (const json* wiring = SceneOverridesOf(_world, prefab, *source)) {
+            Expect(_inScene, "prefab '" + Log::Quote(prefab) +
+                                 "' has \"sceneOverrides\" and can only be placed in a scene");
+            ApplyOverrides(*copy, *wiring, prefab, path,
+                           " (a scene override of prefab '" + Log::Quote(prefab) + "')");
+        }
+        if (e.contains("overrides"))
+            ApplyOverrides(*copy, e["overrides"], prefab, path, {});
+        return copy;
+    }
+
+    void ApplyOverrides(Object& copy, const json& overrides, const std::string& prefab,
+                        const std::string& path, const std::string& origin) {
+        Expect(overrides.is_array(), "\"overrides\" must be an array");
+        for (const json& ov : overrides) {
             Expect(ov.is_object(), "an override must be a JSON object");
             const std::string at = ov.value("path", std::string());
-            Object* target = copy->Find(at);
+            Object* target = copy.Find(at);
             Expect(target != nullptr, "override path '" + Log::Quote(at) + "' is not in prefab '" +
                                           Log::Quote(prefab) + "'");
             // Extra objects inside the copy (a weapon hand on one character's rig), so the
@@ -207,14 +242,46 @@ private:
                 continue;
             Expect(ov["fields"].is_object(), "override \"fields\" must be a JSON object");
             for (auto it = ov["fields"].begin(); it != ov["fields"].end(); ++it)
-                ReadField(*component, *type, it.key(), *it, JoinPath(path, at));
+                ReadField(*component, *type, it.key(), *it, JoinPath(path, at), origin);
         }
-        return copy;
     }
 
     World& _world;
     FieldReadContext& _ctx;
+    bool _inScene;
 };
+
+// A prefab's scene overrides name objects and components of the prefab; that much is checked
+// when the prefab is read, so the error names the prefab's file. Their fields are read where
+// the prefab is placed, against that scene.
+void CheckSceneOverrides(Object& root, const json& wiring) {
+    Expect(wiring.is_array(), "\"sceneOverrides\" must be an array");
+    for (const json& ov : wiring) {
+        Expect(ov.is_object(), "sceneOverrides: an override must be a JSON object");
+        const std::string at = ov.value("path", std::string());
+        Object* target = root.Find(at);
+        Expect(target != nullptr,
+               "sceneOverrides: path '" + Log::Quote(at) + "' is not in the prefab");
+        Expect(!ov.contains("children"), "sceneOverrides: add children in the prefab itself");
+        Expect(ov.contains("type") && ov["type"].is_string(),
+               "sceneOverrides: an override needs a \"type\"");
+        const std::string typeName = ov["type"].get<std::string>();
+        const ComponentType* type = ComponentRegistry::Instance().Find(typeName);
+        Expect(type != nullptr,
+               "sceneOverrides: unknown component type '" + Log::Quote(typeName) + "'");
+        bool found = false;
+        for (const auto& c : target->Components())
+            found = found || c->Type() == type;
+        Expect(found, "sceneOverrides: object '" + Log::Quote(at) + "' has no " + typeName);
+        if (ov.contains("fields")) {
+            Expect(ov["fields"].is_object(), "sceneOverrides: \"fields\" must be a JSON object");
+            for (auto it = ov["fields"].begin(); it != ov["fields"].end(); ++it)
+                Expect(type->FindField(it.key()) != nullptr, "sceneOverrides: " + typeName +
+                                                                 ": unknown field '" +
+                                                                 Log::Quote(it.key()) + "'");
+        }
+    }
+}
 
 json Parse(const std::string& text, const std::string& label) {
     if (const size_t nul = FindNulByte(text); nul != std::string::npos)
@@ -265,7 +332,7 @@ bool BuildScene(Engine& engine, const json& doc, const std::string& label) {
                 return o;
             return world.Find(path);  // objects kept from the previous scene
         };
-        Builder builder(world, ctx);
+        Builder builder(world, ctx, true);
         for (const json& e : doc["objects"])
             roots.push_back(builder.Entry(e, ""));
         ctx.RunDeferred();
@@ -348,10 +415,19 @@ Object* SceneLoader::FindPrefab(World& world, const std::string& name) {
                 return root.get();
             return root->Find(p);
         };
-        Builder builder(world, ctx);
+        Builder builder(world, ctx, false);
         root = builder.Entry(doc["root"], "");
         ctx.RunDeferred();
-        return world.AddTemplate(std::move(root), name);
+        json wiring = doc.value("sceneOverrides", json());
+        if (!wiring.is_null())
+            CheckSceneOverrides(*root, wiring);
+        Object* kept = world.AddTemplate(std::move(root), name);
+        auto& byPrefab = EngineLocal<PrefabSceneOverrides>(world.GetEngine())._byPrefab;
+        if (wiring.is_null())
+            byPrefab.erase(name);
+        else
+            byPrefab[name] = {Handle<Object>(kept), std::move(wiring)};
+        return kept;
     } catch (const ContentError& e) {
         const std::string message = e.what();
         // A parse error already starts with the file's name.

@@ -27,6 +27,10 @@ class FieldReadContext;
 // A prefab file is {"root": entry}; its references are paths from its root ("" is the root).
 // Its root may itself place another prefab, which it is then based on: the base's objects with
 // the root's overrides and added children. A prefab holding or based on itself is an error.
+// A prefab file may add "sceneOverrides": [override, ...], applied to every copy placed in a
+// scene before the placement's own overrides, with references read from that scene's top level
+// (the map HUD's buttons bound to the scene's game manager); such a prefab is placed only in a
+// scene, never inside another prefab.
 // Any error names the file and the object path; the scene is then not loaded at all.
 class SceneLoader {
 public:

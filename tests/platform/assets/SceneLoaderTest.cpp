@@ -110,6 +110,15 @@ TEST_F(SceneLoaderTest, ContentErrorsNameFileAndObjectAndLoadNothing) {
         {"{\"objects\": [{\"name\": \"A\", \"children\": [{\"name\": \"B\", \"components\": "
          "[{\"type\": \"Probe\", \"_size\": [1, -0.5, 1]}]}]}]}",
          "A/B: Probe: field '_size': must not be negative"},
+        // A prefab's scene overrides resolve in the scene that places it, and only there.
+        {"{\"objects\": [{\"prefab\": \"WiredCrate\", \"name\": \"W\"}]}",
+         "W/Lid: Probe: field '_target' (a scene override of prefab 'WiredCrate'): no object at "
+         "path 'Player Root/Player'"},
+        {"{\"objects\": [{\"name\": \"Player Root\", \"children\": [{\"name\": "
+         "\"Player\"}]}, {\"prefab\": \"WiredCrateBased\"}]}",
+         "prefab 'WiredCrate' has \"sceneOverrides\" and can only be placed in a scene"},
+        {"{\"objects\": [{\"prefab\": \"WiredCrateBadPath\"}]}",
+         "WiredCrateBadPath.json: sceneOverrides: path 'Hinge' is not in the prefab"},
         {"{\"objects\": [", "not valid JSON"},
         {"[1, 2]", "\"objects\" array"},
         {std::string(100000, '['), "nested more than"},
@@ -158,6 +167,31 @@ TEST_F(SceneLoaderTest, AnOverrideCanAddObjectsInsideAPlacedPrefab) {
         "bad.json"));
     ASSERT_FALSE(Log::Errors().empty());
     EXPECT_NE(Log::Errors().back().find("\"children\" must be an array"), std::string::npos);
+}
+
+TEST_F(SceneLoaderTest, APrefabsSceneOverridesWireEveryCopyIntoItsScene) {
+    // The player comes after the crates: a scene override resolves once the scene is whole.
+    const std::string text = R"({"objects": [
+        {"prefab": "WiredCrate", "name": "A"},
+        {"prefab": "WiredCrate", "name": "B", "overrides": [
+            {"path": "Lid", "type": "Probe", "fields": {"_target": "A"}}]},
+        {"name": "Player Root", "children": [{"name": "Player"}]}
+    ]})";
+    ASSERT_TRUE(SceneLoader::LoadSceneText(_engine, text, "wired.json"));
+    EXPECT_TRUE(Log::Errors().empty());
+    World& w = _engine.GetWorld();
+    const Probe* a = w.Find("A/Lid")->GetComponent<Probe>();
+    EXPECT_EQ(a->_target.Get(), w.Find("Player Root/Player"));
+    EXPECT_EQ(a->_speed, 4.0f);
+    EXPECT_EQ(w.Find("A")->GetComponent<Probe>()->_self.Get(), w.Find("A"));
+    const Probe* b = w.Find("B/Lid")->GetComponent<Probe>();
+    EXPECT_EQ(b->_target.Get(), w.Find("A")) << "the placement's own override comes last";
+    EXPECT_EQ(b->_speed, 4.0f) << "what the placement leaves alone stays wired";
+
+    // The template itself points at nothing outside it.
+    const Object* wired = SceneLoader::FindPrefab(w, "WiredCrate");
+    ASSERT_NE(wired, nullptr);
+    EXPECT_FALSE(wired->Find("Lid")->GetComponent<Probe>()->_target);
 }
 
 TEST_F(SceneLoaderTest, APrefabCanBeBasedOnAnother) {
