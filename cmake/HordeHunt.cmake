@@ -1,5 +1,6 @@
 include(GNUInstallDirs)
-# The game's name on the desktop: its desktop entry and metainfo are named after it.
+# The game's reverse-DNS name on the desktop: the installed desktop entry and metainfo are named
+# after it and the metainfo gives it, so it is set here alone.
 set(HH_APP_ID org.hordehunt.HordeHunt)
 # Where an install puts the packaged assets: the games layout (share/games/hordehunt).
 set(HH_INSTALL_ASSETSDIR ${CMAKE_INSTALL_DATADIR}/games/hordehunt CACHE STRING

@@ -24,7 +24,9 @@ void MenuManagerScript::DeclareFields(FieldTable<MenuManagerScript>& table) {
         .Field("_weaponsDamageRating", &MenuManagerScript::_weaponsDamageRating)
         .Field("_weaponsAmmoRating", &MenuManagerScript::_weaponsAmmoRating)
         .Field("_musics", &MenuManagerScript::_musics)
-        .Field("_clips", &MenuManagerScript::_clips);
+        .Field("_clips", &MenuManagerScript::_clips)
+        .Field("_quitEntry", &MenuManagerScript::_quitEntry)
+        .Field("_quitWindow", &MenuManagerScript::_quitWindow);
 }
 
 const char* MenuManagerScript::MenuName(Menus menu) {
@@ -122,6 +124,10 @@ void MenuManagerScript::LocalizeText() {
         {false, "WeaponMenu/Main Menu Bottom/Stats/Row 1/Label", "Damage"},
         {false, "WeaponMenu/Main Menu Bottom/Stats/Row 2/Label", "Ammo"},
         {false, "Settings Button/Text", "Settings"},
+        {false, "Quit Button/Text", "Quit"},
+        {false, "Quit Window/Panel/Question", "QuitQuestion"},
+        {false, "Quit Window/Panel/Cancel Button/Text", "Cancel"},
+        {false, "Quit Window/Panel/Quit Button/Text", "Quit"},
     };
     for (const Extra& extra : kExtras) {
         if (extra._room)

@@ -62,6 +62,9 @@ public:
     // Background tracks; one is picked at random at every visit.
     std::vector<const AudioClip*> _musics;
     std::vector<const AudioClip*> _clips;
+    // The desktop's Quit entry on the title board, and the window asking whether to quit.
+    Handle<Object> _quitEntry;
+    Handle<Object> _quitWindow;
     Menus _currentMenu = Menus::Main;
     RaycastHit _hit;
     bool _isAllowToClick = true;
@@ -87,6 +90,17 @@ public:
     void DeactivateMapSelector();
     void DeactivateVehicleMenu();
     void DeactivateWeaponMenu();
+
+    // --- Leaving the game from the title board: the Quit entry and Escape ask first
+    void AskToQuit();
+    void AnswerQuit(bool quit);
+    // Escape may ask: on the title board of a game ended from inside it (a browser's page is
+    // left by closing its tab).
+    bool QuitAllowed() const;
+    // The entry shows where Escape may ask and no touch screen is in use (a phone's game is
+    // left from the phone).
+    bool QuitOffered() const;
+    bool QuitAsked() const;
 
     // --- Displays shared by the boards, the garage and the armoury
     void RefreshMoneyDisplay();
@@ -144,6 +158,7 @@ private:
     void CheckContent() const;
     void NavigationStep();
     bool SettingsOpen() const;
+    void ShowQuitEntry();
     void HandleDesktopKeys(const InputSystem& input);
     bool CastTap(const InputSystem& input);
     void FlipFirstBoard();
@@ -187,7 +202,7 @@ private:
     void AddRoomTargets(nlohmann::json& targets);
 
     int _taps = 0;
-    bool _settingsWereOpen = false;
+    bool _windowWasOpen = false;
 };
 
 }  // namespace hh

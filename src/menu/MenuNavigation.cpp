@@ -15,6 +15,7 @@ const Vec3 kAxisZ{0, 0, 1};
 }  // namespace
 
 void MenuManagerScript::Update() {
+    ShowQuitEntry();
     NavigationStep();
 }
 
@@ -24,15 +25,15 @@ void MenuManagerScript::NavigationStep() {
     const InputSystem* input = GetEngine().Server<InputSystem>();
     if (!input)
         return;
-    // The settings panel covers the room while it shows: the room takes neither taps nor keys,
-    // nor the tap or key that closed it.
-    const bool settingsWereOpen = _settingsWereOpen;
-    _settingsWereOpen = SettingsOpen();
-    if (_settingsWereOpen || settingsWereOpen)
+    // A window on the canvas (the settings panel, the Quit question) covers the room while it
+    // shows: the room takes neither taps nor keys, nor the tap or key that closed it.
+    const bool windowWasOpen = _windowWasOpen;
+    _windowWasOpen = SettingsOpen() || QuitAsked();
+    if (_windowWasOpen || windowWasOpen)
         return;
     if (input->PointerUp()) {
         // A release anywhere flips the first board, except one the canvas took (a press of
-        // the settings button, which shares the title board's screen).
+        // the settings button or the Quit entry, which share the title board's screen).
         const UiSystem* ui = GetEngine().Server<UiSystem>();
         bool takenByCanvas = false;
         for (const Pointer& pointer : input->Pointers())
@@ -79,6 +80,8 @@ void MenuManagerScript::HandleDesktopKeys(const InputSystem& input) {
         case Menus::Main:
             if (input.KeyPressed("Return"))
                 FlipFirstBoard();
+            else if (input.KeyPressed("Escape"))
+                AskToQuit();
             break;
         case Menus::Selector:
             if (input.KeyPressed("Return"))

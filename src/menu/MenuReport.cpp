@@ -74,6 +74,7 @@ nlohmann::json MenuManagerScript::ReportSection() {
             {"sparesText", sparesText},
             {"taps", _taps},
             {"allowToClick", _isAllowToClick},
+            {"quit", {{"offered", QuitOffered()}, {"asked", QuitAsked()}}},
             {"targets", targets}};
 }
 

@@ -24,6 +24,8 @@ void RegisterMenuComponents() {
     UiOperations::Register<M>("BuySelectWeapon", &M::BuySelectWeapon);
     UiOperations::Register<M>("UpgradeWeapon", &M::UpgradeWeapon);
     UiOperations::Register<M>("ExitWeaponSelectorMenu", &M::ExitWeaponSelectorMenu);
+    UiOperations::Register<M>("AskToQuit", &M::AskToQuit);
+    UiOperations::Register<M>("AnswerQuit", &M::AnswerQuit);
 }
 
 void ReportProgress(ProgressStore& store) {

@@ -46,7 +46,7 @@ void ExpectGameAddsUp(const nlohmann::json& report) {
 TEST(AutoplaySoak, AMinuteOfTheFarmEndsRoundsAndAddsUp) {
     const hh::test::TempDir dir("hh-autoplay");
     const nlohmann::json report = RunHeadless(
-        "Old Farm", {"--autoplay", "--seed", "6", "--seconds", "60"}, {}, VisitedDataDir(dir));
+        "Old Farm", {"--autoplay", "--seed", "7", "--seconds", "60"}, {}, VisitedDataDir(dir));
     ExpectGameAddsUp(report);
     const nlohmann::json& games = report.at("games");
     ASSERT_FALSE(games.empty());

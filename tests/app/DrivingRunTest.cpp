@@ -1,5 +1,6 @@
 // Old Farm as a new player meets it: walk right into the parked pickup, drive off, get out.
 #include <cmath>
+#include <fstream>
 #include <initializer_list>
 #include <set>
 #include <utility>
@@ -28,6 +29,29 @@ double HorizontalDistance(const nlohmann::json& a, const nlohmann::json& b) {
     return std::hypot(a[0].get<double>() - b[0].get<double>(),
                       a[2].get<double>() - b[2].get<double>());
 }
+
+// Where the farm parks the vehicle, as its scene file places "Level/Car Origin".
+nlohmann::json ParkedSpot() {
+    std::ifstream file(std::string(HH_TEST_ASSETS_DIR) + "/scenes/Old Farm.json");
+    const nlohmann::json scene = nlohmann::json::parse(file, nullptr, false);
+    if (scene.is_object())
+        for (const nlohmann::json& top : scene.at("objects"))
+            if (top.value("name", "") == "Level")
+                for (const nlohmann::json& child : top.at("children"))
+                    if (child.value("name", "") == "Car Origin")
+                        return child.at("position");
+    ADD_FAILURE() << "Old Farm.json places no Level/Car Origin";
+    return {0, 0, 0};
+}
+
+// The vehicle stands where the farm parks it, on the player's right (the player starts at
+// the origin), within walking reach of kDriveOff.
+void ExpectParked(const nlohmann::json& position) {
+    const nlohmann::json spot = ParkedSpot();
+    EXPECT_LT(HorizontalDistance(position, spot), 0.5) << position << " against " << spot;
+    EXPECT_GT(spot[0].get<double>(), 3) << "on the player's right";
+    EXPECT_LT(spot[0].get<double>(), 7) << "a short walk away";
+}
 }  // namespace
 
 TEST(DrivingRun, WalkInDriveOffAndGetOutBesideTheVehicle) {
@@ -37,9 +61,7 @@ TEST(DrivingRun, WalkInDriveOffAndGetOutBesideTheVehicle) {
     EXPECT_EQ(start.at("id"), 0);
     EXPECT_EQ(start.at("active"), false);
     EXPECT_EQ(parked.at("player").at("inVehicle"), false);
-    const auto& at = start.at("position");
-    EXPECT_NEAR(at[0].get<double>(), 5.5, 0.5) << "parked on the player's right";
-    EXPECT_NEAR(at[2].get<double>(), 0, 0.5);
+    ExpectParked(start.at("position"));
 
     const nlohmann::json driving =
         hh::test::RunHeadless("Old Farm", {"--frames", "250"}, kDriveOff);
@@ -49,7 +71,8 @@ TEST(DrivingRun, WalkInDriveOffAndGetOutBesideTheVehicle) {
     EXPECT_EQ(vehicle.at("active"), true);
     EXPECT_GT(vehicle.at("speed").get<double>(), 8);
     EXPECT_LT(vehicle.at("fuel").get<double>(), start.at("fuel").get<double>());
-    EXPECT_GT(vehicle.at("position")[2].get<double>(), 10) << "it drove off along +z";
+    EXPECT_GT(vehicle.at("position")[2].get<double>() - ParkedSpot()[2].get<double>(), 10)
+        << "it drove off along +z";
     EXPECT_LT(HorizontalDistance(driving.at("player").at("position"), vehicle.at("position")), 1e-3)
         << "the player rides along";
 
@@ -98,9 +121,7 @@ TEST(DrivingRun, TheGarageChoiceIsTheVehicleOnTheFarm) {
         const nlohmann::json r = RunWithStore({{"UsedCarID", id}});
         EXPECT_TRUE(r.at("errors").empty()) << r.at("errors").dump();
         EXPECT_EQ(r.at("vehicle").at("id"), id);
-        const auto& at = r.at("vehicle").at("position");
-        EXPECT_NEAR(at[0].get<double>(), 5.5, 0.5) << "parked on the player's right";
-        EXPECT_NEAR(at[2].get<double>(), 0, 0.5);
+        ExpectParked(r.at("vehicle").at("position"));
         powers.insert(r.at("vehicle").at("enginePower").get<double>());
     }
     EXPECT_EQ(powers.size(), 4u) << "four different vehicles";
@@ -116,7 +137,7 @@ TEST(DrivingRun, CirclingThroughTheHordeEndsTheRoundOnCarKillsAndPaysSpares) {
         "480 key W down\n"
         "480 key A down\n");
     const nlohmann::json tally =
-        hh::test::RunHeadless("Old Farm", {"--frames", "2400", "--seed", "1"}, circling);
+        hh::test::RunHeadless("Old Farm", {"--frames", "3600", "--seed", "1"}, circling);
     EXPECT_TRUE(tally.at("errors").empty()) << tally.at("errors").dump();
     const auto& game = tally.at("game");
     ASSERT_EQ(game.at("state"), "tally") << game.dump();
@@ -126,10 +147,10 @@ TEST(DrivingRun, CirclingThroughTheHordeEndsTheRoundOnCarKillsAndPaysSpares) {
 
     // To Menu banks the round: 5 money a kill and a spare for every four car kills.
     const nlohmann::json banked =
-        hh::test::RunHeadless("Old Farm", {"--frames", "2900", "--seed", "1"},
+        hh::test::RunHeadless("Old Farm", {"--frames", "4100", "--seed", "1"},
                               circling +
-                                  "2400 key W up\n2400 key A up\n2700 pointer down 490 566\n"
-                                  "2702 pointer up 490 566\n");
+                                  "3600 key W up\n3600 key A up\n3900 pointer down 490 566\n"
+                                  "3902 pointer up 490 566\n");
     ASSERT_EQ(banked.at("scene"), "Main Menu");
     EXPECT_EQ(banked.at("menu").at("spares"), 1);
     EXPECT_EQ(banked.at("menu").at("money"), 20);

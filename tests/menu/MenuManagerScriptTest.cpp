@@ -18,6 +18,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/audio/Audio.h"
 #include "platform/input/InputScript.h"
+#include "platform/input/InputSource.h"
 #include "platform/settings/Settings.h"
 #include "platform/store/Store.h"
 #include "presentation/SettingsPanelScript.h"
@@ -679,12 +680,14 @@ TEST_F(MenuTest, EachWeaponRisesOutOfTheHolderAndSinksOnExit) {
 TEST_F(MenuTest, ReportListsTheTargetsOnScreenWithTheirRectsOnTheReferenceCanvas) {
     Load();
     nlohmann::json menu = MenuReport();
-    // The title board, and the settings button beside it.
-    ASSERT_EQ(menu["targets"].size(), 2u);
+    // The title board, and the settings button and the desktop's Quit entry beside it.
+    ASSERT_EQ(menu["targets"].size(), 3u);
     EXPECT_EQ(menu["targets"][0]["name"], "TAP TO PLAY");
     EXPECT_TRUE(menu["targets"][0]["pressable"]);
     EXPECT_EQ(menu["targets"][1]["path"], "Canvas/Settings Button");
     EXPECT_TRUE(menu["targets"][1]["pressable"]);
+    EXPECT_EQ(menu["targets"][2]["path"], "Canvas/Quit Button");
+    EXPECT_TRUE(menu["targets"][2]["pressable"]);
     ToSelector();
     TapEntry(kBoard2 + "/VEHICLES BUTTON");
     Frames(100);
@@ -765,6 +768,23 @@ TEST_F(MenuTest, PanelRowsStayOnScreenAndApartOnEveryScreenShape) {
 // The settings button shares the title board's screen: its tap opens the panel and the board
 // stays; while the panel shows, taps and keys reach only the panel; each choice is applied at
 // once and kept in the settings file.
+// A browser's page is left by closing its tab: its title board has no Quit entry and Escape
+// asks nothing there.
+TEST_F(MenuTest, ABrowsersPageOffersNoQuit) {
+    struct Page : InputSource {
+        void Pump(InputSystem&) override {}
+        Vec2 ScreenSize() const override { return {1280, 720}; }
+        bool QuitsFromInside() const override { return false; }
+    } page;
+    _input.SetSource(&page);
+    Load();
+    Play("0 key Escape down\n1 key Escape up\n", 3);
+    EXPECT_FALSE(Ui("Quit Button")->ActiveSelf());
+    EXPECT_FALSE(Ui("Quit Window")->ActiveSelf());
+    EXPECT_EQ(MenuReport()["quit"], (nlohmann::json{{"offered", false}, {"asked", false}}));
+    _input.SetSource(nullptr);
+}
+
 TEST_F(MenuTest, SettingsPanelOpensFromTheTitleBoardAndKeepsItsChoices) {
     _settings.Open((_data / "settings.json").string());
     Load();

@@ -110,6 +110,10 @@ public:
     // The window lost the focus this frame (another app came to the front): what was held has
     // been let go, and a game in play pauses.
     bool FocusLost() const;
+    // The game is played on a touch screen: the source has one, or a finger has touched.
+    bool TouchScreen() const;
+    // The player may end the game from inside it (the source's say; true headless).
+    bool QuitsFromInside() const;
 
 private:
     std::unique_ptr<InputSystemData> _data;

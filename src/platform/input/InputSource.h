@@ -16,6 +16,11 @@ public:
     virtual void Pump(InputSystem& input) = 0;
     // The drawable size in pixels, which pointer positions are given in.
     virtual Vec2 ScreenSize() const = 0;
+    // Whether the device has a touch screen, as a phone or a tablet does.
+    virtual bool HasTouchScreen() const { return false; }
+    // Whether the player ends the game from inside it, as a desktop program is ended (a page
+    // is left by closing its tab).
+    virtual bool QuitsFromInside() const { return true; }
 };
 
 }  // namespace hh

@@ -279,6 +279,9 @@ const Pointer* InputSystemData::FindPrimary() const {
 }
 
 void InputSystemData::ApplyPointer(int64_t id, int phase, Vec2 pixels) {
+    // Fingers count from 1; the mouse is pointer 0.
+    if (id > 0)
+        _touchSeen = true;
     Pointer* p = FindPointer(id);
     if (phase == 0) {
         if (p && !p->_ended) {
@@ -610,6 +613,14 @@ void InputSystem::RequestQuit() {
 }
 bool InputSystem::FocusLost() const {
     return _data->_focusLost;
+}
+
+bool InputSystem::QuitsFromInside() const {
+    return !_data->_source || _data->_source->QuitsFromInside();
+}
+
+bool InputSystem::TouchScreen() const {
+    return _data->_touchSeen || (_data->_source && _data->_source->HasTouchScreen());
 }
 
 bool InputSystem::QuitRequested() const {

@@ -87,6 +87,7 @@ struct InputSystemData {
     Vec2 _screen{1280, 720};
     bool _quitRequested = false;
     bool _focusLost = false;  // this frame
+    bool _touchSeen = false;  // a finger has touched the screen this run
     bool _drivingKeys = false;
 
     std::vector<InputEvent> _queue;

@@ -143,6 +143,18 @@ Window::~Window() {
         SDL_Quit();
 }
 
+bool Window::HasTouchScreen() const {
+    return SDL_GetNumTouchDevices() > 0;
+}
+
+bool Window::QuitsFromInside() const {
+#if defined(__EMSCRIPTEN__)
+    return false;
+#else
+    return true;
+#endif
+}
+
 bool Window::ShowError(const std::string& title, const std::string& message) {
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(),
                                     nullptr) == 0;

@@ -39,6 +39,8 @@ public:
 
     void Pump(InputSystem& input) override;
     Vec2 ScreenSize() const override { return DrawableSize(); }
+    bool HasTouchScreen() const override;
+    bool QuitsFromInside() const override;
 
     Vec2 DrawableSize() const { return Vec2(float(_drawableWidth), float(_drawableHeight)); }
     Vec2 WindowSize() const { return Vec2(float(_width), float(_height)); }
