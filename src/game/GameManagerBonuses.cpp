@@ -39,7 +39,7 @@ void GameManagerScript::DropStartingWeapon() {
         ProgressKeys::ReadId(Progress(), ProgressKeys::kUsedWeaponID, _bonuses.size());
     const Object* source =
         weapon >= 0 && size_t(weapon) < _bonuses.size() ? _bonuses[size_t(weapon)].Get() : nullptr;
-    const Object* player = _playerObject.Get();
+    const PlayerControllerScript* player = Player();
     if (!source || !player) {
         Log::Error(GetObject().Path() + ": no bonus template for the starting weapon id " +
                    std::to_string(weapon));

@@ -1,6 +1,7 @@
 // Pause, the player's death and the continue bought by watching a rewarded advert.
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "game/GameManagerScript.h"
 #include "localization/LocalizationManager.h"
@@ -22,15 +23,15 @@ void GameManagerScript::Update() {
     // A phone game stops when the phone rings: losing the window's focus pauses it.
     const InputSystem* input = GetEngine().Server<InputSystem>();
     if (input && input->FocusLost()) {
-        const Object* pauseButton = CanvasChild("Pause Section/Pause Button");
+        const Object* pauseButton = _pauseButton.Get();
         if (pauseButton && pauseButton->ActiveInHierarchy())
             SwitchPause();
     }
 }
 
 void GameManagerScript::SwitchPause() {
-    Object* pauseButton = CanvasChild("Pause Section/Pause Button");
-    Object* window = CanvasChild("Pause Section/Pause Window");
+    Object* pauseButton = _pauseButton.Get();
+    Object* window = _pauseWindow.Get();
     if (!pauseButton || !window)
         return;
     Time& time = GetEngine().GetTime();
@@ -39,15 +40,16 @@ void GameManagerScript::SwitchPause() {
         pauseButton->SetActive(false);
         window->SetActive(true);
         // What Run Away would leave behind: this game's money, banked only at a tally.
-        SetCanvasText("Pause Section/Pause Window/Forfeit/Amount", FormatN0(MoneyEarnedThisGame()));
-        IsolatePanel("Pause Section");
+        if (Text* amount = _forfeitAmount.Get())
+            amount->SetText(FormatN0(MoneyEarnedThisGame()));
+        IsolatePanel(_pauseSection.Get());
         _stateBeforePause = _state;
         _state = GameState::Paused;
     } else {
         time.SetTimeScale(1);
         pauseButton->SetActive(true);
         window->SetActive(false);
-        if (Object* settings = CanvasChild("Pause Section/Settings Panel"))
+        if (Object* settings = _pauseSettings.Get())
             settings->SetActive(false);
         RestoreCanvas();
         if (_state == GameState::Paused)
@@ -82,7 +84,7 @@ Routine GameManagerScript::DeathProcedure() {
         float left = kOfferSeconds;
         do {
             left -= GetEngine().GetTime().UnscaledDeltaTime();
-            if (Image* timer = CanvasComponent<Image>("Ads Panel/Timer"))
+            if (Image* timer = _adsTimer.Get())
                 timer->SetFillAmount(std::clamp(left / kOfferSeconds, 0.0f, 1.0f));
             co_await WaitForNextFrame{};
         } while (left > 0);
@@ -92,9 +94,9 @@ Routine GameManagerScript::DeathProcedure() {
         // No second offer: the game runs on behind the panel.
         _state = GameState::Over;
         HideOffer(false);
-        if (Object* timer = CanvasChild("Ads Panel/Timer"))
-            timer->SetActive(false);
-        if (Object* panel = CanvasChild("Ads Panel"))
+        if (Image* timer = _adsTimer.Get())
+            timer->GetObject().SetActive(false);
+        if (Object* panel = _adsPanel.Get())
             panel->SetActive(true);
         GrowAdsPanel();
     }
@@ -103,24 +105,25 @@ Routine GameManagerScript::DeathProcedure() {
 }
 
 void GameManagerScript::BeginOffer() {
-    IsolatePanel("Ads Panel");
+    IsolatePanel(_adsPanel.Get());
     GetEngine().GetTime().SetTimeScale(0);
-    if (Object* panel = CanvasChild("Ads Panel"))
+    if (Object* panel = _adsPanel.Get())
         panel->SetActive(true);
     _state = GameState::Offering;
 }
 
 void GameManagerScript::GrowAdsPanel() {
-    if (RectTransform* rect = CanvasComponent<RectTransform>("Ads Panel"))
+    if (RectTransform* rect = _adsPanel ? _adsPanel->GetComponent<RectTransform>() : nullptr)
         UiTweens::Size(*rect, kAdsPanelOverSize, kGrowTime);
-    if (Text* dead = CanvasComponent<Text>("Ads Panel/Header/EndGame Text"))
+    if (Text* dead = _deadText.Get())
         UiTweens::Fade(*dead, 1, kFadeTime);
 }
 
 void GameManagerScript::HideOffer(bool fade) {
-    Graphic* parts[] = {CanvasComponent<Text>("Ads Panel/Header/Ads Text"),
-                        CanvasComponent<Image>("Ads Panel/Watch Button"),
-                        CanvasComponent<Text>("Ads Panel/Watch Button/Text")};
+    Button* watch = _watchButton.Get();
+    Graphic* parts[] = {_offerText.Get(),
+                        watch ? watch->GetObject().GetComponent<Image>() : nullptr,
+                        _watchText.Get()};
     for (Graphic* part : parts) {
         if (!part)
             continue;
@@ -129,18 +132,20 @@ void GameManagerScript::HideOffer(bool fade) {
         else
             part->SetAlpha(0);
     }
-    if (Button* watch = CanvasComponent<Button>("Ads Panel/Watch Button"))
+    if (watch)
         watch->SetInteractable(false);
 }
 
 void GameManagerScript::ShowDeathSummary() {
-    Object* summary = CanvasChild("Ads Panel/Summary");
+    Object* summary = _summary.Get();
     if (!summary)
         return;
-    SetCanvasText("Ads Panel/Summary/Rounds/Value", std::to_string(_currentRound));
-    SetCanvasText("Ads Panel/Summary/Kills/Value",
-                  std::to_string(_killedZombiesByWeaponsCount + _killedZombiesByCarCount));
-    SetCanvasText("Ads Panel/Summary/Money/Value", FormatN0(MoneyEarnedThisGame()));
+    if (Text* rounds = _summaryRounds.Get())
+        rounds->SetText(std::to_string(_currentRound));
+    if (Text* kills = _summaryKills.Get())
+        kills->SetText(std::to_string(_killedZombiesByWeaponsCount + _killedZombiesByCarCount));
+    if (Text* money = _summaryMoney.Get())
+        money->SetText(FormatN0(MoneyEarnedThisGame()));
     summary->SetActive(true);
     std::vector<Graphic*> parts;
     summary->GetComponentsInChildren(parts, true);
@@ -153,30 +158,29 @@ void GameManagerScript::ShowDeathSummary() {
 void GameManagerScript::ShowDeathExits() {
     _state = GameState::Over;
     ShowDeathSummary();
-    for (const char* path : {"Ads Panel/Replay Button", "Ads Panel/To Menu Button"}) {
-        Object* button = CanvasChild(path);
+    const std::pair<Object*, Text*> exits[] = {{_replayButton.Get(), _replayText.Get()},
+                                               {_toMenuButton.Get(), _toMenuText.Get()}};
+    for (const auto& [button, label] : exits) {
         if (!button)
             continue;
         button->SetActive(true);
         if (Image* image = button->GetComponent<Image>())
             UiTweens::Fade(*image, 1, kFadeTime);
-        if (Object* label = button->Find("Text"))
-            if (Text* text = label->GetComponent<Text>())
-                UiTweens::Fade(*text, 1, kFadeTime);
+        if (label)
+            UiTweens::Fade(*label, 1, kFadeTime);
     }
 }
 
 void GameManagerScript::HideDeathExits() {
-    if (Object* summary = CanvasChild("Ads Panel/Summary"))
+    if (Object* summary = _summary.Get())
         summary->SetActive(false);
-    for (const char* path : {"Ads Panel/Replay Button", "Ads Panel/To Menu Button"}) {
-        Object* button = CanvasChild(path);
+    const std::pair<Object*, Text*> exits[] = {{_replayButton.Get(), _replayText.Get()},
+                                               {_toMenuButton.Get(), _toMenuText.Get()}};
+    for (const auto& [button, label] : exits) {
         if (!button)
             continue;
         button->SetActive(false);
-        Object* label = button->Find("Text");
-        Graphic* parts[] = {button->GetComponent<Image>(),
-                            label ? label->GetComponent<Text>() : nullptr};
+        Graphic* parts[] = {button->GetComponent<Image>(), label};
         for (Graphic* part : parts)
             if (part) {
                 GetEngine().Tweens().Kill(*part);
@@ -198,7 +202,7 @@ void GameManagerScript::ShowAds() {
 void GameManagerScript::HandleShowResult(AdResult result) {
     switch (result) {
         case AdResult::Failed:
-            if (Text* offer = CanvasComponent<Text>("Ads Panel/Header/Ads Text"))
+            if (Text* offer = _offerText.Get())
                 offer->SetText(LocalizationManager::Localize("FailedToLoadAds"));
             return;
         case AdResult::Skipped:
@@ -214,7 +218,7 @@ void GameManagerScript::HandleShowResult(AdResult result) {
 void GameManagerScript::OnRevived() {
     if (PlayerControllerScript* player = Player())
         player->Revive();
-    if (Object* panel = CanvasChild("Ads Panel"))
+    if (Object* panel = _adsPanel.Get())
         panel->SetActive(false);
     StopRoutine(_deathRoutine);
     HideDeathExits();  // a later death shows them again after its own second
@@ -229,19 +233,19 @@ void GameManagerScript::OnRevived() {
 }
 
 nlohmann::json GameManagerScript::DeathPanelReport() const {
-    const Object* panel = CanvasChild("Ads Panel");
-    const Text* offer = CanvasComponent<Text>("Ads Panel/Header/Ads Text");
-    const Object* replay = CanvasChild("Ads Panel/Replay Button");
-    const Object* summary = CanvasChild("Ads Panel/Summary");
-    auto shown = [this](const char* path) {
-        const Text* text = CanvasComponent<Text>(path);
+    const Object* panel = _adsPanel.Get();
+    const Text* offer = _offerText.Get();
+    const Object* replay = _replayButton.Get();
+    const Object* summary = _summary.Get();
+    auto shown = [](const SceneRef<Text>& ref) {
+        const Text* text = ref.Get();
         return text ? text->GetText() : std::string();
     };
     nlohmann::json summaryJson = nullptr;
     if (summary && summary->ActiveInHierarchy())
-        summaryJson = {{"rounds", shown("Ads Panel/Summary/Rounds/Value")},
-                       {"kills", shown("Ads Panel/Summary/Kills/Value")},
-                       {"money", shown("Ads Panel/Summary/Money/Value")}};
+        summaryJson = {{"rounds", shown(_summaryRounds)},
+                       {"kills", shown(_summaryKills)},
+                       {"money", shown(_summaryMoney)}};
     return {{"shown", panel && panel->ActiveInHierarchy()},
             {"offer", offer ? offer->GetText() : std::string()},
             {"exits", replay && replay->ActiveInHierarchy()},

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "enemies/ZombieControllerScript.h"
 #include "game/GameManagerScript.h"
@@ -50,37 +51,37 @@ void GameManagerScript::NextRound() {
 }
 
 void GameManagerScript::CollapseRoundEndPanel() {
-    Object* panel = CanvasChild("RoundEnd Panel");
+    Object* panel = _roundEndPanel.Get();
     if (!panel)
         return;
     panel->SetActive(false);
     if (Image* image = panel->GetComponent<Image>())
         UiTweens::Fade(*image, 0, 0);
-    if (Image* header = CanvasComponent<Image>("RoundEnd Panel/RoundEnd Header"))
+    if (Image* header = _roundEndHeader.Get())
         UiTweens::Fade(*header, 0, 0);
-    if (Text* title = CanvasComponent<Text>("RoundEnd Panel/RoundEnd Header/Text"))
+    if (Text* title = _roundEndTitle.Get())
         UiTweens::Fade(*title, 0, 0);
     if (RectTransform* rect = panel->GetComponent<RectTransform>())
         UiTweens::Size(*rect, {400, 30}, 0);
-    if (Object* killInfo = panel->Find("Kill Info")) {
+    if (Object* killInfo = _killInfo.Get()) {
         if (RectTransform* rect = killInfo->GetComponent<RectTransform>())
             UiTweens::Size(*rect, {0, 100}, 0);
         FadeAll(*killInfo, 0, 0);
     }
-    for (const char* path :
-         {"RoundEnd Panel/Money Mask/Money Panel", "RoundEnd Panel/Spares Mask/Spares Panel"})
-        if (RectTransform* rect = CanvasComponent<RectTransform>(path))
+    for (RectTransform* rect : {_moneyPanel.Get(), _sparesPanel.Get()})
+        if (rect)
             UiTweens::Size(*rect, {0, 92}, 0);
-    for (const char* path : {"RoundEnd Panel/Continue Button", "RoundEnd Panel/To Menu Button"}) {
-        Object* button = CanvasChild(path);
+    const std::pair<Object*, Text*> buttons[] = {{_continueButton.Get(), _continueText.Get()},
+                                                 {_grabCashButton.Get(), _grabCashText.Get()}};
+    for (const auto& [button, label] : buttons) {
         if (!button)
             continue;
         if (Button* b = button->GetComponent<Button>())
             b->SetInteractable(false);
         if (Image* image = button->GetComponent<Image>())
             UiTweens::Fade(*image, 0, 0.5f);
-        if (Text* text = CanvasComponent<Text>(std::string(path) + "/Text"))
-            UiTweens::Fade(*text, 0, 0.5f);
+        if (label)
+            UiTweens::Fade(*label, 0, 0.5f);
     }
 }
 
@@ -94,14 +95,13 @@ void GameManagerScript::ResumeVehicle() {
 }
 
 Routine GameManagerScript::WaitForNextRound() {
-    Text* title = CanvasComponent<Text>("Round Text");
-    if (title) {
+    if (Text* title = _roundText.Get()) {
         title->SetText(LocalizationManager::Localize("Round") + " " +
                        std::to_string(_currentRound));
         UiTweens::Fade(*title, 1, kAnnounceFade);
     }
     co_await WaitForSeconds{kAnnounceHold};
-    if ((title = CanvasComponent<Text>("Round Text")))
+    if (Text* title = _roundText.Get())
         UiTweens::Fade(*title, 0, kAnnounceFade);
     co_await WaitForSeconds{kAnnounceGap};
     _state = GameState::Fighting;
@@ -164,20 +164,23 @@ bool GameManagerScript::FindSpawnPoint(Vec3& point) {
 }
 
 ZombieControllerScript* GameManagerScript::FreeZombie(Object*& pooled) {
+    size_t index = 0;
     Random& random = GetEngine().GetRandom();
     const int count = int(_zombies.size());
     // Random draws as a rule; a scan after many misses, so a nearly full pool cannot stall.
     for (int draw = 0; draw < 4 * count + 16; ++draw) {
-        pooled = _zombies[size_t(random.Range(0, count))].Get();
+        index = size_t(random.Range(0, count));
+        pooled = _zombies[index].Get();
         if (pooled && !pooled->ActiveInHierarchy())
             break;
         pooled = nullptr;
     }
     for (int i = 0; !pooled && i < count; ++i)
-        if (Object* z = _zombies[size_t(i)].Get(); z && !z->ActiveInHierarchy())
+        if (Object* z = _zombies[size_t(i)].Get(); z && !z->ActiveInHierarchy()) {
             pooled = z;
-    Object* zombie = pooled ? pooled->Find("Zombie") : nullptr;
-    return zombie ? zombie->GetComponent<ZombieControllerScript>() : nullptr;
+            index = size_t(i);
+        }
+    return pooled ? PooledZombie(index) : nullptr;
 }
 
 void GameManagerScript::SendZombie(const Vec3& point) {
@@ -187,8 +190,8 @@ void GameManagerScript::SendZombie(const Vec3& point) {
         return;
     const Quat upright(1, 0, 0, 0);
     pooled->GetTransform().SetPositionAndRotation(point, upright);
-    if (Object* body = pooled->Find("Zombie"))
-        body->GetTransform().SetPositionAndRotation(point, upright);
+    if (zombie)
+        zombie->GetTransform().SetPositionAndRotation(point, upright);
     Random& random = GetEngine().GetRandom();
     if (!_zombieMaterials.empty() && zombie) {
         const size_t skin = size_t(random.Range(0, int(_zombieMaterials.size())));

@@ -1,7 +1,9 @@
 #include "game/GameManagerScript.h"
 
 #include <cmath>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "enemies/ZombieControllerScript.h"
 #include "game/RoundHudScript.h"
@@ -18,41 +20,48 @@ GameManagerScript* GameManagerScript::Instance(Engine& engine) {
     return dynamic_cast<GameManagerScript*>(RoundEvents::Of(engine));
 }
 
-GameManagerScript::GameManagerScript() = default;
-GameManagerScript::~GameManagerScript() = default;
-
 namespace {
 struct PanelLabel {
     const char* _path;
     const char* _key;
 };
 constexpr PanelLabel kPanelLabels[] = {
-    {"RoundEnd Panel/Continue Button/Text", "NextRound"},
-    {"RoundEnd Panel/To Menu Button/Text", "GrabCash"},
-    {"RoundEnd Panel/Kill Info/Text", "Killed"},
-    {"Pause Section/Pause Window/Header/Text", "Pause"},
-    {"Pause Section/Pause Window/Resume Button/Text", "Resume"},
-    {"Pause Section/Pause Window/Exit Button/Text", "RunAway"},
-    {"Ads Panel/Header/Ads Text", "WatchAdsToContinue"},
-    {"Ads Panel/Header/EndGame Text", "Dead"},
-    {"Ads Panel/Replay Button/Text", "Replay"},
-    {"Ads Panel/To Menu Button/Text", "ToMenu"},
-    {"Pause Section/Pause Window/Settings Button/Text", "Settings"},
-    {"Pause Section/Pause Window/Forfeit/Text", "RunAwayForfeit"},
-    {"Ads Panel/Summary/Rounds/Label", "Rounds"},
-    {"Ads Panel/Summary/Kills/Label", "Kills"},
-    {"Ads Panel/Summary/Money/Label", "Money"},
-    {"Ads Panel/Watch Button/Text", "Watch"},
-    {"HealthBars/Label", "Health"},
-    {"AmmoBars/Label", "Ammo"},
-    {"VehicleFuelBars/Label", "Fuel"},
-    {"Shift/Text", "Gas"},
-    {"Brake/Text", "Brake"},
+    {"Canvas/RoundEnd Panel/Continue Button/Text", "NextRound"},
+    {"Canvas/RoundEnd Panel/To Menu Button/Text", "GrabCash"},
+    {"Canvas/RoundEnd Panel/Kill Info/Text", "Killed"},
+    {"Canvas/Pause Section/Pause Window/Header/Text", "Pause"},
+    {"Canvas/Pause Section/Pause Window/Resume Button/Text", "Resume"},
+    {"Canvas/Pause Section/Pause Window/Exit Button/Text", "RunAway"},
+    {"Canvas/Ads Panel/Header/Ads Text", "WatchAdsToContinue"},
+    {"Canvas/Ads Panel/Header/EndGame Text", "Dead"},
+    {"Canvas/Ads Panel/Replay Button/Text", "Replay"},
+    {"Canvas/Ads Panel/To Menu Button/Text", "ToMenu"},
+    {"Canvas/Pause Section/Pause Window/Settings Button/Text", "Settings"},
+    {"Canvas/Pause Section/Pause Window/Forfeit/Text", "RunAwayForfeit"},
+    {"Canvas/Ads Panel/Summary/Rounds/Label", "Rounds"},
+    {"Canvas/Ads Panel/Summary/Kills/Label", "Kills"},
+    {"Canvas/Ads Panel/Summary/Money/Label", "Money"},
+    {"Canvas/Ads Panel/Watch Button/Text", "Watch"},
+    {"Canvas/HealthBars/Label", "Health"},
+    {"Canvas/AmmoBars/Label", "Ammo"},
+    {"Canvas/VehicleFuelBars/Label", "Fuel"},
+    {"Canvas/Shift/Text", "Gas"},
+    {"Canvas/Brake/Text", "Brake"},
 };
+template <size_t... I>
+std::array<SceneRef<Text>, sizeof...(I)> PanelLabelRefs(std::index_sequence<I...>) {
+    return {SceneRef<Text>(kPanelLabels[I]._path)...};
+}
 // Spacing of the grid of ground samples a spawn falls back on.
 constexpr int kSpawnSamplesAcross = 24;
 constexpr float kPoolFillDelay = 0.1f;
 }  // namespace
+
+GameManagerScript::GameManagerScript()
+    : _panelLabels(PanelLabelRefs(std::make_index_sequence<kPanelLabelCount>{})) {
+    static_assert(std::size(kPanelLabels) == kPanelLabelCount);
+}
+GameManagerScript::~GameManagerScript() = default;
 
 void GameManagerScript::DeclareFields(FieldTable<GameManagerScript>& table) {
     table.Field("_zombieMaterials", &GameManagerScript::_zombieMaterials)
@@ -62,24 +71,34 @@ void GameManagerScript::DeclareFields(FieldTable<GameManagerScript>& table) {
         .Field("_minBonusWaitTime", &GameManagerScript::_minBonusWaitTime)
         .Field("_maxBonusWaitTime", &GameManagerScript::_maxBonusWaitTime)
         .Field("_carsTemplates", &GameManagerScript::_carsTemplates)
-        .Field("_clips", &GameManagerScript::_clips);
+        .Field("_clips", &GameManagerScript::_clips)
+        .Refs(&GameManagerScript::_canvasObject, &GameManagerScript::_playerObject,
+              &GameManagerScript::_pool, &GameManagerScript::_bgMusic,
+              &GameManagerScript::_carOrigin, &GameManagerScript::_roundText,
+              &GameManagerScript::_panelLabels)
+        .Refs(&GameManagerScript::_roundEndPanel, &GameManagerScript::_roundEndHeader,
+              &GameManagerScript::_roundEndTitle, &GameManagerScript::_killInfo,
+              &GameManagerScript::_gunshotKills, &GameManagerScript::_gunshotIcon,
+              &GameManagerScript::_carKills, &GameManagerScript::_jeepIcon,
+              &GameManagerScript::_moneyPanel, &GameManagerScript::_moneyAmount,
+              &GameManagerScript::_sparesPanel, &GameManagerScript::_sparesAmount,
+              &GameManagerScript::_continueButton, &GameManagerScript::_continueText,
+              &GameManagerScript::_grabCashButton, &GameManagerScript::_grabCashText)
+        .Refs(&GameManagerScript::_pauseSection, &GameManagerScript::_pauseButton,
+              &GameManagerScript::_pauseWindow, &GameManagerScript::_forfeitAmount,
+              &GameManagerScript::_pauseSettings)
+        .Refs(&GameManagerScript::_adsPanel, &GameManagerScript::_adsTimer,
+              &GameManagerScript::_deadText, &GameManagerScript::_offerText,
+              &GameManagerScript::_watchButton, &GameManagerScript::_watchText,
+              &GameManagerScript::_summary, &GameManagerScript::_summaryRounds,
+              &GameManagerScript::_summaryKills, &GameManagerScript::_summaryMoney,
+              &GameManagerScript::_replayButton, &GameManagerScript::_replayText,
+              &GameManagerScript::_toMenuButton, &GameManagerScript::_toMenuText);
 }
 
 void GameManagerScript::Awake() {
     Listen(GetEngine());
-    World& world = GetWorld();
-    _canvasObject = world.Find("Canvas");
     _audioSource = GetObject().GetComponent<SoundSource>();
-    _playerObject = world.Find("Player Root/Player");
-    _pool = GetObject().Find("ZombiesPool");
-    Object* music = GetObject().Find("BG Music");
-    _bgMusic = music ? music->GetComponent<SoundSource>() : nullptr;
-    if (!_canvasObject)
-        Log::Error(GetObject().Path() + ": the scene has no top-level \"Canvas\"");
-    if (!Player())
-        Log::Error(GetObject().Path() + ": the scene has no player at \"Player Root/Player\"");
-    if (!_pool)
-        Log::Error(GetObject().Path() + ": the game manager has no child \"ZombiesPool\"");
     AddReportSections();
     StartSettings();
     StartRoutine(WaitForClassesInitialization());
@@ -95,13 +114,11 @@ void GameManagerScript::OnDestroy() {
 }
 
 PlayerControllerScript* GameManagerScript::Player() const {
-    const Object* player = _playerObject.Get();
-    return player ? player->GetComponent<PlayerControllerScript>() : nullptr;
+    return _playerObject.Get();
 }
 
-Object* GameManagerScript::CanvasChild(std::string_view path) const {
-    const Object* canvas = _canvasObject.Get();
-    return canvas ? canvas->Find(path) : nullptr;
+ZombieControllerScript* GameManagerScript::PooledZombie(size_t index) const {
+    return index < _pooledZombies.size() ? _pooledZombies[index].Get() : nullptr;
 }
 
 void GameManagerScript::PlayClip(size_t index) {
@@ -124,16 +141,9 @@ void GameManagerScript::SetPanelLabels() {
     if (LocalizationManager* table = LocalizationManager::instance;
         table && table->localizedText.empty())
         table->LoadLocalizedText();
-    for (const PanelLabel& label : kPanelLabels)
-        SetLabel(label._path, label._key);
-}
-
-void GameManagerScript::SetLabel(std::string_view path, std::string_view key) {
-    if (Text* text = CanvasComponent<Text>(path))
-        text->SetText(LocalizationManager::Localize(key));
-    else
-        Log::Error("Canvas/" + std::string(path) + ": no text for the label \"" + std::string(key) +
-                   "\"");
+    for (size_t i = 0; i < kPanelLabelCount; ++i)
+        if (Text* text = _panelLabels[i].Get())
+            text->SetText(LocalizationManager::Localize(kPanelLabels[i]._key));
 }
 
 ProgressStore& GameManagerScript::Progress() const {
@@ -144,7 +154,7 @@ void GameManagerScript::CreateVehicle() {
     ProgressStore& store = Progress();
     const int32_t car =
         ProgressKeys::ReadId(store, ProgressKeys::kUsedCarID, _carsTemplates.size());
-    Object* origin = GetWorld().Find("Level/Car Origin");
+    Object* origin = _carOrigin.Get();
     const Object* source = car >= 0 && size_t(car) < _carsTemplates.size()
                                ? _carsTemplates[size_t(car)].Get()
                                : nullptr;
@@ -172,12 +182,20 @@ void GameManagerScript::CreateVehicle() {
 Routine GameManagerScript::WaitForClassesInitialization() {
     co_await WaitForSeconds{kPoolFillDelay};
     _zombies.clear();
+    _pooledZombies.clear();
     if (Object* pool = _pool.Get()) {
         _zombies.reserve(pool->ChildCount());
+        _pooledZombies.reserve(pool->ChildCount());
         for (size_t i = 0; i < pool->ChildCount(); ++i) {
-            Object* zombie = pool->Child(i);
-            _zombies.emplace_back(zombie);
-            zombie->SetActive(false);
+            Object* pooled = pool->Child(i);
+            _zombies.emplace_back(pooled);
+            // Found once here, so a spawn or a report never looks a zombie up by name.
+            Object* body = pooled->Find("Zombie");
+            _pooledZombies.emplace_back(body ? body->GetComponent<ZombieControllerScript>()
+                                             : nullptr);
+            if (!body)
+                Log::Error(pooled->Path() + ": a pooled zombie needs a child \"Zombie\"");
+            pooled->SetActive(false);
         }
     }
     SampleSpawnableGround();
@@ -201,14 +219,14 @@ void GameManagerScript::SampleSpawnableGround() {
                    std::to_string(_spawnRadius) + " units of the origin; no zombie can be sent");
 }
 
-void GameManagerScript::IsolatePanel(std::string_view panelName) {
+void GameManagerScript::IsolatePanel(const Object* panel) {
     Object* canvas = _canvasObject.Get();
     if (!canvas)
         return;
     _deactivatedObjects.assign(canvas->ChildCount(), {});
     for (size_t i = 0; i < canvas->ChildCount(); ++i) {
         Object* child = canvas->Child(i);
-        if (child->Name() != panelName && child->ActiveSelf()) {
+        if (child != panel && child->ActiveSelf()) {
             child->SetActive(false);
             _deactivatedObjects[i] = child;
         }
@@ -273,17 +291,18 @@ void GameManagerScript::AddReportSections() {
     GetEngine().Report().AddProvider(this, "zombies", [this] {
         nlohmann::json states{{"climbing", 0}, {"hunting", 0}, {"attacking", 0}, {"dead", 0}};
         static const char* kNames[] = {"climbing", "hunting", "attacking", "dead"};
-        const Object* player = _playerObject.Get();
+        const PlayerControllerScript* playerScript = Player();
+        const Object* player = playerScript ? &playerScript->GetObject() : nullptr;
         float nearest = -1;
         int active = 0;
         nlohmann::json alive = nlohmann::json::array();
-        for (const Handle<Object>& h : _zombies) {
-            const Object* pooled = h.Get();
-            const Object* zombie =
-                pooled && pooled->ActiveSelf() ? pooled->Find("Zombie") : nullptr;
-            const auto* z = zombie ? zombie->GetComponent<ZombieControllerScript>() : nullptr;
+        for (size_t i = 0; i < _zombies.size(); ++i) {
+            const Object* pooled = _zombies[i].Get();
+            const ZombieControllerScript* z =
+                pooled && pooled->ActiveSelf() ? PooledZombie(i) : nullptr;
             if (!z)
                 continue;
+            const Object* zombie = &z->GetObject();
             ++active;
             states[kNames[int(z->State())]] = states[kNames[int(z->State())]].get<int>() + 1;
             if (z->IsAlive() && player) {

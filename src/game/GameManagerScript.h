@@ -41,7 +41,7 @@ public:
     std::vector<const AudioClip*> _clips;
     std::vector<Handle<Object>> _zombies;
     Handle<SoundSource> _audioSource;
-    Handle<Object> _canvasObject;
+    SceneRef<> _canvasObject{"Canvas"};
     int _zombieToKillMultiplier = 2;
     int _zombieToKillCount = 2;
     int _currentRound = 0;
@@ -64,7 +64,7 @@ public:
     void StartSettings();
     Routine WaitForClassesInitialization();
     // Hides every other shown child of the canvas, remembering which, so a panel stands alone.
-    void IsolatePanel(std::string_view panelName);
+    void IsolatePanel(const Object* panel);
     // Shows again what the last IsolatePanel hid.
     void RestoreCanvas();
 
@@ -73,6 +73,9 @@ public:
     Routine WaitForNextRound();
     void SpawnZombies();
     int DeactivatedZombiesCount() const;
+    // The controller of the pooled zombie `_zombies[index]` (its child "Zombie"), found once when
+    // the pool fills; null before then.
+    ZombieControllerScript* PooledZombie(size_t index) const;
     // The tag of the first collider straight below `spawnPos`; empty when the ray hits nothing.
     const std::string& GetRaycastTag(const Vec3& spawnPos) const;
     void AddKill(bool isKilledByCar);
@@ -150,22 +153,11 @@ protected:
 private:
     // Set-up steps.
     void SetPanelLabels();
-    void SetLabel(std::string_view path, std::string_view key);
     void CreateVehicle();
     void SampleSpawnableGround();
     void AddReportSections();
     PlayerControllerScript* Player() const;
-    Object* CanvasChild(std::string_view path) const;
-    template <class T>
-    T* CanvasComponent(std::string_view path) const {
-        Object* o = CanvasChild(path);
-        return o ? o->GetComponent<T>() : nullptr;
-    }
     void PlayClip(size_t index);
-    void SetCanvasText(std::string_view path, std::string text) const {
-        if (Text* t = CanvasComponent<Text>(path))
-            t->SetText(std::move(text));
-    }
     // The money this game's kills have earned so far: what a tally would pay, and what leaving
     // without one gives up.
     int64_t MoneyEarnedThisGame() const {
@@ -210,8 +202,8 @@ private:
     void PauseVehicle();
     Routine UnfoldRoundEndPanel();
     struct CountUpKind {
-        const char* _label;
-        const char* _icon;
+        Text* _label;
+        Object* _icon;
         int _total;
         int* _previous;
         Color _pulseColor;
@@ -222,11 +214,58 @@ private:
     Routine CountUp(CountUpKind kind);
     void PulseIcon(Object& icon, const CountUpKind& kind);
     void ShowPayout();
-    void ShowTallyButton(std::string_view path);
+    void ShowTallyButton(Object* button, Text* label);
 
-    Handle<Object> _playerObject;
-    Handle<Object> _pool;
-    Handle<SoundSource> _bgMusic;
+    // The map's objects this manager drives, found once when the scene is built: a renamed
+    // one fails the load, naming the path, instead of leaving a panel silently dead.
+    SceneRef<PlayerControllerScript> _playerObject{"Player Root/Player"};
+    SceneRef<> _pool{"ZombiesPool", RefRoot::Self};
+    SceneRef<SoundSource> _bgMusic{"BG Music", RefRoot::Self};
+    SceneRef<> _carOrigin{"Level/Car Origin"};
+    SceneRef<Text> _roundText{"Canvas/Round Text"};
+    // The round-end tally.
+    SceneRef<> _roundEndPanel{"Canvas/RoundEnd Panel"};
+    SceneRef<Image> _roundEndHeader{"Canvas/RoundEnd Panel/RoundEnd Header"};
+    SceneRef<Text> _roundEndTitle{"Canvas/RoundEnd Panel/RoundEnd Header/Text"};
+    SceneRef<> _killInfo{"Canvas/RoundEnd Panel/Kill Info"};
+    SceneRef<Text> _gunshotKills{"Canvas/RoundEnd Panel/Kill Info/Gunshot Kills"};
+    SceneRef<> _gunshotIcon{"Canvas/RoundEnd Panel/Kill Info/Gunshot Icon"};
+    SceneRef<Text> _carKills{"Canvas/RoundEnd Panel/Kill Info/Car Kills"};
+    SceneRef<> _jeepIcon{"Canvas/RoundEnd Panel/Kill Info/Jeep Icon"};
+    SceneRef<RectTransform> _moneyPanel{"Canvas/RoundEnd Panel/Money Mask/Money Panel"};
+    SceneRef<Text> _moneyAmount{"Canvas/RoundEnd Panel/Money Mask/Money Panel/Text Mask/Text"};
+    SceneRef<RectTransform> _sparesPanel{"Canvas/RoundEnd Panel/Spares Mask/Spares Panel"};
+    SceneRef<Text> _sparesAmount{"Canvas/RoundEnd Panel/Spares Mask/Spares Panel/Text Mask/Text"};
+    SceneRef<> _continueButton{"Canvas/RoundEnd Panel/Continue Button"};
+    SceneRef<Text> _continueText{"Canvas/RoundEnd Panel/Continue Button/Text"};
+    SceneRef<> _grabCashButton{"Canvas/RoundEnd Panel/To Menu Button"};
+    SceneRef<Text> _grabCashText{"Canvas/RoundEnd Panel/To Menu Button/Text"};
+    // Pause.
+    SceneRef<> _pauseSection{"Canvas/Pause Section"};
+    SceneRef<> _pauseButton{"Canvas/Pause Section/Pause Button"};
+    SceneRef<> _pauseWindow{"Canvas/Pause Section/Pause Window"};
+    SceneRef<Text> _forfeitAmount{"Canvas/Pause Section/Pause Window/Forfeit/Amount"};
+    SceneRef<> _pauseSettings{"Canvas/Pause Section/Settings Panel"};
+    // The death panel.
+    SceneRef<> _adsPanel{"Canvas/Ads Panel"};
+    SceneRef<Image> _adsTimer{"Canvas/Ads Panel/Timer"};
+    SceneRef<Text> _deadText{"Canvas/Ads Panel/Header/EndGame Text"};
+    SceneRef<Text> _offerText{"Canvas/Ads Panel/Header/Ads Text"};
+    SceneRef<Button> _watchButton{"Canvas/Ads Panel/Watch Button"};
+    SceneRef<Text> _watchText{"Canvas/Ads Panel/Watch Button/Text"};
+    SceneRef<> _summary{"Canvas/Ads Panel/Summary"};
+    SceneRef<Text> _summaryRounds{"Canvas/Ads Panel/Summary/Rounds/Value"};
+    SceneRef<Text> _summaryKills{"Canvas/Ads Panel/Summary/Kills/Value"};
+    SceneRef<Text> _summaryMoney{"Canvas/Ads Panel/Summary/Money/Value"};
+    SceneRef<> _replayButton{"Canvas/Ads Panel/Replay Button"};
+    SceneRef<Text> _replayText{"Canvas/Ads Panel/Replay Button/Text"};
+    SceneRef<> _toMenuButton{"Canvas/Ads Panel/To Menu Button"};
+    SceneRef<Text> _toMenuText{"Canvas/Ads Panel/To Menu Button/Text"};
+    // The panels' fixed labels, each with its key in the text table.
+    static constexpr size_t kPanelLabelCount = 21;
+    std::array<SceneRef<Text>, kPanelLabelCount> _panelLabels;
+    // Parallel to _zombies.
+    std::vector<Handle<ZombieControllerScript>> _pooledZombies;
     std::vector<Vec3> _fallbackSpawnPoints;
     ZombieCounts _counts;
     GameState _state = GameState::Announcing;

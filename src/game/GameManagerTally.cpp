@@ -67,30 +67,31 @@ Routine GameManagerScript::WaitForEndOfRound() {
     co_await WaitForRoutine{StartRoutine(UnfoldRoundEndPanel())};
     const int g = _killedZombiesByWeaponsCount;
     const int v = _killedZombiesByCarCount;
+    co_await WaitForRoutine{StartRoutine(
+        CountUp({_gunshotKills.Get(), _gunshotIcon.Get(), g, &_previousKilledByWeaponsCount,
+                 Color{1, 0.85f, 0.2f, 1}, 0.1f, 1, false}))};
     co_await WaitForRoutine{
-        StartRoutine(CountUp({"Gunshot Kills", "Gunshot Icon", g, &_previousKilledByWeaponsCount,
-                              Color{1, 0.85f, 0.2f, 1}, 0.1f, 1, false}))};
-    co_await WaitForRoutine{
-        StartRoutine(CountUp({"Car Kills", "Jeep Icon", v, &_previousKilledByCarCount,
+        StartRoutine(CountUp({_carKills.Get(), _jeepIcon.Get(), v, &_previousKilledByCarCount,
                               Color{0.9f, 0.15f, 0.1f, 1}, 0.15f, 2, true}))};
-    if (RectTransform* rect = CanvasComponent<RectTransform>("RoundEnd Panel"))
-        UiTweens::Size(*rect, {750, 550}, kUnfold);
+    if (Object* panel = _roundEndPanel.Get())
+        if (RectTransform* rect = panel->GetComponent<RectTransform>())
+            UiTweens::Size(*rect, {750, 550}, kUnfold);
     co_await WaitForSecondsRealtime{kUnfold};
     ShowPayout();
 }
 
 Routine GameManagerScript::UnfoldRoundEndPanel() {
-    IsolatePanel("RoundEnd Panel");
+    Object* panel = _roundEndPanel.Get();
+    IsolatePanel(panel);
     GetEngine().GetTime().SetTimeScale(0);
-    Object* panel = CanvasChild("RoundEnd Panel");
     if (!panel)
         co_return;
     panel->SetActive(true);
     if (Image* image = panel->GetComponent<Image>())
         UiTweens::Fade(*image, 1, kUnfold);
-    if (Image* header = CanvasComponent<Image>("RoundEnd Panel/RoundEnd Header"))
+    if (Image* header = _roundEndHeader.Get())
         UiTweens::Fade(*header, 1, kUnfold);
-    if (Text* title = CanvasComponent<Text>("RoundEnd Panel/RoundEnd Header/Text")) {
+    if (Text* title = _roundEndTitle.Get()) {
         title->SetText(LocalizationManager::Localize("EndOfRound") + " " +
                        std::to_string(_currentRound));
         UiTweens::Fade(*title, 1, kUnfold);
@@ -102,7 +103,7 @@ Routine GameManagerScript::UnfoldRoundEndPanel() {
             UiTweens::Size(*rect, size, kUnfold);
         co_await WaitForSecondsRealtime{kUnfold};
     }
-    Object* killInfo = panel->Find("Kill Info");
+    Object* killInfo = _killInfo.Get();
     if (!killInfo)
         co_return;
     if (Image* image = killInfo->GetComponent<Image>())
@@ -111,9 +112,9 @@ Routine GameManagerScript::UnfoldRoundEndPanel() {
         UiTweens::Size(*infoRect, {550, 100}, kUnfold);
     co_await WaitForSecondsRealtime{kUnfold};
     FadeGraphics(*killInfo, 1, kUnfold);
-    if (Text* gun = CanvasComponent<Text>("RoundEnd Panel/Kill Info/Gunshot Kills"))
+    if (Text* gun = _gunshotKills.Get())
         gun->SetText(std::to_string(_previousKilledByWeaponsCount));
-    if (Text* car = CanvasComponent<Text>("RoundEnd Panel/Kill Info/Car Kills"))
+    if (Text* car = _carKills.Get())
         car->SetText(std::to_string(_previousKilledByCarCount));
     co_await WaitForSecondsRealtime{kUnfold};
 }
@@ -125,9 +126,8 @@ Routine GameManagerScript::CountUp(CountUpKind kind) {
         co_await WaitForSecondsRealtime{0.5f};
         co_return;
     }
-    const std::string base = "RoundEnd Panel/Kill Info/";
-    Text* label = CanvasComponent<Text>(base + kind._label);
-    Object* icon = CanvasChild(base + kind._icon);
+    Text* label = kind._label;
+    Object* icon = kind._icon;
     TweenService& tweens = GetEngine().Tweens();
     _tallyCounter = previous;
     tweens
@@ -180,29 +180,28 @@ void GameManagerScript::ShowPayout() {
     const int64_t v = _killedZombiesByCarCount;
     const int64_t money = GameMoney();
     const int64_t spares = int64_t(0.25f * float(v));
-    const char* panels[] = {"RoundEnd Panel/Money Mask/Money Panel",
-                            "RoundEnd Panel/Spares Mask/Spares Panel"};
+    RectTransform* panels[] = {_moneyPanel.Get(), _sparesPanel.Get()};
+    Text* texts[] = {_moneyAmount.Get(), _sparesAmount.Get()};
     const int64_t amounts[] = {money, spares};
     for (int i = 0; i < 2; ++i) {
-        if (RectTransform* rect = CanvasComponent<RectTransform>(panels[i]))
-            UiTweens::Size(*rect, {240, 92}, kUnfold);
-        if (Text* text = CanvasComponent<Text>(std::string(panels[i]) + "/Text Mask/Text"))
-            text->SetText(FormatN0(amounts[i]));
+        if (panels[i])
+            UiTweens::Size(*panels[i], {240, 92}, kUnfold);
+        if (texts[i])
+            texts[i]->SetText(FormatN0(amounts[i]));
     }
-    ShowTallyButton("RoundEnd Panel/Continue Button");
-    ShowTallyButton("RoundEnd Panel/To Menu Button");
+    ShowTallyButton(_continueButton.Get(), _continueText.Get());
+    ShowTallyButton(_grabCashButton.Get(), _grabCashText.Get());
 }
 
-void GameManagerScript::ShowTallyButton(std::string_view path) {
-    Object* button = CanvasChild(path);
+void GameManagerScript::ShowTallyButton(Object* button, Text* label) {
     if (!button)
         return;
     if (Button* b = button->GetComponent<Button>())
         b->SetInteractable(true);
     if (Image* image = button->GetComponent<Image>())
         UiTweens::Fade(*image, 1, kUnfold);
-    if (Text* text = CanvasComponent<Text>(std::string(path) + "/Text"))
-        UiTweens::Fade(*text, 1, kUnfold);
+    if (label)
+        UiTweens::Fade(*label, 1, kUnfold);
 }
 
 void GameManagerScript::GrabCash() {
@@ -211,10 +210,8 @@ void GameManagerScript::GrabCash() {
     _cashGrabbed = true;
     GetEngine().GetTime().SetTimeScale(1);
     PlayClip(3);
-    const int64_t money = ReadShownAmount(
-        CanvasComponent<Text>("RoundEnd Panel/Money Mask/Money Panel/Text Mask/Text"));
-    const int64_t spares = ReadShownAmount(
-        CanvasComponent<Text>("RoundEnd Panel/Spares Mask/Spares Panel/Text Mask/Text"));
+    const int64_t money = ReadShownAmount(_moneyAmount.Get());
+    const int64_t spares = ReadShownAmount(_sparesAmount.Get());
     ProgressStore& store = Progress();
     {
         ProgressStore::Batch batch(store);

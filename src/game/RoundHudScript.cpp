@@ -30,11 +30,6 @@ Handle<T> Find(Object& from, const char* path) {
     return o ? Handle<T>(o->GetComponent<T>()) : Handle<T>();
 }
 
-const ZombieControllerScript* ZombieOf(const Handle<Object>& pooled) {
-    const Object* p = pooled.Get();
-    const Object* z = p ? p->Find("Zombie") : nullptr;
-    return z ? z->GetComponent<ZombieControllerScript>() : nullptr;
-}
 }  // namespace
 
 RoundHudScript* RoundHudScript::Instance(Engine& engine) {
@@ -117,7 +112,7 @@ void RoundHudScript::WatchZombies() {
         _standing.assign(pool.size(), 0);  // once, when the pool is filled
     for (size_t i = 0; i < pool.size(); ++i) {
         const Object* pooled = pool[i].Get();
-        const ZombieControllerScript* zombie = ZombieOf(pool[i]);
+        const ZombieControllerScript* zombie = game->PooledZombie(i);
         const bool standing = pooled && pooled->ActiveInHierarchy() && zombie && zombie->IsAlive();
         if (_standing[i] && !standing && zombie && pooled && pooled->ActiveInHierarchy())
             ShowPopup(zombie->GetTransform().Position());

@@ -136,7 +136,7 @@ TEST_F(Rounds, IsolatingAPanelHidesTheShownHudAndRestoringBringsItBack) {
     Object* ammo = canvas->Find("AmmoBars");
     Object* health = canvas->Find("HealthBars");
     ASSERT_FALSE(ammo->ActiveSelf());
-    manager->IsolatePanel("RoundEnd Panel");
+    manager->IsolatePanel(canvas->Find("RoundEnd Panel"));
     EXPECT_FALSE(health->ActiveSelf());
     EXPECT_FALSE(ammo->ActiveSelf());
     ASSERT_EQ(manager->_deactivatedObjects.size(), canvas->ChildCount());

@@ -19,6 +19,13 @@ void ComponentType::CopyFields(const Component& source, Component& target,
                                const FieldCopyContext& c) const {
     for (const auto& f : _fields)
         f._copy(source, target, c);
+    for (const auto& r : _refs)
+        r._copy(source, target, c);
+}
+
+void ComponentType::ResolveRefs(Component& component, const RefScope& scope) const {
+    for (const auto& r : _refs)
+        r._resolve(component, scope);
 }
 
 ComponentRegistry& ComponentRegistry::Instance() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/FieldTraits.h"
+#include "platform/core/SceneRef.h"
 
 namespace hh {
 
@@ -16,6 +18,13 @@ namespace hh {
 struct FieldInfo {
     std::string _name;
     std::function<void(Component&, const nlohmann::json&, FieldReadContext&)> _read;
+    std::function<void(const Component&, Component&, const FieldCopyContext&)> _copy;
+};
+
+// One scene reference of a component type: found when the scene is built, copied with a
+// template.
+struct RefInfo {
+    std::function<void(Component&, const RefScope&)> _resolve;
     std::function<void(const Component&, Component&, const FieldCopyContext&)> _copy;
 };
 
@@ -29,16 +38,21 @@ public:
     const std::string& Name() const { return _name; }
     const FieldInfo* FindField(std::string_view name) const;
     std::unique_ptr<Component> Create() const;
-    // Copies every field of `source` into `target` (same type).
+    // Copies every field and scene reference of `source` into `target` (same type).
     void CopyFields(const Component& source, Component& target, const FieldCopyContext& c) const;
+    // Finds every scene reference of `component`; throws ContentError for a missing one.
+    void ResolveRefs(Component& component, const RefScope& scope) const;
+    bool HasRefs() const { return !_refs.empty(); }
 
     void AddField(FieldInfo field) { _fields.push_back(std::move(field)); }
     FieldInfo& LastField() { return _fields.back(); }
+    void AddRef(RefInfo ref) { _refs.push_back(std::move(ref)); }
 
 private:
     std::string _name;
     std::function<std::unique_ptr<Component>()> _create;
     std::vector<FieldInfo> _fields;
+    std::vector<RefInfo> _refs;
 };
 
 // Declares the fields of component type T:
@@ -78,7 +92,41 @@ public:
         return *this;
     }
 
+    // Scene references whose paths the members carry: `SceneRef<Text> _title{"Canvas/Title"};`,
+    // or a fixed array of them.
+    template <class... M>
+    FieldTable& Refs(M T::*... members) {
+        (AddRef(members), ...);
+        return *this;
+    }
+
 private:
+    template <class V>
+    void AddRef(SceneRef<V> T::*member) {
+        RefInfo info;
+        info._resolve = [member](Component& c, const RefScope& scope) {
+            (static_cast<T&>(c).*member).Resolve(c.GetObject(), scope);
+        };
+        info._copy = [member](const Component& s, Component& d, const FieldCopyContext& ctx) {
+            (static_cast<T&>(d).*member)._id = ctx.Map((static_cast<const T&>(s).*member)._id);
+        };
+        _type.AddRef(std::move(info));
+    }
+    template <class V, size_t N>
+    void AddRef(std::array<SceneRef<V>, N> T::*member) {
+        RefInfo info;
+        info._resolve = [member](Component& c, const RefScope& scope) {
+            for (SceneRef<V>& ref : static_cast<T&>(c).*member)
+                ref.Resolve(c.GetObject(), scope);
+        };
+        info._copy = [member](const Component& s, Component& d, const FieldCopyContext& ctx) {
+            for (size_t i = 0; i < N; ++i)
+                (static_cast<T&>(d).*member)[i]._id =
+                    ctx.Map((static_cast<const T&>(s).*member)[i]._id);
+        };
+        _type.AddRef(std::move(info));
+    }
+
     ComponentType& _type;
 };
 

@@ -15,6 +15,7 @@
 #include "platform/core/Routine.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/RunReport.h"
+#include "platform/core/SceneRef.h"
 #include "platform/core/Time.h"
 #include "platform/core/TweenService.h"
 #include "platform/core/World.h"

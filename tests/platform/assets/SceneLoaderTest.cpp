@@ -20,6 +20,14 @@ struct Probe : Component {
     void Awake() override { ++_awakes; }
 };
 
+// Scene references: one from the scene's top level, one below its own object.
+struct RefProbe : Component {
+    SceneRef<Probe> _sign{"Sign/Board"};
+    SceneRef<> _lid{"Lid", RefRoot::Self};
+    bool _foundByAwake = false;
+    void Awake() override { _foundByAwake = _sign && _lid; }
+};
+
 class SceneLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -31,6 +39,8 @@ protected:
                 .Field("_template", &Probe::_template)
                 .Field("_names", &Probe::_names);
         });
+        ComponentRegistry::Instance().Register<RefProbe>(
+            "RefProbe", [](FieldTable<RefProbe>& t) { t.Refs(&RefProbe::_sign, &RefProbe::_lid); });
         Paths::SetAssetsDir(HH_TEST_FIXTURES_DIR);
         Log::ClearErrors();
         SceneLoader::Install(_engine);
@@ -248,4 +258,67 @@ TEST_F(SceneLoaderTest, EachWorldReadsItsOwnPrefabTemplates) {
     Object* copy = _engine.GetWorld().Instantiate(*here);
     EXPECT_EQ(copy->GetComponent<Probe>()->_target.Get(), copy->Find("Lid"));
     EXPECT_TRUE(Log::Errors().empty());
+}
+
+TEST_F(SceneLoaderTest, SceneRefsAreFoundOnceWhenTheSceneIsBuilt) {
+    const std::string text = R"({"objects": [
+        {"prefab": "SignedBox", "name": "Box A"},
+        {"name": "Sign", "children": [{"name": "Board", "components": [{"type": "Probe"}]}]},
+        {"name": "Box B", "components": [{"type": "RefProbe"}], "children": [{"name": "Lid"}]}
+    ]})";
+    ASSERT_TRUE(SceneLoader::LoadSceneText(_engine, text, "signs.json"));
+    EXPECT_TRUE(Log::Errors().empty());
+    World& w = _engine.GetWorld();
+    const Probe* board = w.Find("Sign/Board")->GetComponent<Probe>();
+    for (const char* box : {"Box A", "Box B"}) {
+        SCOPED_TRACE(box);
+        const RefProbe* probe = w.Find(box)->GetComponent<RefProbe>();
+        EXPECT_TRUE(probe->_foundByAwake) << "found before the first hook, wherever they sit";
+        EXPECT_EQ(probe->_sign.Get(), board) << "a sign later in the file";
+        EXPECT_EQ(probe->_lid.Get(), w.Find(box)->Find("Lid"));
+    }
+
+    // The template found its own lid but waits for a scene for the sign; a copy made in play
+    // points at its own lid and at the scene's sign.
+    const Object* templ = SceneLoader::FindPrefab(w, "SignedBox");
+    EXPECT_EQ(templ->GetComponent<RefProbe>()->_lid.Get(), templ->Find("Lid"));
+    EXPECT_FALSE(templ->GetComponent<RefProbe>()->_sign);
+    Object* copy = w.Instantiate(*w.Find("Box A"));
+    EXPECT_EQ(copy->GetComponent<RefProbe>()->_lid.Get(), copy->Find("Lid"));
+    EXPECT_EQ(copy->GetComponent<RefProbe>()->_sign.Get(), board);
+
+    // Found once: play reads the handle, not the path, so a rename in play loses nothing.
+    w.Find("Sign/Board")->SetName("Plank");
+    EXPECT_EQ(w.Find("Box B")->GetComponent<RefProbe>()->_sign.Get(), board);
+}
+
+TEST_F(SceneLoaderTest, AMissingSceneRefIsOneContentErrorAndLoadsNothing) {
+    const std::string board = R"({"name": "Board", "components": [{"type": "Probe"}]})";
+    const std::string box =
+        R"({"name": "Box", "components": [{"type": "RefProbe"}], "children": [{"name": "Lid"}]})";
+    struct Case {
+        std::string objects;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {R"({"name": "Sign", "children": [{"name": "Plank"}]}, )" + box,
+         "bad.json: Box: RefProbe: no object at path 'Sign/Board'"},
+        {R"({"name": "Sign", "children": [{"name": "Board"}]}, )" + box,
+         "bad.json: Box: RefProbe: object 'Sign/Board' has no Probe"},
+        {R"({"name": "Sign", "children": [)" + board +
+             R"(]}, {"name": "Box", "components": [{"type": "RefProbe"}]})",
+         "bad.json: Box: RefProbe: no object at path 'Lid' below it"},
+        // Deep in the tree, inside a placed prefab: the message names where it sits.
+        {R"({"name": "Yard", "children": [{"prefab": "SignedBox", "name": "Crate"}]})",
+         "bad.json: Yard/Crate: RefProbe: no object at path 'Sign/Board'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        Log::ClearErrors();
+        EXPECT_FALSE(
+            SceneLoader::LoadSceneText(_engine, R"({"objects": [)" + c.objects + "]}", "bad.json"));
+        EXPECT_TRUE(_engine.GetWorld().Roots().empty());
+        ASSERT_EQ(Log::Errors().size(), 1u);
+        EXPECT_EQ(Log::Errors()[0], c.expected);
+    }
 }

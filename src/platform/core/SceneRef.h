@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+
+#include "platform/core/Handle.h"
+#include "platform/core/Object.h"
+
+namespace hh {
+
+// Where a SceneRef's path starts: the scene's top level, or the object holding the component.
+enum class RefRoot : uint8_t { Scene, Self };
+
+// What references are found in while the loader builds a tree. A prefab has no scene: its
+// scene-rooted references wait for the scene its copy is placed in.
+struct RefScope {
+    std::function<Object*(std::string_view)> _findInScene;  // empty while a prefab is read
+};
+
+// A scene object, or a component on one, that code names by a fixed path ("Canvas/Ads Panel").
+// The loader finds it once, when the scene or the prefab holding the component is built; a
+// missing one is a content error naming the file, the object and the path, and the scene is not
+// loaded. Play reads the handle and never a path, so a renamed node cannot fail silently.
+// Declared in the component's field table (`table.Refs(&T::_panel, &T::_title)`); the copy of a
+// template points at its own objects, as other references do.
+class SceneRefBase {
+public:
+    const char* Path() const { return _path; }
+    RefRoot Root() const { return _root; }
+    HandleRegistry::Id Id() const { return _id; }
+
+protected:
+    constexpr SceneRefBase(const char* path, RefRoot root) : _path(path), _root(root) {}
+    // The object at the path from `owner`; null when it waits for the scene. Throws
+    // ContentError when there is none.
+    const Object* FindTarget(const Object& owner, const RefScope& scope) const;
+    [[noreturn]] static void MissingComponent(const Object& found, const std::type_info& type);
+
+    const char* _path;
+    RefRoot _root;
+    HandleRegistry::Id _id;
+
+    template <class T>
+    friend class FieldTable;
+};
+
+template <class T = Object>
+class SceneRef : public SceneRefBase {
+public:
+    constexpr explicit SceneRef(const char* path, RefRoot root = RefRoot::Scene)
+        : SceneRefBase(path, root) {}
+
+    T* Get() const { return Handle<T>::FromId(_id).Get(); }
+    T* operator->() const { return Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+
+    void Resolve(const Object& owner, const RefScope& scope) {
+        const Object* found = FindTarget(owner, scope);
+        if (!found)
+            return;
+        if constexpr (std::is_same_v<T, Object>) {
+            _id = found->RegistryId();
+        } else {
+            T* target = found->GetComponent<T>();
+            if (!target)
+                MissingComponent(*found, typeid(T));
+            _id = target->RegistryId();
+        }
+    }
+};
+
+}  // namespace hh
