@@ -47,20 +47,20 @@ struct BotFarm {
             return false;
         // Round 1 has opened with the scene: made round 5 (its quota is 32), with a player
         // the horde cannot finish, so the measured frames are all of one steady round.
-        manager->_currentRound = 5;
-        manager->_zombieToKillCount = 32;
+        manager->Rounds()._currentRound = 5;
+        manager->Rounds()._zombieToKillCount = 32;
         player->GetComponent<PlayerControllerScript>()->_isImmortal = true;
         bot = std::make_unique<AutoplayBot>(engine, input, ui, 5, 0);
         for (int i = 0; i < 60 * 25; ++i)
             Frame();
-        return manager->_currentRound == 5;
+        return manager->Rounds()._currentRound == 5;
     }
     void Frame() {
         bot->Think();
         engine.Frame(1.0 / 60);
     }
     GameManagerScript* manager = nullptr;
-    int LiveZombies() const { return manager ? manager->_currentLiveZombies : 0; }
+    int LiveZombies() const { return manager ? manager->Rounds()._currentLiveZombies : 0; }
     ~BotFarm() {
         bot.reset();
         engine.GetWorld().Clear(false);
