@@ -72,9 +72,9 @@ void GameManagerScript::DeclareFields(FieldTable<GameManagerScript>& table) {
         .Refs(&GameManagerScript::_canvasObject, &GameManagerScript::_playerObject,
               &GameManagerScript::_bgMusic, &GameManagerScript::_carOrigin,
               &GameManagerScript::_panelLabels)
-        .Refs(&GameManagerScript::_pauseSection, &GameManagerScript::_pauseButton,
-              &GameManagerScript::_pauseWindow, &GameManagerScript::_forfeitAmount,
-              &GameManagerScript::_pauseSettings)
+        .PartRefs(&GameManagerScript::_pause, &PauseWindow::_pauseSection,
+                  &PauseWindow::_pauseButton, &PauseWindow::_pauseWindow,
+                  &PauseWindow::_forfeitAmount, &PauseWindow::_pauseSettings)
         .PartRefs(&GameManagerScript::_rounds, &ZombieRounds::_pool, &ZombieRounds::_roundText)
         .PartRefs(&GameManagerScript::_tally, &RoundTally::_roundEndPanel,
                   &RoundTally::_roundEndHeader, &RoundTally::_roundEndTitle, &RoundTally::_killInfo,
@@ -139,41 +139,7 @@ void GameManagerScript::AddKill(bool isKilledByCar, HitCause killedBy) {
 }
 
 void GameManagerScript::Update() {
-    // A phone game stops when the phone rings: losing the window's focus pauses it.
-    const InputSystem* input = GetEngine().Server<InputSystem>();
-    if (input && input->FocusLost()) {
-        const Object* pauseButton = _pauseButton.Get();
-        if (pauseButton && pauseButton->ActiveInHierarchy())
-            SwitchPause();
-    }
-}
-
-void GameManagerScript::SwitchPause() {
-    Object* pauseButton = _pauseButton.Get();
-    Object* window = _pauseWindow.Get();
-    if (!pauseButton || !window)
-        return;
-    Time& time = GetEngine().GetTime();
-    if (pauseButton->ActiveSelf()) {
-        time.SetTimeScale(0);
-        pauseButton->SetActive(false);
-        window->SetActive(true);
-        // What Run Away would leave behind: this game's money, banked only at a tally.
-        if (Text* amount = _forfeitAmount.Get())
-            amount->SetText(FormatN0(GameMoney()));
-        IsolatePanel(_pauseSection.Get());
-        _stateBeforePause = _state;
-        _state = GameState::Paused;
-    } else {
-        time.SetTimeScale(1);
-        pauseButton->SetActive(true);
-        window->SetActive(false);
-        if (Object* settings = _pauseSettings.Get())
-            settings->SetActive(false);
-        RestoreCanvas();
-        if (_state == GameState::Paused)
-            _state = _stateBeforePause;
-    }
+    _pause.PauseOnFocusLoss();
 }
 
 void GameManagerScript::ExitGame() {

@@ -8,6 +8,8 @@
 
 #include "game/BonusDrops.h"
 #include "game/DeathAndContinue.h"
+#include "game/GameState.h"
+#include "game/PauseWindow.h"
 #include "game/RoundTally.h"
 #include "game/ZombieRounds.h"
 #include "platform/ads/Ads.h"
@@ -28,7 +30,8 @@ class ProgressStore;
 // reaches it through `Instance` of the engine that runs the scene. It sets the game up and owns
 // the state every part reads; the work is done by its parts, each over its own share of the HUD:
 // the rounds and the zombie pool (ZombieRounds), the bonus drops (BonusDrops), the round-end
-// tally and the kills it counts (RoundTally), death and the advert continue (DeathAndContinue).
+// tally and the kills it counts (RoundTally), death and the advert continue (DeathAndContinue),
+// pause (PauseWindow).
 class GameManagerScript : public Component, public RoundEvents {
 public:
     // The game manager of the scene `engine` runs, from its creation on; null without one.
@@ -71,7 +74,7 @@ public:
     void GrabCash() { _tally.GrabCash(); }
     // A bonus was picked up (the starting weapon too); `instanceID` is not used.
     void RemoveBonus(int instanceID) { _bonusDrops.RemoveBonus(instanceID); }
-    void SwitchPause();
+    void SwitchPause() { _pause.SwitchPause(); }
     void ExitGame();
     // The player died: starts the death panel, once per death.
     void EndGame() override { _death.EndGame(); }
@@ -85,7 +88,7 @@ public:
     int64_t GameMoney() const { return _tally.GameMoney(); }
 
     // What the game is doing, for the run report and the tests.
-    enum class GameState : uint8_t { Announcing, Fighting, Tally, Paused, Dying, Offering, Over };
+    using GameState = hh::GameState;
     GameState State() const { return _state; }
     void SetState(GameState state) { _state = state; }
     static const char* StateName(GameState state);
@@ -123,6 +126,7 @@ private:
     BonusDrops _bonusDrops{*this};
     RoundTally _tally{*this};
     DeathAndContinue _death{*this};
+    PauseWindow _pause{*this};
 
     // The map's objects this manager drives, found once when the scene is built: a renamed
     // one fails the load, naming the path, instead of leaving a panel silently dead. The parts
@@ -131,12 +135,6 @@ private:
     SceneRef<PlayerControllerScript> _playerObject{"Player Root/Player"};
     SceneRef<SoundSource> _bgMusic{"BG Music", RefRoot::Self};
     SceneRef<> _carOrigin{"Level/Car Origin"};
-    // Pause.
-    SceneRef<> _pauseSection{"Canvas/Pause Section"};
-    SceneRef<> _pauseButton{"Canvas/Pause Section/Pause Button"};
-    SceneRef<> _pauseWindow{"Canvas/Pause Section/Pause Window"};
-    SceneRef<Text> _forfeitAmount{"Canvas/Pause Section/Pause Window/Forfeit/Amount"};
-    SceneRef<> _pauseSettings{"Canvas/Pause Section/Settings Panel"};
     // The panels' fixed labels, each with its key in the text table.
     static constexpr size_t kPanelLabelCount = 21;
     std::array<SceneRef<Text>, kPanelLabelCount> _panelLabels;
@@ -144,7 +142,6 @@ private:
     Handle<SoundSource> _audioSource;
     std::vector<Handle<Object>> _deactivatedObjects;
     GameState _state = GameState::Announcing;
-    GameState _stateBeforePause = GameState::Fighting;
     mutable std::unique_ptr<ProgressStore> _ownStore;
 };
 

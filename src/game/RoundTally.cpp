@@ -6,7 +6,6 @@
 #include "game/GameManagerScript.h"
 #include "localization/LocalizationManager.h"
 #include "localization/NumberFormat.h"
-#include "platform/input/Input.h"
 #include "platform/store/Store.h"
 #include "player/PlayerControllerScript.h"
 #include "progress/ProgressKeys.h"
@@ -14,13 +13,7 @@
 namespace hh {
 
 namespace {
-// Animations of the icon pulses and of the counter carry these ids, so a pass can finish the
-// last pulse and a tap can stop the counter.
-constexpr HandleRegistry::Id kPulseId = TweenService::OwnId(1);
-constexpr HandleRegistry::Id kCounterId = TweenService::OwnId(2);
 constexpr float kUnfold = 0.5f;
-constexpr float kSecondsPerKill = 0.15f;
-constexpr Vec2 kPulseSize{85, 85};
 
 void FadeSounds(Object& object, float volume, float duration) {
     for (const auto& c : object.Components())
@@ -81,21 +74,23 @@ Routine RoundTally::WaitForEndOfRound() {
     co_await WaitForRoutine{_game.StartRoutine(UnfoldRoundEndPanel())};
     const int g = _killedZombiesByWeaponsCount;
     const int v = _killedZombiesByCarCount;
-    co_await WaitForRoutine{_game.StartRoutine(CountUp({._label = _gunshotKills.Get(),
-                                                        ._icon = _gunshotIcon.Get(),
-                                                        ._total = g,
-                                                        ._previous = &_previousKilledByWeaponsCount,
-                                                        ._pulseColor = Color{1, 0.85f, 0.2f, 1},
-                                                        ._pulseTime = 0.1f,
-                                                        ._tick = 1}))};
-    co_await WaitForRoutine{_game.StartRoutine(CountUp({._label = _carKills.Get(),
-                                                        ._icon = _jeepIcon.Get(),
-                                                        ._total = v,
-                                                        ._previous = &_previousKilledByCarCount,
-                                                        ._pulseColor = Color{0.9f, 0.15f, 0.1f, 1},
-                                                        ._pulseTime = 0.15f,
-                                                        ._tick = 2,
-                                                        ._everyFrame = true}))};
+    co_await WaitForRoutine{
+        _game.StartRoutine(_counter.CountUp({._label = _gunshotKills.Get(),
+                                             ._icon = _gunshotIcon.Get(),
+                                             ._total = g,
+                                             ._previous = &_previousKilledByWeaponsCount,
+                                             ._pulseColor = Color{1, 0.85f, 0.2f, 1},
+                                             ._pulseTime = 0.1f,
+                                             ._tick = 1}))};
+    co_await WaitForRoutine{
+        _game.StartRoutine(_counter.CountUp({._label = _carKills.Get(),
+                                             ._icon = _jeepIcon.Get(),
+                                             ._total = v,
+                                             ._previous = &_previousKilledByCarCount,
+                                             ._pulseColor = Color{0.9f, 0.15f, 0.1f, 1},
+                                             ._pulseTime = 0.15f,
+                                             ._tick = 2,
+                                             ._everyFrame = true}))};
     if (Object* panel = _roundEndPanel.Get())
         if (RectTransform* rect = panel->GetComponent<RectTransform>())
             UiTweens::Size(*rect, {750, 550}, kUnfold);
@@ -140,63 +135,6 @@ Routine RoundTally::UnfoldRoundEndPanel() {
     if (Text* car = _carKills.Get())
         car->SetText(std::to_string(_previousKilledByCarCount));
     co_await WaitForSecondsRealtime{kUnfold};
-}
-
-Routine RoundTally::CountUp(CountUpDef def) {
-    const int total = def._total;
-    const int previous = *def._previous;
-    if (total == previous) {
-        co_await WaitForSecondsRealtime{0.5f};
-        co_return;
-    }
-    Text* label = def._label;
-    Object* icon = def._icon;
-    TweenService& tweens = _game.GetEngine().Tweens();
-    _tallyCounter = previous;
-    tweens
-        .To(_game.RegistryId(), float(previous), float(total),
-            float(total - previous) * kSecondsPerKill,
-            [this](float value) { _tallyCounter = int(std::lround(value)); })
-        .SetEase(Ease::Linear)
-        .SetId(kCounterId);
-    int shown = previous;
-    for (bool last = false; !last;) {
-        if (_tallyCounter != shown) {
-            last = _tallyCounter == total;
-            tweens.Kill(kPulseId, true);
-            _game.PlayClip(def._tick);
-            if (icon)
-                PulseIcon(*icon, def);
-            shown = _tallyCounter;
-            if (label)
-                label->SetText(std::to_string(shown));
-        }
-        const InputSystem* input = _game.GetEngine().Server<InputSystem>();
-        if (!last && input && input->PointerDown()) {
-            // A tap shows the total at the next pass.
-            _tallyCounter = total;
-            tweens.Kill(kCounterId, false);
-        }
-        if (last)
-            break;
-        if (def._everyFrame)
-            co_await WaitForNextFrame{};
-        else
-            co_await WaitForSecondsRealtime{0.01f};
-    }
-    *def._previous = total;
-    co_await WaitForSecondsRealtime{0.5f};
-}
-
-void RoundTally::PulseIcon(Object& icon, const CountUpDef& def) {
-    if (RectTransform* rect = icon.GetComponent<RectTransform>())
-        UiTweens::Size(*rect, kPulseSize, def._pulseTime)
-            .SetLoops(2, LoopType::Yoyo)
-            .SetId(kPulseId);
-    if (Image* image = icon.GetComponent<Image>())
-        UiTweens::Colour(*image, def._pulseColor, def._pulseTime)
-            .SetLoops(2, LoopType::Yoyo)
-            .SetId(kPulseId);
 }
 
 void RoundTally::ShowPayout() {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "game/TallyCounter.h"
 #include "platform/core/Core.h"
 #include "platform/ui/Ui.h"
 #include "round/Hit.h"
@@ -47,25 +48,13 @@ public:
 
 private:
     friend class GameManagerScript;  // declares the references below in its field table
-    // One counter of the tally, counted up from `*_previous` to `_total`, one tick a kill.
-    struct CountUpDef {
-        Text* _label = nullptr;
-        Object* _icon = nullptr;  // pulses at each tick
-        int _total = 0;
-        int* _previous = nullptr;
-        Color _pulseColor{1, 1, 1, 1};
-        float _pulseTime = 0.1f;
-        size_t _tick = 0;          // the manager's clip played at each tick
-        bool _everyFrame = false;  // a tick each frame, else each hundredth of a second
-    };
     void PauseVehicle();
     Routine UnfoldRoundEndPanel();
-    Routine CountUp(CountUpDef def);
-    void PulseIcon(Object& icon, const CountUpDef& def);
     void ShowPayout();
     void ShowTallyButton(Object* button, Text* label);
 
     GameManagerScript& _game;
+    TallyCounter _counter{_game};
     SceneRef<> _roundEndPanel{"Canvas/RoundEnd Panel"};
     SceneRef<Image> _roundEndHeader{"Canvas/RoundEnd Panel/RoundEnd Header"};
     SceneRef<Text> _roundEndTitle{"Canvas/RoundEnd Panel/RoundEnd Header/Text"};
@@ -82,7 +71,6 @@ private:
     SceneRef<Text> _continueText{"Canvas/RoundEnd Panel/Continue Button/Text"};
     SceneRef<> _grabCashButton{"Canvas/RoundEnd Panel/To Menu Button"};
     SceneRef<Text> _grabCashText{"Canvas/RoundEnd Panel/To Menu Button/Text"};
-    int _tallyCounter = 0;
     bool _cashGrabbed = false;
 };
 
