@@ -38,6 +38,12 @@ public:
     const std::string& Name() const { return _name; }
     const FieldInfo* FindField(std::string_view name) const;
     std::unique_ptr<Component> Create() const;
+    // Destroys `component` (of this type) and constructs it again in the same place, so a
+    // reused copy starts from the state a new one has; the world gives it back its object,
+    // type and handle.
+    void Renew(Component& component) const { _renew(component); }
+    void SetRenew(void (*renew)(Component&)) { _renew = renew; }
+    bool CanRenew() const { return _renew != nullptr; }
     // Copies every field and scene reference of `source` into `target` (same type).
     void CopyFields(const Component& source, Component& target, const FieldCopyContext& c) const;
     // Finds every scene reference of `component`; throws ContentError for a missing one.
@@ -51,6 +57,7 @@ public:
 private:
     std::string _name;
     std::function<std::unique_ptr<Component>()> _create;
+    void (*_renew)(Component&) = nullptr;
     std::vector<FieldInfo> _fields;
     std::vector<RefInfo> _refs;
 };
@@ -161,6 +168,11 @@ public:
             return *it->second;
         auto type = std::make_unique<ComponentType>(name, [] { return std::make_unique<T>(); });
         ComponentType& ref = *type;
+        ref.SetRenew([](Component& c) {
+            T& t = static_cast<T&>(c);
+            t.~T();
+            ::new (static_cast<void*>(&t)) T();
+        });
         if (declare) {
             FieldTable<T> table(ref);
             declare(table);
