@@ -50,15 +50,15 @@ struct BotFarm {
         // finish and a quota the bot does not reach while it is measured, so the measured
         // frames are all of one steady round (the tally between two rounds is an event of
         // its own, not a frame of play).
-        manager->_currentRound = 5;
-        manager->_zombieToKillCount = kSteadyQuota;
+        manager->Rounds()._currentRound = 5;
+        manager->Rounds()._zombieToKillCount = kSteadyQuota;
         player->GetComponent<PlayerControllerScript>()->_isImmortal = true;
         bot = std::make_unique<AutoplayBot>(engine, input, ui, 5, 0);
         for (int i = 0; i < 60 * 25; ++i)
             Frame();
         // A long game has dropped and removed each kind of bonus before, as many at once as
         // may lie about: the world keeps those copies for the drops to come.
-        for (const Handle<Object>& kind : manager->_activeBonusesTemplates) {
+        for (const Handle<Object>& kind : manager->Bonuses()._activeBonusesTemplates) {
             const Object* source = kind.Get();
             if (!source)
                 continue;
@@ -69,7 +69,7 @@ struct BotFarm {
                 world.Destroy(copy);
         }
         Frame();  // the copies go at the end of a frame
-        return manager->_currentRound == 5;
+        return manager->Rounds()._currentRound == 5;
     }
     static constexpr int kSteadyQuota = 100000;
     // The counted drops that may lie about, one more drop, and the starting weapon.
@@ -79,7 +79,7 @@ struct BotFarm {
         engine.Frame(1.0 / 60);
     }
     GameManagerScript* manager = nullptr;
-    int LiveZombies() const { return manager ? manager->_currentLiveZombies : 0; }
+    int LiveZombies() const { return manager ? manager->Rounds()._currentLiveZombies : 0; }
     ~BotFarm() {
         bot.reset();
         engine.GetWorld().Clear(false);

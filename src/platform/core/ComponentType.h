@@ -106,8 +106,27 @@ public:
         (AddRef(members), ...);
         return *this;
     }
+    // Scene references kept by a part of T, a member object doing a share of T's work:
+    // `table.PartRefs(&GameManagerScript::_tally, &RoundTally::_panel, &RoundTally::_title)`.
+    template <class P, class... M>
+    FieldTable& PartRefs(P T::*part, M P::*... members) {
+        (AddPartRef(part, members), ...);
+        return *this;
+    }
 
 private:
+    template <class P, class V>
+    void AddPartRef(P T::*part, SceneRef<V> P::*member) {
+        RefInfo info;
+        info._resolve = [part, member](Component& c, const RefScope& scope) {
+            ((static_cast<T&>(c).*part).*member).Resolve(c.GetObject(), scope);
+        };
+        info._copy = [part, member](const Component& s, Component& d, const FieldCopyContext& ctx) {
+            ((static_cast<T&>(d).*part).*member)._id =
+                ctx.Map(((static_cast<const T&>(s).*part).*member)._id);
+        };
+        _type.AddRef(std::move(info));
+    }
     template <class V>
     void AddRef(SceneRef<V> T::*member) {
         RefInfo info;
