@@ -290,6 +290,9 @@ void GatherMeshes(RendererData& data) {
         Planes(plan._shadowMatrix, shadow);
     data._models.resize(items.size());
     data._keep.resize(items.size());
+    // Room for every mesh at once: more of them coming into view than ever before (a horde
+    // walking on screen) then grows nothing.
+    plan._instances.reserve(items.size());
     uint64_t stillSignature = 0;
     Vec3 scale;
     // Counting pass: instances per group and slot.
