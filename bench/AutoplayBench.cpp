@@ -1,6 +1,7 @@
 // A frame of the first map with the autoplay bot at the sticks in round 5, about twenty
 // zombies about: what the bot's looking and deciding costs on top of the game's own frame, and
-// that neither allocates once play is steady.
+// that neither allocates once play is steady: bonuses drop and are taken as in any game, their
+// copies made again from those the world kept of the drops before.
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
@@ -45,22 +46,40 @@ struct BotFarm {
         Object* player = world.Find("Player Root/Player");
         if (!manager || !player)
             return false;
-        // Round 1 has opened with the scene: made round 5 (its quota is 32), with a player
-        // the horde cannot finish, so the measured frames are all of one steady round.
-        manager->_currentRound = 5;
-        manager->_zombieToKillCount = 32;
+        // Round 1 has opened with the scene: made round 5, with a player the horde cannot
+        // finish and a quota the bot does not reach while it is measured, so the measured
+        // frames are all of one steady round (the tally between two rounds is an event of
+        // its own, not a frame of play).
+        manager->Rounds()._currentRound = 5;
+        manager->Rounds()._zombieToKillCount = kSteadyQuota;
         player->GetComponent<PlayerControllerScript>()->_isImmortal = true;
         bot = std::make_unique<AutoplayBot>(engine, input, ui, 5, 0);
         for (int i = 0; i < 60 * 25; ++i)
             Frame();
-        return manager->_currentRound == 5;
+        // A long game has dropped and removed each kind of bonus before, as many at once as
+        // may lie about: the world keeps those copies for the drops to come.
+        for (const Handle<Object>& kind : manager->Bonuses()._activeBonusesTemplates) {
+            const Object* source = kind.Get();
+            if (!source)
+                continue;
+            Object* copies[kBonusesAtOnce];
+            for (Object*& copy : copies)
+                copy = world.Instantiate(*source, Vec3(0, -50, 0), Quat(1, 0, 0, 0));
+            for (Object* copy : copies)
+                world.Destroy(copy);
+        }
+        Frame();  // the copies go at the end of a frame
+        return manager->Rounds()._currentRound == 5;
     }
+    static constexpr int kSteadyQuota = 100000;
+    // The counted drops that may lie about, one more drop, and the starting weapon.
+    static constexpr int kBonusesAtOnce = 7;
     void Frame() {
         bot->Think();
         engine.Frame(1.0 / 60);
     }
     GameManagerScript* manager = nullptr;
-    int LiveZombies() const { return manager ? manager->_currentLiveZombies : 0; }
+    int LiveZombies() const { return manager ? manager->Rounds()._currentLiveZombies : 0; }
     ~BotFarm() {
         bot.reset();
         engine.GetWorld().Clear(false);
@@ -73,6 +92,9 @@ void BM_AutoplayFrame(benchmark::State& state) {
         state.SkipWithError("Old Farm did not reach round 5 with the bot");
         return;
     }
+    World& world = farm.engine.GetWorld();
+    const size_t copies = world.CopyCount();
+    const size_t reused = world.ReusedCount();
     const size_t before = bench::AllocationCount();
     size_t frames = 0;
     double live = 0;
@@ -82,6 +104,9 @@ void BM_AutoplayFrame(benchmark::State& state) {
         live += farm.LiveZombies();
     }
     state.counters["allocs/frame"] = double(bench::AllocationCount() - before) / double(frames);
+    // The copies made while measured (the bonuses dropped), and those made again from kept ones.
+    state.counters["copies"] = double(world.CopyCount() - copies);
+    state.counters["reusedCopies"] = double(world.ReusedCount() - reused);
     state.counters["liveZombies"] = live / double(frames);
     state.counters["taps"] = double(farm.bot->Taps());
 }

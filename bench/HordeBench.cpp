@@ -304,6 +304,12 @@ void BM_HordeLimit(benchmark::State& state) {
     Report(state, bench::AllocationCount() - before, frames, farm.zombies.size());
     split.Report(state, frames, "paths_us", "physics_us");
     state.counters["corners/query"] = double(corners) / double((frames + 60) * starts.size());
+    // The touching pairs per zombie after the last step, to tell a step that is dearer per
+    // zombie because the pile touches more neighbours from one whose contacts cost more.
+    int touching = 0;
+    for (int m = 0; m < raw.dispatcher.getNumManifolds(); ++m)
+        touching += raw.dispatcher.getManifoldByIndexInternal(m)->getNumContacts() > 0 ? 1 : 0;
+    state.counters["touching/zombie"] = double(touching) / double(starts.size());
     dtFreeNavMeshQuery(query);
 }
 BENCHMARK(BM_HordeLimit)->Apply(HordeSizes);

@@ -10,7 +10,7 @@ void KeepPlaying(World& world) {
         if (auto* controller = player->GetComponent<PlayerControllerScript>())
             controller->_isImmortal = true;
     if (GameManagerScript* manager = GameManagerScript::Instance(world.GetEngine()))
-        manager->_activeBonusesTemplates.clear();
+        manager->Bonuses()._activeBonusesTemplates.clear();
 }
 
 }  // namespace hh::bench

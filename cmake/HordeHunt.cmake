@@ -77,3 +77,21 @@ function(hh_build_tool name)
     target_link_libraries(${name} PRIVATE hh_options ${ARG_LIBS})
   endif()
 endfunction()
+
+# hh_asset_generator(NAME TARGET target INTO folder WHAT text SOURCES... LIBS...): a build tool
+# (hh_build_tool) whose run writes generated assets into the build tree's `folder`; `target`,
+# part of every build, runs it again whenever the tool changes and touches NAME.stamp in the
+# build folder, which the assets' copy beside the binary waits for.
+function(hh_asset_generator name)
+  cmake_parse_arguments(ARG "" "TARGET;INTO;WHAT" "SOURCES;LIBS" ${ARGN})
+  hh_build_tool(${name} SOURCES ${ARG_SOURCES} LIBS ${ARG_LIBS})
+  set(folder ${CMAKE_BINARY_DIR}/${ARG_INTO})
+  set(stamp ${CMAKE_BINARY_DIR}/${name}.stamp)
+  add_custom_command(
+    OUTPUT ${stamp}
+    COMMAND ${name} ${folder}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${name}
+    COMMENT "${ARG_WHAT} into ${folder}")
+  add_custom_target(${ARG_TARGET} ALL DEPENDS ${stamp})
+endfunction()

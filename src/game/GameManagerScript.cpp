@@ -5,11 +5,11 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "enemies/ZombieControllerScript.h"
 #include "game/RoundHudScript.h"
 #include "localization/LocalizationManager.h"
+#include "localization/NumberFormat.h"
 #include "platform/core/ComponentType.h"
-#include "platform/physics/Physics.h"
+#include "platform/input/Input.h"
 #include "platform/store/Store.h"
 #include "player/PlayerControllerScript.h"
 #include "progress/ProgressKeys.h"
@@ -52,9 +52,6 @@ template <size_t... I>
 std::array<SceneRef<Text>, sizeof...(I)> PanelLabelRefs(std::index_sequence<I...>) {
     return {SceneRef<Text>(kPanelLabels[I]._path)...};
 }
-// Spacing of the grid of ground samples a spawn falls back on.
-constexpr int kSpawnSamplesAcross = 24;
-constexpr float kPoolFillDelay = 0.1f;
 }  // namespace
 
 GameManagerScript::GameManagerScript()
@@ -73,27 +70,27 @@ void GameManagerScript::DeclareFields(FieldTable<GameManagerScript>& table) {
         .Field("_carsTemplates", &GameManagerScript::_carsTemplates)
         .Field("_clips", &GameManagerScript::_clips)
         .Refs(&GameManagerScript::_canvasObject, &GameManagerScript::_playerObject,
-              &GameManagerScript::_pool, &GameManagerScript::_bgMusic,
-              &GameManagerScript::_carOrigin, &GameManagerScript::_roundText,
+              &GameManagerScript::_bgMusic, &GameManagerScript::_carOrigin,
               &GameManagerScript::_panelLabels)
-        .Refs(&GameManagerScript::_roundEndPanel, &GameManagerScript::_roundEndHeader,
-              &GameManagerScript::_roundEndTitle, &GameManagerScript::_killInfo,
-              &GameManagerScript::_gunshotKills, &GameManagerScript::_gunshotIcon,
-              &GameManagerScript::_carKills, &GameManagerScript::_jeepIcon,
-              &GameManagerScript::_moneyPanel, &GameManagerScript::_moneyAmount,
-              &GameManagerScript::_sparesPanel, &GameManagerScript::_sparesAmount,
-              &GameManagerScript::_continueButton, &GameManagerScript::_continueText,
-              &GameManagerScript::_grabCashButton, &GameManagerScript::_grabCashText)
-        .Refs(&GameManagerScript::_pauseSection, &GameManagerScript::_pauseButton,
-              &GameManagerScript::_pauseWindow, &GameManagerScript::_forfeitAmount,
-              &GameManagerScript::_pauseSettings)
-        .Refs(&GameManagerScript::_adsPanel, &GameManagerScript::_adsTimer,
-              &GameManagerScript::_deadText, &GameManagerScript::_offerText,
-              &GameManagerScript::_watchButton, &GameManagerScript::_watchText,
-              &GameManagerScript::_summary, &GameManagerScript::_summaryRounds,
-              &GameManagerScript::_summaryKills, &GameManagerScript::_summaryMoney,
-              &GameManagerScript::_replayButton, &GameManagerScript::_replayText,
-              &GameManagerScript::_toMenuButton, &GameManagerScript::_toMenuText);
+        .PartRefs(&GameManagerScript::_pause, &PauseWindow::_pauseSection,
+                  &PauseWindow::_pauseButton, &PauseWindow::_pauseWindow,
+                  &PauseWindow::_forfeitAmount, &PauseWindow::_pauseSettings)
+        .PartRefs(&GameManagerScript::_rounds, &ZombieRounds::_pool, &ZombieRounds::_roundText)
+        .PartRefs(&GameManagerScript::_tally, &RoundTally::_roundEndPanel,
+                  &RoundTally::_roundEndHeader, &RoundTally::_roundEndTitle, &RoundTally::_killInfo,
+                  &RoundTally::_gunshotKills, &RoundTally::_gunshotIcon, &RoundTally::_carKills,
+                  &RoundTally::_jeepIcon, &RoundTally::_moneyPanel, &RoundTally::_moneyAmount,
+                  &RoundTally::_sparesPanel, &RoundTally::_sparesAmount,
+                  &RoundTally::_continueButton, &RoundTally::_continueText,
+                  &RoundTally::_grabCashButton, &RoundTally::_grabCashText)
+        .PartRefs(&GameManagerScript::_death, &DeathAndContinue::_adsPanel,
+                  &DeathAndContinue::_adsTimer, &DeathAndContinue::_deadText,
+                  &DeathAndContinue::_offerText, &DeathAndContinue::_watchButton,
+                  &DeathAndContinue::_watchText, &DeathAndContinue::_summary,
+                  &DeathAndContinue::_summaryRounds, &DeathAndContinue::_summaryKills,
+                  &DeathAndContinue::_summaryMoney, &DeathAndContinue::_replayButton,
+                  &DeathAndContinue::_replayText, &DeathAndContinue::_toMenuButton,
+                  &DeathAndContinue::_toMenuText);
 }
 
 void GameManagerScript::Awake() {
@@ -101,9 +98,9 @@ void GameManagerScript::Awake() {
     _audioSource = GetObject().GetComponent<SoundSource>();
     AddReportSections();
     StartSettings();
-    StartRoutine(WaitForClassesInitialization());
+    StartRoutine(_rounds.WaitForClassesInitialization());
     NextRound();
-    StartRoutine(WaitForBonus());
+    StartRoutine(_bonusDrops.WaitForBonus());
 }
 
 void GameManagerScript::OnDestroy() {
@@ -113,12 +110,49 @@ void GameManagerScript::OnDestroy() {
     GetEngine().Report().RemoveProviders(this);
 }
 
-PlayerControllerScript* GameManagerScript::Player() const {
-    return _playerObject.Get();
+void GameManagerScript::NextRound() {
+    GetEngine().GetTime().SetTimeScale(1);
+    PlayClip(0);
+    if (SoundSource* music = _bgMusic.Get())
+        music->FadeVolume(0.3f, 3);
+    if (PlayerControllerScript* player = Player())
+        player->AllowToMove(true);
+    _rounds.OpenNextRound();
+    _tally.CollapseRoundEndPanel();
+    RestoreCanvas();
+    _tally.ResumeVehicle();
+    _state = GameState::Announcing;
+    StartRoutine(_rounds.WaitForNextRound());
 }
 
-ZombieControllerScript* GameManagerScript::PooledZombie(size_t index) const {
-    return index < _pooledZombies.size() ? _pooledZombies[index].Get() : nullptr;
+void GameManagerScript::AddKill(bool isKilledByCar) {
+    _tally.AddKill(isKilledByCar);
+    if (_rounds.AddKill())
+        EndOfRound();
+    else
+        _rounds.SpawnZombies();
+}
+
+void GameManagerScript::AddKill(bool isKilledByCar, HitCause killedBy) {
+    ++_tally._killsBy[size_t(killedBy)];
+    AddKill(isKilledByCar);
+}
+
+void GameManagerScript::Update() {
+    _pause.PauseOnFocusLoss();
+}
+
+void GameManagerScript::ExitGame() {
+    GetEngine().GetTime().SetTimeScale(1);
+    GetEngine().LoadScene("Main Menu");
+}
+
+void GameManagerScript::Replay() {
+    GetEngine().LoadScene(GetEngine().ActiveSceneName());
+}
+
+PlayerControllerScript* GameManagerScript::Player() const {
+    return _playerObject.Get();
 }
 
 void GameManagerScript::PlayClip(size_t index) {
@@ -132,8 +166,8 @@ void GameManagerScript::StartSettings() {
     GetEngine().Tweens().SetDefaultIgnoreTimeScale(true);
     SetPanelLabels();
     CreateVehicle();
-    ListActiveBonuses();
-    DropStartingWeapon();
+    _bonusDrops.ListActiveBonuses();
+    _bonusDrops.DropStartingWeapon();
 }
 
 void GameManagerScript::SetPanelLabels() {
@@ -177,46 +211,6 @@ void GameManagerScript::CreateVehicle() {
     vehicle->SetFuelAmount(ProgressKeys::LevelMultiplied(vehicle->_fuelAmount, fuel));
     if (PlayerControllerScript* player = Player())
         player->_vehicleController = vehicle;
-}
-
-Routine GameManagerScript::WaitForClassesInitialization() {
-    co_await WaitForSeconds{kPoolFillDelay};
-    _zombies.clear();
-    _pooledZombies.clear();
-    if (Object* pool = _pool.Get()) {
-        _zombies.reserve(pool->ChildCount());
-        _pooledZombies.reserve(pool->ChildCount());
-        for (size_t i = 0; i < pool->ChildCount(); ++i) {
-            Object* pooled = pool->Child(i);
-            _zombies.emplace_back(pooled);
-            // Found once here, so a spawn or a report never looks a zombie up by name.
-            Object* body = pooled->Find("Zombie");
-            _pooledZombies.emplace_back(body ? body->GetComponent<ZombieControllerScript>()
-                                             : nullptr);
-            if (!body)
-                Log::Error(pooled->Path() + ": a pooled zombie needs a child \"Zombie\"");
-            pooled->SetActive(false);
-        }
-    }
-    SampleSpawnableGround();
-}
-
-void GameManagerScript::SampleSpawnableGround() {
-    // Random draws may keep missing on a cluttered level; these points never do.
-    _fallbackSpawnPoints.clear();
-    const float radius = float(_spawnRadius);
-    const float step = 2 * radius / float(kSpawnSamplesAcross);
-    _fallbackSpawnPoints.reserve(size_t(kSpawnSamplesAcross + 1) * size_t(kSpawnSamplesAcross + 1));
-    for (int i = 0; i <= kSpawnSamplesAcross; ++i)
-        for (int j = 0; j <= kSpawnSamplesAcross; ++j) {
-            const Vec3 p(-radius + float(i) * step, 0, -radius + float(j) * step);
-            if (p.x * p.x + p.z * p.z <= radius * radius && GetRaycastTag(p) == "Spawnable")
-                _fallbackSpawnPoints.push_back(p);
-        }
-    _spawnGroundMissing = _fallbackSpawnPoints.empty();
-    if (_spawnGroundMissing && !_zombies.empty())
-        Log::Error(GetObject().Path() + ": no \"Spawnable\" ground within " +
-                   std::to_string(_spawnRadius) + " units of the origin; no zombie can be sent");
 }
 
 void GameManagerScript::IsolatePanel(const Object* panel) {
@@ -266,63 +260,31 @@ nlohmann::json GameManagerScript::HudReport() const {
 
 void GameManagerScript::AddReportSections() {
     GetEngine().Report().AddProvider(this, "game", [this] {
-        return nlohmann::json{{"round", _currentRound},
-                              {"quota", _zombieToKillCount},
-                              {"roundKills", _currentRoundZombiesKilled},
-                              {"spawned", _currentZombiesSpawned},
-                              {"liveZombies", _currentLiveZombies},
-                              {"killsByWeapons", _killedZombiesByWeaponsCount},
-                              {"killsByCar", _killedZombiesByCarCount},
-                              {"bonusesLying", BonusesLying()},
-                              {"bonuses", LyingBonusesReport()},
-                              {"bonusDrops", BonusDropsReport()},
+        const ZombieRounds& r = _rounds;
+        const RoundTally& t = _tally;
+        return nlohmann::json{{"round", r._currentRound},
+                              {"quota", r._zombieToKillCount},
+                              {"roundKills", r._currentRoundZombiesKilled},
+                              {"spawned", r._currentZombiesSpawned},
+                              {"liveZombies", r._currentLiveZombies},
+                              {"killsByWeapons", t._killedZombiesByWeaponsCount},
+                              {"killsByCar", t._killedZombiesByCarCount},
+                              {"bonusesLying", _bonusDrops.BonusesLying()},
+                              {"bonuses", _bonusDrops.LyingBonusesReport()},
+                              {"bonusDrops", _bonusDrops.BonusDropsReport()},
                               {"killsBy",
-                               {{"melee", KillsBy(ZombieControllerScript::HitCause::Melee)},
-                                {"bullet", KillsBy(ZombieControllerScript::HitCause::Bullet)},
-                                {"rocket", KillsBy(ZombieControllerScript::HitCause::Rocket)},
-                                {"vehicle", KillsBy(ZombieControllerScript::HitCause::Vehicle)},
-                                {"object", KillsBy(ZombieControllerScript::HitCause::Object)}}},
-                              {"roundsEnded", _roundsEnded},
+                               {{"melee", t.KillsBy(HitCause::Melee)},
+                                {"bullet", t.KillsBy(HitCause::Bullet)},
+                                {"rocket", t.KillsBy(HitCause::Rocket)},
+                                {"vehicle", t.KillsBy(HitCause::Vehicle)},
+                                {"object", t.KillsBy(HitCause::Object)}}},
+                              {"roundsEnded", r.RoundsEnded()},
                               {"state", StateName(_state)},
                               {"timeScale", GetEngine().GetTime().TimeScale()},
-                              {"deathPanel", DeathPanelReport()},
+                              {"deathPanel", _death.PanelReport()},
                               {"hud", HudReport()}};
     });
-    GetEngine().Report().AddProvider(this, "zombies", [this] {
-        nlohmann::json states{{"climbing", 0}, {"hunting", 0}, {"attacking", 0}, {"dead", 0}};
-        static const char* kNames[] = {"climbing", "hunting", "attacking", "dead"};
-        const PlayerControllerScript* playerScript = Player();
-        const Object* player = playerScript ? &playerScript->GetObject() : nullptr;
-        float nearest = -1;
-        int active = 0;
-        nlohmann::json alive = nlohmann::json::array();
-        for (size_t i = 0; i < _zombies.size(); ++i) {
-            const Object* pooled = _zombies[i].Get();
-            const ZombieControllerScript* z =
-                pooled && pooled->ActiveSelf() ? PooledZombie(i) : nullptr;
-            if (!z)
-                continue;
-            const Object* zombie = &z->GetObject();
-            ++active;
-            states[kNames[int(z->State())]] = states[kNames[int(z->State())]].get<int>() + 1;
-            if (z->IsAlive() && player) {
-                const Vec3 at = zombie->GetTransform().Position();
-                const float d = glm::distance(at, player->GetTransform().Position());
-                nearest = nearest < 0 ? d : std::min(nearest, d);
-                alive.push_back({at.x, at.y, at.z});
-            }
-        }
-        return nlohmann::json{
-            {"pool", _zombies.size()},
-            {"active", active},
-            {"peakActive", _counts._peakActive},
-            {"spawns", _counts._spawns},
-            {"deaths", _counts._deaths},
-            {"returned", _counts._returned},
-            {"states", states},
-            {"alivePositions", alive},
-            {"nearestDistance", nearest < 0 ? nlohmann::json(nullptr) : nlohmann::json(nearest)}};
-    });
+    GetEngine().Report().AddProvider(this, "zombies", [this] { return _rounds.Report(); });
 }
 
 }  // namespace hh

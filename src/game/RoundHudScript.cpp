@@ -84,8 +84,9 @@ void RoundHudScript::Refresh() {
     const GameManagerScript* game = GameManagerScript::Instance(GetEngine());
     if (!game)
         return;
-    const int round = game->_currentRound;
-    const int left = std::max(0, game->_zombieToKillCount - game->_currentRoundZombiesKilled);
+    const ZombieRounds& rounds = game->Rounds();
+    const int round = rounds._currentRound;
+    const int left = std::max(0, rounds._zombieToKillCount - rounds._currentRoundZombiesKilled);
     const int64_t money = game->GameMoney();
     // Texts are written only when their figure changes: no string is built in a quiet frame.
     if (round != _round) {
@@ -109,12 +110,12 @@ void RoundHudScript::WatchZombies() {
     const GameManagerScript* game = GameManagerScript::Instance(GetEngine());
     if (!game)
         return;
-    const std::vector<Handle<Object>>& pool = game->_zombies;
+    const std::vector<Handle<Object>>& pool = game->Rounds()._zombies;
     if (_standing.size() != pool.size())
         _standing.assign(pool.size(), 0);  // once, when the pool is filled
     for (size_t i = 0; i < pool.size(); ++i) {
         const Object* pooled = pool[i].Get();
-        const ZombieControllerScript* zombie = game->PooledZombie(i);
+        const ZombieControllerScript* zombie = game->Rounds().PooledZombie(i);
         const bool standing = pooled && pooled->ActiveInHierarchy() && zombie && zombie->IsAlive();
         if (_standing[i] && !standing && zombie && pooled && pooled->ActiveInHierarchy())
             ShowPopup(zombie->GetTransform().Position());

@@ -49,6 +49,10 @@ void PlayerControllerScript::DeclareFields(FieldTable<PlayerControllerScript>& t
 
 void PlayerControllerScript::Awake() {
     Object& self = GetObject();
+    // The character's meshes are listed at each switch to the wheel: room for them, the
+    // weapons it may pick up included, so the first drive allocates nothing.
+    _meshScratch.reserve(kMeshRoom);
+    _hiddenMeshes.reserve(kMeshRoom);
     _animationController = self.GetComponent<Animator>();
     _rb = self.GetComponent<PhysicsBody>();
     _aimSolver = self.GetComponent<AimSolver>();

@@ -147,6 +147,7 @@ private:
     Handle<SkinnedMeshRenderer> _hiddenBody;
     std::vector<Handle<MeshRenderer>> _hiddenMeshes;
     std::vector<MeshRenderer*> _meshScratch;
+    static constexpr size_t kMeshRoom = 64;
 
     float DeltaTime() const { return GetEngine().GetTime().DeltaTime(); }
     bool IsAiming() const { return glm::length(_aimInput) > 0; }

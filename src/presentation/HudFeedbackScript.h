@@ -16,7 +16,7 @@ public:
     float _flashSeconds = 0.4f;
     // The glow's alpha for the lightest blow and for one that takes the whole health bar.
     float _flashWeakest = 0.35f;
-    float _flashStrongest = 0.95f;
+    float _flashStrongest = 0.7f;
     // A blow taking this share of the health bar, or more, flashes at full strength.
     float _fullFlashShare = 0.3f;
     float _messageSeconds = 1.6f;

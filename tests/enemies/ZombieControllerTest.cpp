@@ -16,7 +16,7 @@ struct Zombie : HordeTest {
         zombie = ZombieAt(0);
         ASSERT_NE(zombie, nullptr);
         pooled = zombie->GetObject().Parent();
-        manager->_zombieToKillCount = 1000;  // kills in these tests never end the round
+        manager->Rounds()._zombieToKillCount = 1000;  // kills in these tests never end the round
     }
     // Sends zombie 0 at `at` as spawning does, with the stat multiplier 1.
     void Send(const Vec3& at = {0, 0, 6}) {
@@ -24,7 +24,7 @@ struct Zombie : HordeTest {
         zombie->GetTransform().SetPosition(at);
         zombie->MuliplyZombieParams(1);
         pooled->SetActive(true);
-        manager->_currentLiveZombies += 1;
+        manager->Rounds()._currentLiveZombies += 1;
     }
     void Hunting(const Vec3& at = {0, 0, 6}) {
         Send(at);
@@ -152,10 +152,10 @@ TEST_F(Zombie, VehicleContactsByTheVehiclesSpeed) {
         PhysicsBody* car = player->_vehicleController->Body();
         car->SetVelocity(player->_vehicleController->GetTransform().Forward() * c.speed);
         ASSERT_NEAR(player->_vehicleController->Speed(), c.speed, 1e-4);
-        const int carKills = manager->_killedZombiesByCarCount;
+        const int carKills = manager->Tally()._killedZombiesByCarCount;
         zombie->OnTriggerEnter(*VehicleCollider());
         EXPECT_EQ(!zombie->IsAlive(), c.killed);
-        EXPECT_EQ(manager->_killedZombiesByCarCount - carKills, c.killed ? 1 : 0);
+        EXPECT_EQ(manager->Tally()._killedZombiesByCarCount - carKills, c.killed ? 1 : 0);
         EXPECT_EQ(zombie->_bodyRenderer->Visible(), !c.burst);
         auto* burst = origin->Find("BloodExplosion");
         EXPECT_EQ(burst->GetComponent<ParticleEffect>()->IsPlaying(), c.burst);
@@ -209,10 +209,10 @@ TEST_F(Zombie, FastObjectsHurtByTwiceTheirSpeedAndStillOnesAreAttacked) {
 
 TEST_F(Zombie, AShotKillThrowsTheBodyWhichLiesSinksAndFreesItsSlot) {
     Hunting({0, 0, 6});
-    const int kills = manager->_killedZombiesByWeaponsCount;
+    const int kills = manager->Tally()._killedZombiesByWeaponsCount;
     zombie->TakeDamage(1000, Vec3(0, 0, 400), false, 0, Vec3(0));
     zombie->TakeDamage(1000, Vec3(0, 0, 400), false, 0, Vec3(0));  // a second pellet
-    EXPECT_EQ(manager->_killedZombiesByWeaponsCount - kills, 1) << "one death, one report";
+    EXPECT_EQ(manager->Tally()._killedZombiesByWeaponsCount - kills, 1) << "one death, one report";
     EXPECT_EQ(zombie->State(), ZombieControllerScript::LifeState::Dead);
     EXPECT_EQ(zombie->_ragdollController->State(), RagdollState::Frozen);
     EXPECT_FALSE(zombie->_colliders[0]->Enabled());
@@ -224,7 +224,7 @@ TEST_F(Zombie, AShotKillThrowsTheBodyWhichLiesSinksAndFreesItsSlot) {
     EXPECT_LT(freeAfter, 8.1 + zombie->_ragdollController->_maxSettleTime + 0.2);
     EXPECT_EQ(zombie->_ragdollController->State(), RagdollState::Alive);
     EXPECT_EQ(zombie->_ragdollController->Mode(), RagdollMode::Disabled);
-    EXPECT_EQ(manager->Counts()._returned, 1);
+    EXPECT_EQ(manager->Rounds().Counts()._returned, 1);
 }
 
 TEST_F(Zombie, ABodyBurstByTheVehicleIsNotThrownAndIsFreeEightSecondsLater) {

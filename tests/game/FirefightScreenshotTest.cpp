@@ -31,7 +31,7 @@ const Object* BonusTemplate(const GameManagerScript& manager, int weaponId) {
 // The nearest zombie that is out of the ground and alive, or nullptr.
 const Object* NearestZombie(const GameManagerScript& manager, const Vec3& from, float& distance) {
     const Object* nearest = nullptr;
-    for (const Handle<Object>& h : manager._zombies) {
+    for (const Handle<Object>& h : manager.Rounds()._zombies) {
         const Object* pooled = h.Get();
         const Object* zombie = pooled && pooled->ActiveSelf() ? pooled->Find("Zombie") : nullptr;
         const auto* z = zombie ? zombie->GetComponent<ZombieControllerScript>() : nullptr;
@@ -156,8 +156,8 @@ TEST(FirefightScreenshot, RifleFireThenARocketsBlastAmongBonusesLyingAbout) {
     EXPECT_TRUE(player->_rpgFire.Get() && player->_rpgFire.Get()->IsPlaying())
         << "the launcher's flash and smoke";
     EXPECT_TRUE(InFlight(*player, "Rocket") || InFlight(*player, "Bullet")) << "a trail";
-    EXPECT_GE(manager->BonusesLying(), 2);
-    EXPECT_GE(manager->KillsBy(ZombieControllerScript::HitCause::Rocket), 1);
+    EXPECT_GE(manager->Bonuses().BonusesLying(), 2);
+    EXPECT_GE(manager->Tally().KillsBy(ZombieControllerScript::HitCause::Rocket), 1);
 
     int width = 0, height = 0;
     const std::vector<uint8_t>& pixels = scene.Pixels(width, height);

@@ -24,7 +24,7 @@ struct Drops : HordeTest {
     }
     std::vector<std::string> Eligible() {
         std::vector<std::string> names;
-        for (const Handle<Object>& t : manager->_activeBonusesTemplates)
+        for (const Handle<Object>& t : manager->Bonuses()._activeBonusesTemplates)
             names.push_back(t->Name());
         return names;
     }
@@ -78,8 +78,9 @@ TEST_F(Drops, TheStartingMeleeWeaponIsTakenAtOnceWithItsDamageLevel) {
     const MeleeScript* authored = SceneLoader::FindPrefab(engine.GetWorld(), "WeaponAxe")
                                       ->GetComponentInChildren<MeleeScript>(true);
     EXPECT_FLOAT_EQ(axe->_meleeDamage, 3 * authored->_meleeDamage) << "level 5 triples it";
-    EXPECT_EQ(manager->BonusesLying(), 0);
-    EXPECT_EQ(manager->_currentBonusesSpawned, -1) << "its pickup was counted, its drop not";
+    EXPECT_EQ(manager->Bonuses().BonusesLying(), 0);
+    EXPECT_EQ(manager->Bonuses()._currentBonusesSpawned, -1)
+        << "its pickup was counted, its drop not";
 }
 
 TEST_F(Drops, DropsComeWithinTheWaitBoundsOnSpawnableGroundUpToSixAtOnce) {
@@ -100,7 +101,7 @@ TEST_F(Drops, DropsComeWithinTheWaitBoundsOnSpawnableGroundUpToSixAtOnce) {
         lying = now;
     }
     ASSERT_EQ(times.size(), 6u) << "drops go on while at most five counted ones lie about";
-    EXPECT_EQ(manager->_currentBonusesSpawned, 5);
+    EXPECT_EQ(manager->Bonuses()._currentBonusesSpawned, 5);
     for (size_t i = 1; i < times.size(); ++i) {
         const double gap = times[i] - times[i - 1];
         EXPECT_GE(gap, 1 - 1e-3);
@@ -109,7 +110,7 @@ TEST_F(Drops, DropsComeWithinTheWaitBoundsOnSpawnableGroundUpToSixAtOnce) {
     for (BonusControllerScript* b : Lying()) {
         const Vec3 p = b->GetTransform().Position();
         EXPECT_LE(glm::length(Vec2(p.x, p.z)), 12.001f) << "inside the spawn disc";
-        EXPECT_EQ(manager->GetRaycastTag(Vec3(p.x, 0, p.z)), "Spawnable");
+        EXPECT_EQ(manager->Rounds().GetRaycastTag(Vec3(p.x, 0, p.z)), "Spawnable");
         EXPECT_LE(p.y, BonusControllerScript::kBobHeight + 1e-3f);
         EXPECT_FALSE(b->GetObject().CompareTag("Melee"));
     }
@@ -127,7 +128,8 @@ TEST_F(Drops, AMeleeTemplateDrawnDropsNothing) {
     Seconds(3);  // five intervals of half a second and a frame
     const auto lying = Lying();
     EXPECT_LT(lying.size(), 5u) << "some intervals drew the bat and dropped nothing";
-    EXPECT_EQ(int(lying.size()), manager->_currentBonusesSpawned + 1) << "only drops counted";
+    EXPECT_EQ(int(lying.size()), manager->Bonuses()._currentBonusesSpawned + 1)
+        << "only drops counted";
     for (const BonusControllerScript* b : lying)
         EXPECT_NE(b->_weaponID, 3) << "a melee bonus dropped";
 }

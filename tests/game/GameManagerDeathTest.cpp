@@ -275,10 +275,10 @@ TEST_F(Death, WhilePausedGameWaitsStandStillAndPanelAnimationsGoOn) {
     EXPECT_NEAR(header->Alpha(), 0.25f, 1e-4f) << "the panel animation ran on";
     EXPECT_EQ(GameTime(), pausedAt);
     EXPECT_EQ(GameState(), State::Paused);
-    EXPECT_EQ(manager->_currentZombiesSpawned, 0) << "the round's wait stood still";
+    EXPECT_EQ(manager->Rounds()._currentZombiesSpawned, 0) << "the round's wait stood still";
     manager->SwitchPause();
     Seconds(5.5);
-    EXPECT_GT(manager->_currentZombiesSpawned, 0);
+    EXPECT_GT(manager->Rounds()._currentZombiesSpawned, 0);
 }
 
 TEST_F(Death, LosingTheWindowFocusPausesPlayButNotTheDeathPanel) {
@@ -415,7 +415,7 @@ TEST_F(Death, ALaterDeathShowsTheExitsAfterOneSecondWhileTheGameRunsOn) {
     Key("R");
     Refresh();
     EXPECT_EQ(player->_health, 100);
-    EXPECT_EQ(manager->_currentRound, 1);
+    EXPECT_EQ(manager->Rounds()._currentRound, 1);
     DieIntoTheOffer();
     EXPECT_TRUE(Get<Button>("Ads Panel/Watch Button")->Interactable());
 }
@@ -424,7 +424,7 @@ TEST_F(Death, TheContinueEndsARoundWhoseQuotaWasReachedWhileThePlayerLayDead) {
     Start(MakeAdProvider("finished"));
     Seconds(5.5);  // the round is on
     Kill();
-    while (manager->_currentRoundZombiesKilled < manager->_zombieToKillCount)
+    while (manager->Rounds()._currentRoundZombiesKilled < manager->Rounds()._zombieToKillCount)
         manager->AddKill(false);
     Seconds(1.05);
     EXPECT_EQ(GameState(), State::Offering) << "no tally over the dead";
@@ -453,8 +453,8 @@ TEST_F(Death, ThePauseWindowsExitAndTheDeathPanelsToMenuBankNothing) {
     for (bool fromPause : {true, false}) {
         SCOPED_TRACE(fromPause ? "pause window's Exit" : "death panel's To Menu");
         Start();
-        manager->_killedZombiesByWeaponsCount = 7;
-        manager->_killedZombiesByCarCount = 4;
+        manager->Tally()._killedZombiesByWeaponsCount = 7;
+        manager->Tally()._killedZombiesByCarCount = 4;
         if (fromPause) {
             Key("Escape");
         } else {

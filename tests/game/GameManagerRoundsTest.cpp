@@ -16,11 +16,11 @@ struct Rounds : HordeTest {
     void SetUp() override { Load(); }
     // The pool back to free and the round's counters to the given ones.
     void Reset(int quota, int spawned, int live, int busy) {
-        for (size_t i = 0; i < manager->_zombies.size(); ++i)
-            manager->_zombies[i]->SetActive(int(i) < busy);
-        manager->_zombieToKillCount = quota;
-        manager->_currentZombiesSpawned = spawned;
-        manager->_currentLiveZombies = live;
+        for (size_t i = 0; i < manager->Rounds()._zombies.size(); ++i)
+            manager->Rounds()._zombies[i]->SetActive(int(i) < busy);
+        manager->Rounds()._zombieToKillCount = quota;
+        manager->Rounds()._currentZombiesSpawned = spawned;
+        manager->Rounds()._currentLiveZombies = live;
     }
     // Vehicle 0 of the lineup as authored.
     const VehicleController* Template() {
@@ -33,30 +33,30 @@ struct Faults : HordeTest {};
 
 TEST_F(Rounds, QuotaGrowsWithTheRound) {
     const int quotas[] = {4, 8, 14, 22, 32, 44, 58, 74, 92, 112};
-    EXPECT_EQ(manager->_currentRound, 1);
+    EXPECT_EQ(manager->Rounds()._currentRound, 1);
     for (int round = 1; round <= 10; ++round) {
         SCOPED_TRACE(round);
-        EXPECT_EQ(manager->_zombieToKillCount, quotas[round - 1]);
-        EXPECT_EQ(manager->_currentZombiesSpawned, 0);
-        EXPECT_EQ(manager->_currentRoundZombiesKilled, 0);
+        EXPECT_EQ(manager->Rounds()._zombieToKillCount, quotas[round - 1]);
+        EXPECT_EQ(manager->Rounds()._currentZombiesSpawned, 0);
+        EXPECT_EQ(manager->Rounds()._currentRoundZombiesKilled, 0);
         manager->NextRound();
-        EXPECT_EQ(manager->_currentRound, round + 1);
+        EXPECT_EQ(manager->Rounds()._currentRound, round + 1);
     }
 }
 
 TEST_F(Rounds, FirstZombiesComeFiveSecondsAfterTheRoundOpens) {
     Seconds(4.9);
     EXPECT_EQ(manager->State(), GameManagerScript::GameState::Announcing);
-    EXPECT_EQ(manager->_currentZombiesSpawned, 0);
-    EXPECT_EQ(manager->_zombies.size(), 6u) << "the pool is filled 0.1 s in";
+    EXPECT_EQ(manager->Rounds()._currentZombiesSpawned, 0);
+    EXPECT_EQ(manager->Rounds()._zombies.size(), 6u) << "the pool is filled 0.1 s in";
     EXPECT_EQ(ActiveZombies(), 0);
     Seconds(0.2);
     EXPECT_EQ(manager->State(), GameManagerScript::GameState::Fighting);
     // Quota 4, 6 free: m = clamp(3, 0, 3) = 3, so 1 or 2 zombies.
-    EXPECT_GE(manager->_currentZombiesSpawned, 1);
-    EXPECT_LE(manager->_currentZombiesSpawned, 2);
-    EXPECT_EQ(ActiveZombies(), manager->_currentZombiesSpawned);
-    EXPECT_EQ(manager->_currentLiveZombies, manager->_currentZombiesSpawned);
+    EXPECT_GE(manager->Rounds()._currentZombiesSpawned, 1);
+    EXPECT_LE(manager->Rounds()._currentZombiesSpawned, 2);
+    EXPECT_EQ(ActiveZombies(), manager->Rounds()._currentZombiesSpawned);
+    EXPECT_EQ(manager->Rounds()._currentLiveZombies, manager->Rounds()._currentZombiesSpawned);
 }
 
 TEST_F(Rounds, BatchSizesForQuotaSentAndFreePool) {
@@ -79,7 +79,7 @@ TEST_F(Rounds, BatchSizesForQuotaSentAndFreePool) {
         for (int draw = 0; draw < 200; ++draw) {
             Reset(c.quota, c.spawned, 0, c.busy);
             manager->SpawnZombies();
-            const int batch = manager->_currentZombiesSpawned - c.spawned;
+            const int batch = manager->Rounds()._currentZombiesSpawned - c.spawned;
             ASSERT_GE(batch, c.minBatch);
             ASSERT_LE(batch, c.maxBatch);
             ASSERT_EQ(ActiveZombies(), c.busy + batch);
@@ -93,7 +93,7 @@ TEST_F(Rounds, BatchSizesForQuotaSentAndFreePool) {
     EXPECT_EQ(ActiveZombies(), 0) << "the whole quota was sent";
     Reset(4, 0, 0, 6);
     manager->SpawnZombies();
-    EXPECT_EQ(manager->_currentZombiesSpawned, 0) << "no free zombie";
+    EXPECT_EQ(manager->Rounds()._currentZombiesSpawned, 0) << "no free zombie";
 }
 
 TEST_F(Rounds, WithZombiesAliveFiftyOneInAHundredReportsSendNothing) {
@@ -104,7 +104,7 @@ TEST_F(Rounds, WithZombiesAliveFiftyOneInAHundredReportsSendNothing) {
         for (int i = 0; i < trials; ++i) {
             Reset(22, 0, live, 0);
             manager->SpawnZombies();
-            sentNothing += manager->_currentZombiesSpawned == 0;
+            sentNothing += manager->Rounds()._currentZombiesSpawned == 0;
         }
         if (live == 0)
             EXPECT_EQ(sentNothing, 0);
@@ -115,19 +115,19 @@ TEST_F(Rounds, WithZombiesAliveFiftyOneInAHundredReportsSendNothing) {
 
 TEST_F(Rounds, KillReportsCountByKindAndTheLastOfTheQuotaEndsTheRound) {
     Seconds(5.2);
-    manager->_currentLiveZombies = 3;  // as if three were out
-    const int spawned = manager->_currentZombiesSpawned;
+    manager->Rounds()._currentLiveZombies = 3;  // as if three were out
+    const int spawned = manager->Rounds()._currentZombiesSpawned;
     manager->AddKill(true);
     manager->AddKill(false);
     manager->AddKill(false);
-    EXPECT_EQ(manager->_killedZombiesByCarCount, 1);
-    EXPECT_EQ(manager->_killedZombiesByWeaponsCount, 2);
-    EXPECT_EQ(manager->_currentRoundZombiesKilled, 3);
-    const int sentMeanwhile = manager->_currentZombiesSpawned - spawned;
-    EXPECT_EQ(manager->_currentLiveZombies, sentMeanwhile);
-    const int before = manager->_currentZombiesSpawned;
+    EXPECT_EQ(manager->Tally()._killedZombiesByCarCount, 1);
+    EXPECT_EQ(manager->Tally()._killedZombiesByWeaponsCount, 2);
+    EXPECT_EQ(manager->Rounds()._currentRoundZombiesKilled, 3);
+    const int sentMeanwhile = manager->Rounds()._currentZombiesSpawned - spawned;
+    EXPECT_EQ(manager->Rounds()._currentLiveZombies, sentMeanwhile);
+    const int before = manager->Rounds()._currentZombiesSpawned;
     manager->AddKill(false);  // the fourth of round 1's quota
-    EXPECT_EQ(manager->_currentZombiesSpawned, before) << "the round's end sends nothing";
+    EXPECT_EQ(manager->Rounds()._currentZombiesSpawned, before) << "the round's end sends nothing";
     EXPECT_EQ(manager->State(), GameManagerScript::GameState::Tally);
 }
 
@@ -139,10 +139,10 @@ TEST_F(Rounds, IsolatingAPanelHidesTheShownHudAndRestoringBringsItBack) {
     manager->IsolatePanel(canvas->Find("RoundEnd Panel"));
     EXPECT_FALSE(health->ActiveSelf());
     EXPECT_FALSE(ammo->ActiveSelf());
-    ASSERT_EQ(manager->_deactivatedObjects.size(), canvas->ChildCount());
+    ASSERT_EQ(manager->HiddenByPanel().size(), canvas->ChildCount());
     for (size_t i = 0; i < canvas->ChildCount(); ++i)
         if (canvas->Child(i) == ammo || canvas->Child(i)->Name() == "RoundEnd Panel") {
-            EXPECT_FALSE(manager->_deactivatedObjects[i]) << "not shown, so not recorded";
+            EXPECT_FALSE(manager->HiddenByPanel()[i]) << "not shown, so not recorded";
         }
     manager->RestoreCanvas();
     EXPECT_TRUE(health->ActiveSelf());
@@ -209,11 +209,11 @@ TEST_F(Faults, ScarceSpawnableGroundIsFoundWithinTheBound) {
     options._spawnablePatch = true;
     Load(options);
     Seconds(0.2);
-    ASSERT_FALSE(manager->FallbackSpawnPoints().empty());
-    for (const Vec3& p : manager->FallbackSpawnPoints())
-        EXPECT_EQ(manager->GetRaycastTag(p), "Spawnable");
+    ASSERT_FALSE(manager->Rounds().FallbackSpawnPoints().empty());
+    for (const Vec3& p : manager->Rounds().FallbackSpawnPoints())
+        EXPECT_EQ(manager->Rounds().GetRaycastTag(p), "Spawnable");
     Seconds(5);
-    ASSERT_GE(manager->_currentZombiesSpawned, 1) << "sent although most draws miss";
+    ASSERT_GE(manager->Rounds()._currentZombiesSpawned, 1) << "sent although most draws miss";
     const ZombieControllerScript* zombie = SentZombie();
     ASSERT_NE(zombie, nullptr);
     const Vec3 at = zombie->GetObject().Parent()->GetTransform().Position();
@@ -227,7 +227,7 @@ TEST_F(Faults, NoSpawnableGroundLogsOneErrorAndSendsNothing) {
     Log::ClearErrors();
     Load(options);
     Seconds(5.5);
-    EXPECT_EQ(manager->_currentZombiesSpawned, 0);
+    EXPECT_EQ(manager->Rounds()._currentZombiesSpawned, 0);
     EXPECT_EQ(ActiveZombies(), 0);
     ASSERT_EQ(Log::Errors().size(), 1u);
     EXPECT_NE(Log::Errors()[0].find("Spawnable"), std::string::npos) << Log::Errors()[0];
@@ -239,17 +239,18 @@ TEST_F(Faults, ARoundWhoseWholePoolLiesDeadSendsAgainWhenABodyReturns) {
     options._poolSize = 2;
     Load(options);
     Seconds(5.2);
-    ASSERT_EQ(manager->_currentZombiesSpawned, 1) << "2 free: m = 1, a single zombie";
+    ASSERT_EQ(manager->Rounds()._currentZombiesSpawned, 1) << "2 free: m = 1, a single zombie";
     SentZombie()->TakeDamage(1000, Vec3(0), false, 0, Vec3(0));
-    ASSERT_EQ(manager->_currentZombiesSpawned, 2) << "none alive: the kill sends the last free one";
+    ASSERT_EQ(manager->Rounds()._currentZombiesSpawned, 2)
+        << "none alive: the kill sends the last free one";
     Seconds(0.5);
     SentZombie()->TakeDamage(1000, Vec3(0), false, 0, Vec3(0));
-    EXPECT_EQ(manager->_currentLiveZombies, 0);
+    EXPECT_EQ(manager->Rounds()._currentLiveZombies, 0);
     EXPECT_EQ(ActiveZombies(), 2) << "both still lie dead";
-    EXPECT_EQ(manager->_currentZombiesSpawned, 2);
+    EXPECT_EQ(manager->Rounds()._currentZombiesSpawned, 2);
     // The first body sinks 3 + 5 s after its death and frees its pool slot.
     Seconds(7.8);
-    EXPECT_EQ(manager->Counts()._returned, 1);
-    EXPECT_EQ(manager->_currentZombiesSpawned, 3) << "the round goes on";
-    EXPECT_EQ(manager->_currentLiveZombies, 1);
+    EXPECT_EQ(manager->Rounds().Counts()._returned, 1);
+    EXPECT_EQ(manager->Rounds()._currentZombiesSpawned, 3) << "the round goes on";
+    EXPECT_EQ(manager->Rounds()._currentLiveZombies, 1);
 }

@@ -31,8 +31,8 @@ struct Tally : HordeTest {
     // Ends the round with these totals of the game; returns what "Gunshot Kills" showed in turn
     // and the frames it took from its first change to the total.
     std::vector<std::string> EndWith(int gun, int car, int* countFrames = nullptr) {
-        manager->_killedZombiesByWeaponsCount = gun;
-        manager->_killedZombiesByCarCount = car;
+        manager->Tally()._killedZombiesByWeaponsCount = gun;
+        manager->Tally()._killedZombiesByCarCount = car;
         manager->EndOfRound();
         std::vector<std::string> seen;
         int first = -1, last = -1;
@@ -68,15 +68,15 @@ TEST_F(Tally, FreezesTheGameAndCountsUpToThePayout) {
     EXPECT_EQ(Money(), "20");
     EXPECT_EQ(Spares(), "0");
     EXPECT_FALSE(canvas->Find("HealthBars")->ActiveSelf()) << "the panel stands alone";
-    EXPECT_EQ(manager->_previousKilledByWeaponsCount, 3);
-    EXPECT_EQ(manager->_previousKilledByCarCount, 1);
+    EXPECT_EQ(manager->Tally()._previousKilledByWeaponsCount, 3);
+    EXPECT_EQ(manager->Tally()._previousKilledByCarCount, 1);
 }
 
 TEST_F(Tally, TheNextTallyCountsOnFromTheLastOne) {
     EndWith(3, 1);
     Continue()->Press();
     EXPECT_EQ(engine.GetTime().TimeScale(), 1);
-    EXPECT_EQ(manager->_currentRound, 2);
+    EXPECT_EQ(manager->Rounds()._currentRound, 2);
     EXPECT_FALSE(canvas->Find("RoundEnd Panel")->ActiveSelf());
     EXPECT_TRUE(canvas->Find("HealthBars")->ActiveSelf()) << "the HUD is back";
     Seconds(1);
@@ -98,8 +98,8 @@ TEST_F(Tally, SparesAreOnePerFourCarKillsAndMoneyShowsSeparators) {
     const Case cases[] = {{0, 8, "40", "2"}, {0, 7, "35", "1"}, {193, 7, "1,000", "1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.money);
-        manager->_previousKilledByWeaponsCount = c.gun;  // no count-up to wait for
-        manager->_previousKilledByCarCount = c.car;
+        manager->Tally()._previousKilledByWeaponsCount = c.gun;  // no count-up to wait for
+        manager->Tally()._previousKilledByCarCount = c.car;
         EndWith(c.gun, c.car);
         EXPECT_EQ(Money(), c.money);
         EXPECT_EQ(Spares(), c.spares);
@@ -109,7 +109,7 @@ TEST_F(Tally, SparesAreOnePerFourCarKillsAndMoneyShowsSeparators) {
 }
 
 TEST_F(Tally, ATapShowsTheTotalAtTheNextPassWithOneTick) {
-    manager->_killedZombiesByWeaponsCount = 40;
+    manager->Tally()._killedZombiesByWeaponsCount = 40;
     manager->EndOfRound();
     // Frames until the count-up has started.
     int frame = 0;
@@ -128,14 +128,14 @@ TEST_F(Tally, ATapShowsTheTotalAtTheNextPassWithOneTick) {
     EXPECT_EQ(GunKills(), "40");
     Frames(60 * 3);
     EXPECT_EQ(Money(), "200");
-    EXPECT_EQ(manager->_previousKilledByWeaponsCount, 40);
+    EXPECT_EQ(manager->Tally()._previousKilledByWeaponsCount, 40);
 }
 
 TEST_F(Tally, ToMenuBanksWhatIsShownOnTopOfTheStoreAndSaturates) {
     store.Write(ProgressKeys::kMoney, 100);
     store.Write(ProgressKeys::kSpares, int64_t(INT32_MAX) - 1);
-    manager->_previousKilledByWeaponsCount = 193;
-    manager->_previousKilledByCarCount = 7;
+    manager->Tally()._previousKilledByWeaponsCount = 193;
+    manager->Tally()._previousKilledByCarCount = 7;
     EndWith(193, 7);
     ASSERT_EQ(Money(), "1,000");
     Button* toMenu = canvas->Find("RoundEnd Panel/To Menu Button")->GetComponent<Button>();

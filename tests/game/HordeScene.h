@@ -147,12 +147,12 @@ struct HordeTest : testing::Test {
         return z ? z->Find("Zombie")->GetComponent<ZombieControllerScript>() : nullptr;
     }
     int ActiveZombies() {
-        return int(manager->_zombies.size()) - manager->DeactivatedZombiesCount();
+        return int(manager->Rounds()._zombies.size()) - manager->Rounds().DeactivatedZombiesCount();
     }
     // The first live zombie the manager has sent.
     ZombieControllerScript* SentZombie() {
-        for (size_t i = 0; i < manager->_zombies.size(); ++i)
-            if (manager->_zombies[i]->ActiveSelf())
+        for (size_t i = 0; i < manager->Rounds()._zombies.size(); ++i)
+            if (manager->Rounds()._zombies[i]->ActiveSelf())
                 if (ZombieControllerScript* z = ZombieAt(i); z && z->IsAlive())
                     return z;
         return nullptr;

@@ -31,7 +31,7 @@ TEST(HudSignalsScreenshot, ARedEdgeNoAmmoAndAKillPopupShowOverTheFarm) {
 
     // A kill where the camera sees it.
     ZombieControllerScript* victim = nullptr;
-    for (const Handle<Object>& h : manager->_zombies)
+    for (const Handle<Object>& h : manager->Rounds()._zombies)
         if (Object* pooled = h.Get(); pooled && pooled->ActiveSelf())
             if (auto* z = pooled->Find("Zombie")->GetComponent<ZombieControllerScript>();
                 z && z->IsAlive())

@@ -33,7 +33,7 @@ struct MapHud : HordeTest {
     // A pooled zombie standing still at `at`, out of the round's count (the round's own
     // zombies come only after 5 s).
     ZombieControllerScript* Stand(size_t index, Vec3 at, float health = 50) {
-        Object* pooled = manager->_zombies[index].Get();
+        Object* pooled = manager->Rounds()._zombies[index].Get();
         pooled->GetTransform().SetPosition(at);
         pooled->Find("Zombie")->GetTransform().SetPosition(at);
         ZombieControllerScript* zombie = ZombieAt(index);
@@ -61,15 +61,16 @@ struct MapHud : HordeTest {
         return live;
     }
     void ExpectCornerMatchesTheRound() {
-        const int left = manager->_zombieToKillCount - manager->_currentRoundZombiesKilled;
-        const int64_t money =
-            5 * int64_t(manager->_killedZombiesByWeaponsCount + manager->_killedZombiesByCarCount);
+        const int left =
+            manager->Rounds()._zombieToKillCount - manager->Rounds()._currentRoundZombiesKilled;
+        const int64_t money = 5 * int64_t(manager->Tally()._killedZombiesByWeaponsCount +
+                                          manager->Tally()._killedZombiesByCarCount);
         const nlohmann::json report = hud->Report();
-        EXPECT_EQ(report["round"], manager->_currentRound);
+        EXPECT_EQ(report["round"], manager->Rounds()._currentRound);
         EXPECT_EQ(report["zombiesLeft"], left);
         EXPECT_EQ(report["gameMoney"], money);
         EXPECT_EQ(Shown("Round Info/Round"), LocalizationManager::Localize("Round") + " " +
-                                                 std::to_string(manager->_currentRound));
+                                                 std::to_string(manager->Rounds()._currentRound));
         EXPECT_EQ(Shown("Round Info/Zombies Left"), std::to_string(left));
         EXPECT_EQ(Shown("Round Info/Game Money"), std::to_string(money));
         EXPECT_EQ(report["texts"]["gameMoney"], Shown("Round Info/Game Money"));
@@ -86,7 +87,7 @@ TEST_F(MapHud, TheRoundCornerShowsTheRoundsOwnFiguresAndAPopupRisesFromEachKill)
     ZombieControllerScript* first = Stand(0, {0, 0, 4});
     ZombieControllerScript* second = Stand(1, {3, 0, 4});
     Seconds(2.3);  // out of the ground
-    manager->_currentLiveZombies = 2;
+    manager->Rounds()._currentLiveZombies = 2;
     Kill(*first);
     Frames(1);
     ExpectCornerMatchesTheRound();
@@ -106,7 +107,7 @@ TEST_F(MapHud, TheRoundCornerShowsTheRoundsOwnFiguresAndAPopupRisesFromEachKill)
     Kill(*second);
     Frames(1);
     ExpectCornerMatchesTheRound();
-    EXPECT_EQ(manager->_killedZombiesByCarCount, 1);
+    EXPECT_EQ(manager->Tally()._killedZombiesByCarCount, 1);
     EXPECT_EQ(Shown("Round Info/Game Money"), "10");
     EXPECT_EQ(PopupsInTheAir(), 2);
     Seconds(0.3);

@@ -23,8 +23,8 @@ TEST(TallyScreenshot, ThePanelUnfoldsOverTheFrozenFarmAndCountsUp) {
     for (int i = 0; i < 30; ++i)
         frame(false);
     // A first round won with 14 kills by weapons and 6 by the vehicle.
-    manager->_killedZombiesByWeaponsCount = 14;
-    manager->_killedZombiesByCarCount = 6;
+    manager->Tally()._killedZombiesByWeaponsCount = 14;
+    manager->Tally()._killedZombiesByCarCount = 6;
     manager->EndOfRound();
     Object* canvas = engine.GetWorld().Find("Canvas");
     Text* gun = canvas->Find("RoundEnd Panel/Kill Info/Gunshot Kills")->GetComponent<Text>();

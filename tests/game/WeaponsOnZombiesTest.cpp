@@ -16,7 +16,7 @@ struct OnZombies : HordeTest {
     // A pooled zombie out of the ground at `at`, standing still, with `health`; the round's own
     // zombies come only after 5 s.
     ZombieControllerScript* Stand(size_t index, Vec3 at, float health) {
-        Object* pooled = manager->_zombies[index].Get();
+        Object* pooled = manager->Rounds()._zombies[index].Get();
         pooled->GetTransform().SetPosition(at);
         pooled->Find("Zombie")->GetTransform().SetPosition(at);
         ZombieControllerScript* zombie = ZombieAt(index);
@@ -34,7 +34,7 @@ struct OnZombies : HordeTest {
     Object* Model(const char* prefab) {
         return engine.GetWorld().Instantiate(*SceneLoader::FindPrefab(engine.GetWorld(), prefab));
     }
-    int KillsBy(ZombieControllerScript::HitCause cause) { return manager->KillsBy(cause); }
+    int KillsBy(ZombieControllerScript::HitCause cause) { return manager->Tally().KillsBy(cause); }
 };
 using Cause = ZombieControllerScript::HitCause;
 }  // namespace
@@ -95,7 +95,7 @@ TEST_F(OnZombies, ARocketsBlastHurtsEveryZombieWithinFiveUnitsOnce) {
     // The kill may send more zombies, which the blast or the spent rocket can catch as well:
     // every rocket kill is counted, each once.
     int rocketKills = 0;
-    for (size_t i = 0; i < manager->_zombies.size(); ++i)
+    for (size_t i = 0; i < manager->Rounds()._zombies.size(); ++i)
         if (ZombieControllerScript* z = ZombieAt(i); z && !z->IsAlive())
             rocketKills += z->_killedBy == Cause::Rocket ? 1 : 0;
     EXPECT_EQ(KillsBy(Cause::Rocket), rocketKills);
@@ -115,5 +115,5 @@ TEST_F(OnZombies, HoldingTheStickSwingsTheMeleeWeaponIntoAZombie) {
     Seconds(3.5);
     EXPECT_FALSE(zombie->IsAlive());
     EXPECT_EQ(KillsBy(Cause::Melee), 1);
-    EXPECT_EQ(manager->_killedZombiesByWeaponsCount, 1);
+    EXPECT_EQ(manager->Tally()._killedZombiesByWeaponsCount, 1);
 }

@@ -2,11 +2,14 @@
 """Plays the browser build (build/web/dist) in Debian's Chromium the way a phone player meets it.
 
 Headless Chromium, software WebGL 2, a 780x360 CSS touch screen at device pixel ratio 3, driven
-over the DevTools protocol on a pipe. It checks that the menu fills the 2340x1080 drawing buffer
+over the DevTools protocol on a pipe. It checks that the page says plainly why it cannot start
+when WebGL 2 is missing or a download fails; that the menu fills the 2340x1080 drawing buffer
 with a real picture and answers a tap; that on "Old Farm" the left stick walks the player and the
-right stick aims while both thumbs are down; that a game the bot banks is still banked after a
+right stick aims while both thumbs are down and a third finger taps pause; that a phone turned upright is asked to turn back
+and pauses the game; that a game the bot banks is still banked after a
 reload (IndexedDB); and that no console line is an error. Every wait has a limit and says what it
-waited for. Usage: tools/web/browser-test.py [DIST_DIR] [--keep DIR] (DIR keeps the screenshots).
+waited for. Usage: tools/web/browser-test.py [DIST_DIR] [--keep DIR] (DIR keeps the screenshots)
+[--only NAME].
 """
 
 import argparse
@@ -36,12 +39,27 @@ class Failure(Exception):
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """Serves the dist. Under /broken/404/NAME/ or /broken/drop/NAME/ it serves the same folder
+    but answers NAME with a 404, or drops the connection unanswered (a network failure)."""
     extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
                       '.wasm': 'application/wasm', '.data': 'application/octet-stream',
                       '.js': 'text/javascript'}
 
     def log_message(self, *args):
         pass
+
+    def do_GET(self):
+        parts = self.path.split('?', 1)[0].split('/')
+        if len(parts) >= 5 and parts[1] == 'broken':
+            mode, name = parts[2], parts[3]
+            self.path = '/' + '/'.join(parts[4:])
+            if parts[-1] == name:
+                if mode == 'drop':
+                    self.close_connection = True
+                    return
+                self.send_error(404)
+                return
+        super().do_GET()
 
     def end_headers(self):
         self.send_header('Cache-Control', 'no-store')
@@ -170,10 +188,16 @@ class Page:
     def setup(self):
         self.b.send('Runtime.enable')
         self.b.send('Page.enable')
-        self.b.send('Emulation.setDeviceMetricsOverride', {
-            'width': CSS_WIDTH, 'height': CSS_HEIGHT, 'deviceScaleFactor': PIXEL_RATIO,
-            'mobile': True, 'screenOrientation': {'type': 'landscapePrimary', 'angle': 90}})
+        self.hold(upright=False)
         self.b.send('Emulation.setTouchEmulationEnabled', {'enabled': True, 'maxTouchPoints': 5})
+
+    def hold(self, upright):
+        """The phone held sideways (780x360 CSS pixels) or upright (360x780)."""
+        width, height = (CSS_HEIGHT, CSS_WIDTH) if upright else (CSS_WIDTH, CSS_HEIGHT)
+        self.b.send('Emulation.setDeviceMetricsOverride', {
+            'width': width, 'height': height, 'deviceScaleFactor': PIXEL_RATIO, 'mobile': True,
+            'screenOrientation': {'type': 'portraitPrimary', 'angle': 0} if upright else
+            {'type': 'landscapePrimary', 'angle': 90}})
 
     def pump(self):
         for event in self.b.events():
@@ -320,6 +344,14 @@ def stick(report, side):
     return ordered[0 if side == 'left' else -1]
 
 
+def button(report, name):
+    """The centre of a shown canvas button, in drawing-buffer pixels; None when not shown."""
+    for b in report.get('canvas', {}).get('buttons', []):
+        if b.get('name') == name:
+            return centre(to_pixels(report, b['rect']))
+    return None
+
+
 def check_menu(page, keep):
     page.open()
     size = page.buffer_size()
@@ -387,9 +419,28 @@ def check_sticks(page):
         return axes if abs(axes['Vertical 2']) > 0.5 and axes['Horizontal 1'] > 0.5 else None
     axes = page.wait_for('the right stick to set "Vertical 2" while the left stick is held',
                          aimed)
+
+    # A third finger taps the pause button while both thumbs stay on the sticks.
+    both = {**held, 2: (rx, ry - right['rect'][3] / 2)}
+    pause = button(page.report(), 'Pause Button')
+    if not pause:
+        raise Failure('the map shows no pause button')
+    page.touch('touchStart', {**both, 3: pause})
+    time.sleep(0.15)
+    page.touch('touchEnd', {3: pause})  # only the third finger lifts
+    page.wait_for('a third finger on the pause button to pause the game, both sticks held',
+                  lambda: page.report().get('game', {}).get('state') == 'paused')
     page.touch('touchEnd', {})
+    resume = page.wait_for('the pause window\'s Resume button',
+                           lambda: button(page.report(), 'Resume Button'))
+    page.touch('touchStart', {1: resume})
+    time.sleep(0.15)
+    page.touch('touchEnd', {})
+    page.wait_for('Resume to go back to the game',
+                  lambda: page.report().get('game', {}).get('state') not in (None, 'paused'))
     print(f'   sticks: walked {walked_x:.2f} along +x; both held: Horizontal 1 '
-          f'{axes["Horizontal 1"]:.2f}, Vertical 2 {axes["Vertical 2"]:.2f}')
+          f'{axes["Horizontal 1"]:.2f}, Vertical 2 {axes["Vertical 2"]:.2f}; a third finger '
+          f'paused the game')
 
 
 def check_banked_game_survives_reload(page):
@@ -418,10 +469,165 @@ def check_banked_game_survives_reload(page):
           f'{after} still there after a reload')
 
 
+def check_turned_upright(page):
+    """A phone turned upright mid-game: the page asks to turn it back and the game pauses;
+    turned back, the drawing buffer fills the screen again."""
+    def pausable():
+        if not page.eval('!!(window.hordehunt && window.hordehunt.ready)'):
+            return False
+        r = page.report()
+        return r.get('scene') == 'Old Farm' and button(r, 'Pause Button')
+
+    # The sticks' game, unless it has ended meanwhile (on a slow machine the player may die).
+    if not pausable():
+        page.open('?scene=Old%20Farm&seed=5')
+        page.wait_for('the pause button on "Old Farm"', pausable)
+    page.hold(upright=True)
+    try:
+        state = page.wait_for('the page to ask for the phone to be turned sideways', lambda: (
+            lambda m: m if m and m['shown'] else None)(page.eval(TURN_STATE)))
+        game = page.wait_for('the game to pause while the phone is upright', lambda: (
+            lambda g: g if g.get('state') == 'paused' else None)(page.report().get('game', {})))
+    finally:
+        page.hold(upright=False)
+    problems = []
+    if 'sideways' not in state['text'] or not state['onTop'] or not state['inside']:
+        problems.append(f'the request is not readable on top: {state}')
+    if state['fontPx'] < 14:
+        problems.append(f'the request is {state["fontPx"]} px')
+    expected = (CSS_WIDTH * PIXEL_RATIO, CSS_HEIGHT * PIXEL_RATIO)
+    page.wait_for(f'the drawing buffer to be {expected[0]}x{expected[1]} again, the request gone',
+                  lambda: page.buffer_size() == expected and not page.eval(TURN_STATE)['shown'])
+    if problems:
+        raise Failure('; '.join(problems))
+    print(f'   upright: {state["text"]!r}, the game {game["state"]}; sideways again: '
+          f'{expected[0]}x{expected[1]}')
+
+
+TURN_STATE = r"""(() => {
+  const turn = document.getElementById('turn');
+  const box = turn.getBoundingClientRect();
+  const top = document.elementFromPoint(box.left + box.width / 2, box.top + box.height / 2);
+  const line = turn.querySelector('div:last-child');
+  return {
+    shown: getComputedStyle(turn).display !== 'none',
+    text: turn.innerText.replace(/\s+/g, ' ').trim(),
+    onTop: !!top && (top === turn || turn.contains(top)),
+    inside: box.width > 0 && box.height > 0 && box.right <= innerWidth && box.bottom <= innerHeight,
+    fontPx: parseFloat(getComputedStyle(line).fontSize),
+  };
+})()"""
+
+
+# What the page's failure message looks like to a player: its text, whether it is on top and
+# inside the window, its size and contrast, and whether the game went on to start regardless.
+MESSAGE_STATE = r"""(() => {
+  const cover = document.getElementById('cover');
+  const line = document.getElementById('status');
+  if (!cover || !line) return null;
+  const rgb = (text) => (text.match(/[\d.]+/g) || []).slice(0, 3).map(Number);
+  const luminance = (c) => {
+    const [r, g, b] = c.map((v) => { v /= 255; return v <= 0.03928 ? v / 12.92 : ((v + 0.055) / 1.055) ** 2.4; });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  };
+  const style = getComputedStyle(line);
+  const box = line.getBoundingClientRect();
+  const x = box.left + box.width / 2, y = box.top + box.height / 2;
+  const top = document.elementFromPoint(x, y);
+  const fg = luminance(rgb(style.color)), bg = luminance(rgb(getComputedStyle(cover).backgroundColor));
+  return {
+    failed: cover.classList.contains('failed'),
+    text: line.innerText.trim(),
+    onTop: !!top && (top === line || line.contains(top) || top === cover),
+    inside: box.width > 0 && box.height > 0 && box.left >= 0 && box.top >= 0 &&
+            box.right <= innerWidth && box.bottom <= innerHeight,
+    fontPx: parseFloat(style.fontSize),
+    contrast: (Math.max(fg, bg) + 0.05) / (Math.min(fg, bg) + 0.05),
+    ready: !!(window.hordehunt && window.hordehunt.ready),
+  };
+})()"""
+
+# The game's canvas (or every canvas) gives no WebGL 2 context, as in a browser without it.
+REFUSE_WEBGL2 = """(() => {
+  const create = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+    if (/^webgl2$/i.test(type) && (%s)) return null;
+    return create.call(this, type, ...rest);
+  };
+})();"""
+
+# (name, page path, canvases refused WebGL 2 (a JS condition on `this`), words of the message)
+FAILURES = [
+    ('no WebGL 2', 'index.html', 'true', 'needs WebGL 2'),
+    ('the game canvas refused WebGL 2', 'index.html', "this.id === 'canvas'", 'WebGL 2'),
+    ('hordehunt.data answers 404', 'broken/404/hordehunt.data/index.html', None,
+     'could not be downloaded (hordehunt.data: not found'),
+    ('hordehunt.data connection dropped', 'broken/drop/hordehunt.data/index.html', None,
+     'could not be downloaded (hordehunt.data: the connection failed'),
+    ('hordehunt.wasm answers 404', 'broken/404/hordehunt.wasm/index.html', None,
+     'could not be downloaded (hordehunt.wasm'),
+    ('hordehunt.wasm connection dropped', 'broken/drop/hordehunt.wasm/index.html', None,
+     'could not be downloaded (hordehunt.wasm: the connection failed'),
+    ('hordehunt.js answers 404', 'broken/404/hordehunt.js/index.html', None,
+     'could not be downloaded (hordehunt.js'),
+]
+FAILURE_TIMEOUT = 60
+SETTLE = 0.5  # the message must still stand this long after it shows
+
+
+def check_failure_messages(page, keep):
+    """Each way the page can fail to start shows a plain message a player can read, and stops."""
+    try:
+        for case in FAILURES:
+            check_failure_message(page, keep, *case)
+    finally:
+        # The failures' own console lines are expected; the game's checks start from a clean
+        # slate.
+        page.pump()
+        page.console.clear()
+
+
+def check_failure_message(page, keep, name, path, refused, words):
+    """One row of FAILURES: the message shows, says `words`, can be read and stays put."""
+    script = None
+    if refused:
+        script = page.b.send('Page.addScriptToEvaluateOnNewDocument',
+                             {'source': REFUSE_WEBGL2 % refused})['identifier']
+    try:
+        page.b.send('Page.navigate', {'url': page.base + path})
+        shown = page.wait_for(f'the page to say why it cannot start ({name})',
+                              lambda: (lambda m: m if m and m['failed'] else None)(
+                                  page.eval(MESSAGE_STATE)), timeout=FAILURE_TIMEOUT)
+        time.sleep(SETTLE)
+        state = page.eval(MESSAGE_STATE)
+    finally:
+        if script:
+            page.b.send('Page.removeScriptToEvaluateOnNewDocument', {'identifier': script})
+    if keep:
+        page.screenshot(os.path.join(keep, 'failed-' + '-'.join(name.split()[:3]) + '.png'))
+    problems = []
+    if words not in state['text']:
+        problems.append(f'it does not say {words!r}')
+    if state['text'] != shown['text'] or not state['failed']:
+        problems.append(f'it changed to {state["text"]!r} after showing')
+    if not state['onTop'] or not state['inside']:
+        problems.append('it is hidden or outside the window')
+    if state['fontPx'] < 14 or state['contrast'] < 4.5:
+        problems.append(f'it is too small or faint ({state["fontPx"]} px, contrast '
+                        f'{state["contrast"]:.1f})')
+    if state['ready']:
+        problems.append('the game started anyway')
+    if problems:
+        raise Failure(f'{name}: ' + '; '.join(problems) + f': {state["text"]!r}')
+    print(f'   {name}: {state["text"]!r}')
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('dist', nargs='?', default=os.path.join(ROOT, 'build/web/dist'))
     parser.add_argument('--keep', help='folder for the screenshots (default: a temporary one)')
+    parser.add_argument('--only', metavar='NAME', action='append',
+                        help='run only this check (failure, menu, sticks, upright, banked); repeatable')
     args = parser.parse_args()
     if not os.path.isfile(os.path.join(args.dist, 'index.html')):
         print(f'error: {args.dist} has no index.html: run tools/web/build.sh first', file=sys.stderr)
@@ -441,15 +647,21 @@ def main():
         browser.attach()
         page = Page(browser, base)
         page.setup()
-        for name, check in [('menu', check_menu), ('sticks', check_sticks),
-                            ('banked game', check_banked_game_survives_reload)]:
+        checks = [
+            # The failure pages' screenshots are kept only when asked for: they cost time.
+            ('failure messages', lambda: check_failure_messages(page, args.keep)),
+            ('menu', lambda: check_menu(page, keep)),
+            ('sticks', lambda: check_sticks(page)),
+            ('upright', lambda: check_turned_upright(page)),
+            ('banked game', lambda: check_banked_game_survives_reload(page)),
+        ]
+        if args.only:
+            checks = [c for c in checks if c[0].split()[0] in args.only]
+        for name, check in checks:
             started = time.monotonic()
             try:
-                if check is check_menu:
-                    check(page, keep)
-                else:
-                    check(page)
-                print(f'ok {name} ({time.monotonic() - started:.0f} s)')
+                check()
+                print(f'ok {name} ({time.monotonic() - started:.1f} s)')
             except Failure as e:
                 failures.append(name)
                 print(f'FAILED {name}: {e}', file=sys.stderr)

@@ -55,9 +55,9 @@ void GamesLog::Observe() {
     Game& game = _games.back();
     // The round whose tally shows is over, whether the player continues or banks.
     game._inTally = manager->State() == GameManagerScript::GameState::Tally;
-    game._rounds = manager->RoundsEnded() + (game._inTally ? 1 : 0);
-    game._killsByWeapons = manager->_killedZombiesByWeaponsCount;
-    game._killsByCar = manager->_killedZombiesByCarCount;
+    game._rounds = manager->Rounds().RoundsEnded() + (game._inTally ? 1 : 0);
+    game._killsByWeapons = manager->Tally()._killedZombiesByWeaponsCount;
+    game._killsByCar = manager->Tally()._killedZombiesByCarCount;
 }
 
 void GamesLog::SceneLoaded() {

@@ -97,13 +97,21 @@ bool StartGame() {
     std::string error;
     std::unique_ptr<Window> window = Window::Create(windowOptions, error);
     if (!window) {
-        Refuse(error);
+        // The page found WebGL 2, but the game's canvas was refused a context (the browser
+        // turned it off for this page, or too many pages hold one): the same plain message.
+        Log::Error(error);
+        WebPage::Fail(
+            "This browser cannot show Horde Hunt: it could not start WebGL 2 here. "
+            "Reload the page, close other tabs, or try an up-to-date Chrome, Firefox "
+            "or Safari.");
         return false;
     }
     int status = 0;
     run._session = GameSession::Start(run._options, std::move(window), status);
     if (!run._session) {
-        WebPage::Show("error: the game could not start; the console says why", true);
+        WebPage::Fail(
+            "Horde Hunt could not start; the browser's console says why. Reload the "
+            "page to try again.");
         return false;
     }
     run._session->SetPacedOutside(true);

@@ -34,8 +34,15 @@ EM_JS(void, hh_page_show, (const char* text, int error), {
         console.log(line);
 });
 
+EM_JS(void, hh_page_fail, (const char* text), {
+    if (typeof Module["fail"] === "function")
+        Module["fail"](UTF8ToString(text));
+});
+
 EM_JS(void, hh_page_ready, (), {
     window.hordehunt.ready = true;
+    if (typeof Module["onReady"] === "function")
+        Module["onReady"]();
 });
 
 EM_JS(void, hh_page_stopped, (), {
@@ -44,9 +51,7 @@ EM_JS(void, hh_page_stopped, (), {
 // clang-format on
 
 // Pushes what a phone's window would send when the app goes to the background.
-EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
-    if (!event->hidden)
-        return EM_FALSE;
+void PushLeaving() {
     SDL_Event leaving{};
     leaving.type = SDL_APP_WILLENTERBACKGROUND;
     SDL_PushEvent(&leaving);
@@ -56,6 +61,11 @@ EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, vo
     if (SDL_Window* window = SDL_GL_GetCurrentWindow())
         focus.window.windowID = SDL_GetWindowID(window);
     SDL_PushEvent(&focus);
+}
+
+EM_BOOL OnVisibilityChange(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    if (event->hidden)
+        PushLeaving();
     return EM_FALSE;
 }
 
@@ -75,6 +85,10 @@ std::string WebPage::Query() {
 
 void WebPage::Show(const std::string& line, bool error) {
     hh_page_show(line.c_str(), error ? 1 : 0);
+}
+
+void WebPage::Fail(const std::string& message) {
+    hh_page_fail(message.c_str());
 }
 
 void WebPage::SetReady() {
@@ -124,4 +138,9 @@ void WebPage::PauseWhenHidden() {
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* hh_web_report() {
     return hh::gReporter ? hh::gReporter() : "{}";
+}
+
+// The page covers the game (a phone turned upright): a game in play pauses as when hidden.
+extern "C" EMSCRIPTEN_KEEPALIVE void hh_web_pause() {
+    hh::PushLeaving();
 }

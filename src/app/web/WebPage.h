@@ -9,7 +9,8 @@ namespace hh {
 // given to Install answers it), `window.hordehunt.ready` turns true once the first frame is
 // drawn and `stopped` once the last one has run (`saved`, true while everything written is in
 // IndexedDB, comes from WebDataFolder). Lines for the player go to the page's note over the canvas
-// and to the console.
+// and to the console. The page calls `Module._hh_web_pause()` when it covers the game (a phone
+// held upright), which pauses a game in play as a hidden page does.
 class WebPage {
 public:
     using Reporter = const char* (*)();
@@ -18,6 +19,8 @@ public:
     static std::string Query();
     // A line over the canvas; an error line is drawn in the error colour and stays.
     static void Show(const std::string& line, bool error);
+    // The page's failure message in place of the game, for a game that cannot start here.
+    static void Fail(const std::string& message);
     static void SetReady();
     // `window.hordehunt.stopped`: the frame loop has ended (the report stays readable).
     static void SetStopped();

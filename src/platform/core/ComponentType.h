@@ -38,6 +38,12 @@ public:
     const std::string& Name() const { return _name; }
     const FieldInfo* FindField(std::string_view name) const;
     std::unique_ptr<Component> Create() const;
+    // Destroys `component` (of this type) and constructs it again in the same place, so a
+    // reused copy starts from the state a new one has; the world gives it back its object,
+    // type and handle.
+    void Renew(Component& component) const { _renew(component); }
+    void SetRenew(void (*renew)(Component&)) { _renew = renew; }
+    bool CanRenew() const { return _renew != nullptr; }
     // Copies every field and scene reference of `source` into `target` (same type).
     void CopyFields(const Component& source, Component& target, const FieldCopyContext& c) const;
     // Finds every scene reference of `component`; throws ContentError for a missing one.
@@ -51,6 +57,7 @@ public:
 private:
     std::string _name;
     std::function<std::unique_ptr<Component>()> _create;
+    void (*_renew)(Component&) = nullptr;
     std::vector<FieldInfo> _fields;
     std::vector<RefInfo> _refs;
 };
@@ -99,8 +106,27 @@ public:
         (AddRef(members), ...);
         return *this;
     }
+    // Scene references kept by a part of T, a member object doing a share of T's work:
+    // `table.PartRefs(&GameManagerScript::_tally, &RoundTally::_panel, &RoundTally::_title)`.
+    template <class P, class... M>
+    FieldTable& PartRefs(P T::*part, M P::*... members) {
+        (AddPartRef(part, members), ...);
+        return *this;
+    }
 
 private:
+    template <class P, class V>
+    void AddPartRef(P T::*part, SceneRef<V> P::*member) {
+        RefInfo info;
+        info._resolve = [part, member](Component& c, const RefScope& scope) {
+            ((static_cast<T&>(c).*part).*member).Resolve(c.GetObject(), scope);
+        };
+        info._copy = [part, member](const Component& s, Component& d, const FieldCopyContext& ctx) {
+            ((static_cast<T&>(d).*part).*member)._id =
+                ctx.Map(((static_cast<const T&>(s).*part).*member)._id);
+        };
+        _type.AddRef(std::move(info));
+    }
     template <class V>
     void AddRef(SceneRef<V> T::*member) {
         RefInfo info;
@@ -142,6 +168,11 @@ public:
             return *it->second;
         auto type = std::make_unique<ComponentType>(name, [] { return std::make_unique<T>(); });
         ComponentType& ref = *type;
+        ref.SetRenew([](Component& c) {
+            T& t = static_cast<T&>(c);
+            t.~T();
+            ::new (static_cast<void*>(&t)) T();
+        });
         if (declare) {
             FieldTable<T> table(ref);
             declare(table);

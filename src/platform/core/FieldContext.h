@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -52,14 +53,31 @@ private:
 };
 
 // Given to field copiers while a template is copied: where each source object and component
-// went, so references inside the copy point into the copy.
+// went, so references inside the copy point into the copy. Filled while the copy is laid out,
+// then sealed (sorted) before the fields are copied; kept room is reused by the next copy.
 class FieldCopyContext {
 public:
-    std::unordered_map<uint64_t, HandleRegistry::Id> _remap;  // source id key -> copy id
-    HandleRegistry::Id Map(HandleRegistry::Id source) const {
-        auto it = _remap.find(source.Key());
-        return it == _remap.end() ? source : it->second;
+    void Add(HandleRegistry::Id source, HandleRegistry::Id copy) {
+        _remap.push_back({source.Key(), copy});
     }
+    void Seal() {
+        std::sort(_remap.begin(), _remap.end(),
+                  [](const Entry& a, const Entry& b) { return a._key < b._key; });
+    }
+    void Clear() { _remap.clear(); }
+    HandleRegistry::Id Map(HandleRegistry::Id source) const {
+        const uint64_t key = source.Key();
+        auto it = std::lower_bound(_remap.begin(), _remap.end(), key,
+                                   [](const Entry& e, uint64_t k) { return e._key < k; });
+        return it == _remap.end() || it->_key != key ? source : it->_copy;
+    }
+
+private:
+    struct Entry {
+        uint64_t _key;
+        HandleRegistry::Id _copy;
+    };
+    std::vector<Entry> _remap;  // source id key -> copy id
 };
 
 }  // namespace hh

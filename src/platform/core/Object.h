@@ -127,6 +127,7 @@ private:
     bool _destroyed = false;
     bool _isTemplate = false;
     bool _live = false;  // part of the running scene (not a template or an object being built)
+    HandleRegistry::Id _madeFrom;  // on a copy's root: the template it was copied from
     Transform _transform;
     Object* _parent = nullptr;
     std::vector<std::unique_ptr<Object>> _children;

@@ -5,9 +5,17 @@
 #include "platform/core/Component.h"
 #include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FieldContext.h"
 #include "platform/core/Log.h"
 
 namespace hh {
+
+struct World::CopyScratch {
+    FieldCopyContext _context;
+    std::vector<std::pair<const Component*, Component*>> _pairs;
+};
+
+World::World(Engine& engine) : _engine(engine), _copyScratch(std::make_unique<CopyScratch>()) {}
 
 World::~World() {
     Clear(false);
@@ -310,7 +318,8 @@ void World::DestroyNow(Object& o) {
             _roots.erase(it);
         }
     }
-    owned.reset();
+    if (owned && !Recycle(owned))
+        owned.reset();
 }
 
 void World::Clear(bool keepSurvivors) {
@@ -327,6 +336,7 @@ void World::Clear(bool keepSurvivors) {
         if (Object* o = _pendingDestroy[i]._object.Get(); o && o->_destroyed)
             DestroyNow(*o);
     _pendingDestroy.clear();
+    _recycled.clear();
     if (!keepSurvivors) {
         _namedTemplates.clear();
         _templates.clear();
@@ -349,7 +359,7 @@ void CloneTree(World& world, const Object& source, std::unique_ptr<Object>& out,
     t.SetLocalPosition(s.LocalPosition());
     t.SetLocalRotation(s.LocalRotation());
     t.SetLocalScale(s.LocalScale());
-    ctx._remap[source.RegistryId().Key()] = copy.RegistryId();
+    ctx.Add(source.RegistryId(), copy.RegistryId());
     for (const auto& c : source.Components()) {
         if (!c->Type()) {
             Log::Error("cannot copy a component of an unregistered type on '" + source.Path() +
@@ -360,7 +370,7 @@ void CloneTree(World& world, const Object& source, std::unique_ptr<Object>& out,
         made->SetEnabled(c->Enabled());
         // Its handle comes from the world as it is added, so it is mapped after.
         Component* added = copy.AddComponent(std::move(made));
-        ctx._remap[c->RegistryId().Key()] = added->RegistryId();
+        ctx.Add(c->RegistryId(), added->RegistryId());
         pairs.emplace_back(c.get(), added);
     }
     for (const auto& child : source.Children()) {
@@ -369,15 +379,121 @@ void CloneTree(World& world, const Object& source, std::unique_ptr<Object>& out,
         world.Attach(std::move(childCopy), &copy);
     }
 }
+
+// Laid out as its template: the same components, of the same types, on the same tree, none
+// of it destroyed on its own. Only such a copy can be made new again in place.
+bool SameLayout(const Object& copy, const Object& source, bool root) {
+    if ((!root && copy.IsDestroyed()) || copy.Children().size() != source.Children().size() ||
+        copy.Components().size() != source.Components().size())
+        return false;
+    for (size_t i = 0; i < copy.Components().size(); ++i) {
+        const ComponentType* type = source.Components()[i]->Type();
+        if (!type || !type->CanRenew() || copy.Components()[i]->Type() != type)
+            return false;
+    }
+    for (size_t i = 0; i < copy.Children().size(); ++i)
+        if (!SameLayout(*copy.Children()[i], *source.Children()[i], false))
+            return false;
+    return true;
+}
 }  // namespace
 
 std::unique_ptr<Object> World::CopyDetached(const Object& source) {
-    FieldCopyContext ctx;
-    std::vector<std::pair<const Component*, Component*>> pairs;
+    ++_copies;
+    if (std::unique_ptr<Object> reused = Reuse(source))
+        return reused;
+    CopyScratch& scratch = *_copyScratch;
+    scratch._context.Clear();
+    scratch._pairs.clear();
     std::unique_ptr<Object> copy;
-    CloneTree(*this, source, copy, ctx, pairs);
-    for (auto& [from, to] : pairs)
-        from->Type()->CopyFields(*from, *to, ctx);
+    CloneTree(*this, source, copy, scratch._context, scratch._pairs);
+    scratch._context.Seal();
+    for (auto& [from, to] : scratch._pairs)
+        from->Type()->CopyFields(*from, *to, scratch._context);
+    if (source._isTemplate)
+        copy->_madeFrom = source.RegistryId();
+    return copy;
+}
+
+bool World::Recycle(std::unique_ptr<Object>& copy) {
+    const HandleRegistry::Id from = copy->_madeFrom;
+    const Object* source = from._registry ? Handle<Object>::FromId(from).Get() : nullptr;
+    if (!source || !source->_isTemplate || !SameLayout(*copy, *source, true))
+        return false;
+    size_t kept = 0;
+    for (const Recycled& r : _recycled)
+        kept += r._template == from ? 1 : 0;
+    if (kept >= kMaxRecycledPerTemplate)
+        return false;
+    // Every handle to the destroyed copy reads as empty from now on, as if it were freed.
+    RetireTree(*copy);
+    _recycled.push_back({from, std::move(copy)});
+    return true;
+}
+
+void World::RetireTree(Object& o) {
+    HandleRegistry::Unregister(o._id);
+    o._id = {};
+    o._live = false;
+    for (const auto& c : o._components) {
+        HandleRegistry::Unregister(c->_id);
+        c->_id = {};
+    }
+    for (const auto& child : o._children)
+        RetireTree(*child);
+}
+
+void World::RenewTree(Object& o, const Object& s) {
+    CopyScratch& scratch = *_copyScratch;
+    o._id = _handles.Register(&o);
+    o._name = s._name;
+    o._tag = s._tag;
+    o._activeSelf = s._activeSelf;
+    o._activeInHierarchy = false;
+    o._destroyed = false;
+    o._survivesSceneLoad = false;
+    o._madeFrom = {};
+    Transform& t = o.GetTransform();
+    t.SetLocalPosition(s.GetTransform().LocalPosition());
+    t.SetLocalRotation(s.GetTransform().LocalRotation());
+    t.SetLocalScale(s.GetTransform().LocalScale());
+    scratch._context.Add(s._id, o._id);
+    for (size_t i = 0; i < o._components.size(); ++i) {
+        Component& c = *o._components[i];
+        const Component& from = *s._components[i];
+        const ComponentType* type = from._type;
+        type->Renew(c);
+        c._object = &o;
+        c._type = type;
+        c._enabled = from._enabled;
+        c._id = _handles.Register(&c);
+        scratch._context.Add(from._id, c._id);
+        scratch._pairs.emplace_back(&from, &c);
+    }
+    for (size_t i = 0; i < o._children.size(); ++i)
+        RenewTree(*o._children[i], *s._children[i]);
+}
+
+std::unique_ptr<Object> World::Reuse(const Object& source) {
+    if (!source._isTemplate)
+        return nullptr;
+    const HandleRegistry::Id from = source.RegistryId();
+    auto it = std::find_if(_recycled.rbegin(), _recycled.rend(),
+                           [&](const Recycled& r) { return r._template == from; });
+    if (it == _recycled.rend())
+        return nullptr;
+    std::unique_ptr<Object> copy = std::move(it->_copy);
+    *it = std::move(_recycled.back());
+    _recycled.pop_back();
+    CopyScratch& scratch = *_copyScratch;
+    scratch._context.Clear();
+    scratch._pairs.clear();
+    RenewTree(*copy, source);
+    scratch._context.Seal();
+    for (auto& [original, to] : scratch._pairs)
+        original->Type()->CopyFields(*original, *to, scratch._context);
+    copy->_madeFrom = from;
+    ++_reused;
     return copy;
 }
 

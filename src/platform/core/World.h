@@ -18,7 +18,7 @@ class Engine;
 // deferred destruction and copies of templates.
 class World {
 public:
-    explicit World(Engine& engine) : _engine(engine) {}
+    explicit World(Engine& engine);
     ~World();
 
     Engine& GetEngine() const { return _engine; }
@@ -45,6 +45,10 @@ public:
 
     // Copy of `source` with every field copied and every reference inside it remapped to the
     // copy. An active copy runs its creation and enable hooks before this returns.
+    // A copy of a template that is destroyed whole, still laid out as its template, is kept
+    // switched off and made new again by the next copy of that template: every object and
+    // component reads as new (fresh handles, constructed again, fields copied, hooks run), so
+    // drops and effects spawned and removed in play allocate nothing once warm.
     Object* Instantiate(const Object& source, Object* parent = nullptr);
     // The same copy, not yet part of the scene (the loader places templates this way).
     std::unique_ptr<Object> CopyDetached(const Object& source);
@@ -96,6 +100,13 @@ public:
     void RunDestroys();
     // Discards every top-level object not marked to survive scene loads.
     void Clear(bool keepSurvivors);
+    // Destroyed copies kept for reuse; the copies made so far, and how many of them were
+    // kept ones made again.
+    size_t RecycledCount() const { return _recycled.size(); }
+    size_t CopyCount() const { return _copies; }
+    size_t ReusedCount() const { return _reused; }
+    // The most destroyed copies of one template kept for reuse.
+    static constexpr size_t kMaxRecycledPerTemplate = 16;
 
 private:
     friend class Object;
@@ -112,6 +123,12 @@ private:
     void DestroyNow(Object& o);
     void Compact();
     void MarkLive(Object& o, bool live);
+    // A destroyed copy of a template kept for reuse (false: it is to be freed).
+    bool Recycle(std::unique_ptr<Object>& copy);
+    // A kept copy of `source` made new again, not yet part of the scene; null when none.
+    std::unique_ptr<Object> Reuse(const Object& source);
+    void RetireTree(Object& o);
+    void RenewTree(Object& o, const Object& source);
     template <class Fn>
     void Dispatch(Fn&& fn);
 
@@ -132,6 +149,16 @@ private:
         double _at;
     };
     std::vector<PendingDestroy> _pendingDestroy;
+    struct Recycled {
+        HandleRegistry::Id _template;
+        std::unique_ptr<Object> _copy;
+    };
+    std::vector<Recycled> _recycled;
+    size_t _copies = 0;
+    size_t _reused = 0;
+    // Kept between copies, so a copy reuses their room.
+    struct CopyScratch;
+    std::unique_ptr<CopyScratch> _copyScratch;
 };
 
 }  // namespace hh

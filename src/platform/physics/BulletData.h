@@ -64,6 +64,12 @@ struct ColliderData {
     bool _needsAttach = true;
     bool _builtTrigger = false;
     size_t _looseIndex = 0;  // its place in the world's list of loose colliders, while listed
+
+    // Colliders come and go with the bonuses and effects spawned in play: the room of a
+    // freed collider's data is kept for the next one (up to a bound), so those allocate
+    // nothing once warm.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* pointer, std::size_t size);
 };
 
 struct BodyData {

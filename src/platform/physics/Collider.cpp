@@ -1,11 +1,61 @@
 #include "platform/physics/Collider.h"
 
+#include <mutex>
+
 #include "platform/core/Engine.h"
 #include "platform/physics/BulletData.h"
 #include "platform/physics/PhysicsBody.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace hh {
+
+namespace {
+// The most freed collider data kept for reuse.
+constexpr size_t kKeptColliderData = 256;
+struct KeptColliderData {
+    std::mutex _lock;
+    void* _head = nullptr;  // each kept block starts with the next one's address
+    size_t _count = 0;
+    ~KeptColliderData() {
+        while (_head) {
+            void* next = *static_cast<void**>(_head);
+            ::operator delete(_head);
+            _head = next;
+        }
+    }
+};
+KeptColliderData& Kept() {
+    static KeptColliderData kept;
+    return kept;
+}
+}  // namespace
+
+void* detail::ColliderData::operator new(std::size_t size) {
+    if (size == sizeof(ColliderData)) {
+        KeptColliderData& kept = Kept();
+        std::lock_guard<std::mutex> guard(kept._lock);
+        if (void* p = kept._head) {
+            kept._head = *static_cast<void**>(p);
+            --kept._count;
+            return p;
+        }
+    }
+    return ::operator new(size);
+}
+
+void detail::ColliderData::operator delete(void* pointer, std::size_t size) {
+    if (size == sizeof(ColliderData)) {
+        KeptColliderData& kept = Kept();
+        std::lock_guard<std::mutex> guard(kept._lock);
+        if (kept._count < kKeptColliderData) {
+            *static_cast<void**>(pointer) = kept._head;
+            kept._head = pointer;
+            ++kept._count;
+            return;
+        }
+    }
+    ::operator delete(pointer);
+}
 
 Collider::Collider() : _data(std::make_unique<detail::ColliderData>()) {}
 

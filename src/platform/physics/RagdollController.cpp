@@ -285,6 +285,12 @@ bool RagdollController::Build() {
         joint._b = boneOf[r];
         _data->_joints.push_back(std::move(joint));
     }
+    // The character's bodies are listed again at each change of mode (a death): room for
+    // them, and for a few gained later, is made here once.
+    const Object* top = GetObject().Parent() ? GetObject().Parent() : &GetObject();
+    top->GetComponentsInChildren(_data->_scratch, true);
+    _data->_scratch.reserve(_data->_scratch.size() + kBoneCount + 8);
+    _data->_scratch.clear();
     return true;
 }
 

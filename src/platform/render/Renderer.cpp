@@ -12,6 +12,10 @@ namespace hh {
 
 namespace {
 
+// Room made up front for the HUD's triangles (three vertices each) and their batches.
+constexpr size_t kUiVertexRoom = 3 * 4096;
+constexpr size_t kUiBatchRoom = 256;
+
 Vec4 ToVec4(const Color& c) {
     return {c.r, c.g, c.b, c.a};
 }
@@ -30,6 +34,10 @@ Renderer::Renderer(Engine& engine, Window* window)
     : EngineSystem(engine, kKind), _data(std::make_unique<detail::RendererData>()) {
     _data->_engine = &engine;
     _data->_window = window;
+    // Room for a busy HUD's triangles, so a panel shown in play for the first time does not
+    // grow the frame's lists.
+    _data->_plan._ui.reserve(kUiVertexRoom);
+    _data->_plan._uiBatches.reserve(kUiBatchRoom);
     if (window) {
         _data->_device = std::make_unique<GlDevice>();
         window->SetFrameFinisher([this] { FinishFrame(); });

@@ -120,3 +120,121 @@ TEST_F(TemplateCopy, DelayedDestroyWaitsItsSeconds) {
     Frames(engine, 2, 0.02);
     EXPECT_FALSE(h);
 }
+
+namespace {
+// Zombie [Linker(count 7, "root") -> Body, partner = body's linker] / Body [Linker -> Zombie]
+Object* MakeLinkedTemplate(World& world) {
+    Object* templ = world.AddTemplate(world.CreateDetached("Zombie"));
+    templ->SetTag("Enemy");
+    Object* body = world.CreateObject("Body", templ);
+    auto* rootLink = templ->AddComponent<Linker>();
+    auto* bodyLink = body->AddComponent<Linker>();
+    rootLink->_count = 7;
+    rootLink->_label = "root";
+    rootLink->_target = body;
+    rootLink->_partner = bodyLink;
+    bodyLink->_target = templ;
+    body->GetTransform().SetLocalPosition({0, 1, 0});
+    return templ;
+}
+}  // namespace
+
+TEST_F(TemplateCopy, ACopyDestroyedWholeIsMadeNewAgainByTheNextCopy) {
+    Engine engine;
+    World& world = engine.GetWorld();
+    Object* templ = MakeLinkedTemplate(world);
+    Object* first = world.Instantiate(*templ, {5, 0, 0}, Quat(1, 0, 0, 0));
+    Frames(engine, 1);
+    // Played with: fields, state that is no field, names, flags and places all changed.
+    auto* firstLink = first->GetComponent<Linker>();
+    firstLink->_count = 99;
+    firstLink->_label = "a label longer than any short string";
+    firstLink->_target = {};
+    Object* firstBody = first->Find("Body");
+    firstBody->SetName("Renamed");
+    firstBody->SetTag("Loot");
+    firstBody->GetTransform().SetLocalPosition({3, 3, 3});
+    firstBody->SetActive(false);
+    const Handle<Object> oldRoot = first;
+    const Handle<Object> oldBody = firstBody;
+    const Handle<Linker> oldLink = firstLink;
+    world.Destroy(first);
+    Frames(engine, 1);
+    EXPECT_FALSE(oldRoot);
+    EXPECT_FALSE(oldBody);
+    EXPECT_FALSE(oldLink);
+    EXPECT_EQ(world.RecycledCount(), 1u);
+
+    Object* again = world.Instantiate(*templ, {0, 0, 8}, Quat(1, 0, 0, 0));
+    EXPECT_EQ(world.ReusedCount(), 1u);
+    EXPECT_EQ(world.RecycledCount(), 0u);
+    EXPECT_FALSE(oldRoot) << "handles to the destroyed copy stay empty when its room is reused";
+    EXPECT_FALSE(oldBody);
+    EXPECT_FALSE(oldLink);
+    Object* body = again->Find("Body");
+    ASSERT_NE(body, nullptr) << "its objects are named as in the template again";
+    EXPECT_TRUE(body->ActiveInHierarchy());
+    EXPECT_EQ(body->Tag(), "Untagged");
+    EXPECT_EQ(again->Tag(), "Enemy");
+    ExpectVecNear(again->GetTransform().Position(), {0, 0, 8});
+    ExpectVecNear(body->GetTransform().Position(), {0, 1, 8});
+    auto* link = again->GetComponent<Linker>();
+    auto* bodyLink = body->GetComponent<Linker>();
+    EXPECT_EQ(link->_count, 7);
+    EXPECT_EQ(link->_label, "root");
+    EXPECT_EQ(link->_target.Get(), body);
+    EXPECT_EQ(link->_partner.Get(), bodyLink);
+    EXPECT_EQ(bodyLink->_target.Get(), again);
+    EXPECT_EQ(link->_awakes, 1) << "constructed again: its hooks count from the start";
+    EXPECT_EQ(link->_enables, 1);
+    EXPECT_EQ(link->_starts, 0);
+    Frames(engine, 1);
+    EXPECT_EQ(link->_starts, 1);
+    EXPECT_EQ(Handle<Linker>(link).Get(), link);
+}
+
+TEST_F(TemplateCopy, ACopyNoLongerLaidOutAsItsTemplateIsFreed) {
+    const struct {
+        const char* change;
+        void (*apply)(World&, Object& copy);
+    } cases[] = {
+        {"a child taken out", [](World&, Object& copy) { copy.Find("Body")->SetParent(nullptr); }},
+        {"a component added", [](World&, Object& copy) { copy.AddComponent<Marker>(); }},
+        {"a child destroyed on its own",
+         [](World& world, Object& copy) { world.DestroyImmediate(copy.Find("Body")); }},
+        {"a child added", [](World& world, Object& copy) { world.CreateObject("Extra", &copy); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        Engine engine;
+        World& world = engine.GetWorld();
+        Object* templ = MakeLinkedTemplate(world);
+        Object* copy = world.Instantiate(*templ);
+        c.apply(world, *copy);
+        world.Destroy(copy);
+        Frames(engine, 1);
+        EXPECT_EQ(world.RecycledCount(), 0u);
+        Object* next = world.Instantiate(*templ);
+        EXPECT_EQ(world.ReusedCount(), 0u);
+        ASSERT_NE(next->Find("Body"), nullptr);
+        EXPECT_EQ(next->GetComponent<Linker>()->_target.Get(), next->Find("Body"));
+    }
+}
+
+TEST_F(TemplateCopy, KeptCopiesAreBoundedAndGoWithTheScene) {
+    Engine engine;
+    World& world = engine.GetWorld();
+    Object* templ = MakeLinkedTemplate(world);
+    // A copy of a live object is not a template's copy: it is freed.
+    Object* live = world.Instantiate(*templ);
+    world.Destroy(world.Instantiate(*live));
+    std::vector<Object*> copies;
+    for (size_t i = 0; i < World::kMaxRecycledPerTemplate + 3; ++i)
+        copies.push_back(world.Instantiate(*templ));
+    for (Object* copy : copies)
+        world.Destroy(copy);
+    Frames(engine, 1);
+    EXPECT_EQ(world.RecycledCount(), World::kMaxRecycledPerTemplate);
+    world.Clear(true);
+    EXPECT_EQ(world.RecycledCount(), 0u);
+}

@@ -1,9 +1,8 @@
-// Bonus drops: which bonuses may drop in this game, the starting weapon at the player's feet,
-// the drops at random moments on "Spawnable" ground and the count of those lying about.
+#include "game/BonusDrops.h"
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "enemies/ZombieControllerScript.h"
 #include "game/BonusControllerScript.h"
 #include "game/GameManagerScript.h"
 #include "platform/store/Store.h"
@@ -20,44 +19,44 @@ constexpr float kLevelGain = 0.4f;
 constexpr int kMaxBonusesCounted = 4;
 // The last two bonuses (health, fuel) are always eligible: they are not weapons.
 constexpr size_t kAlwaysEligible = 2;
-static_assert(ZombieControllerScript::kHitCauseCount ==
-              std::tuple_size_v<decltype(GameManagerScript::_killsBy)>);
 }  // namespace
 
-void GameManagerScript::ListActiveBonuses() {
-    ProgressStore& store = Progress();
-    const size_t n = _bonuses.size();
+void BonusDrops::ListActiveBonuses() {
+    ProgressStore& store = _game.Progress();
+    const std::vector<Handle<Object>>& bonuses = _game._bonuses;
+    const size_t n = bonuses.size();
     _activeBonusesTemplates.clear();
     for (size_t i = 0; i < n; ++i)
         if (i + kAlwaysEligible >= n ||
             ProgressKeys::ReadFlag(store, ProgressKeys::WeaponPurchased(int32_t(i))))
-            _activeBonusesTemplates.push_back(_bonuses[i]);
+            _activeBonusesTemplates.push_back(bonuses[i]);
 }
 
-void GameManagerScript::DropStartingWeapon() {
+void BonusDrops::DropStartingWeapon() {
     const int32_t weapon =
-        ProgressKeys::ReadId(Progress(), ProgressKeys::kUsedWeaponID, _bonuses.size());
-    const Object* source =
-        weapon >= 0 && size_t(weapon) < _bonuses.size() ? _bonuses[size_t(weapon)].Get() : nullptr;
-    const PlayerControllerScript* player = Player();
+        ProgressKeys::ReadId(_game.Progress(), ProgressKeys::kUsedWeaponID, _game._bonuses.size());
+    const Object* source = weapon >= 0 && size_t(weapon) < _game._bonuses.size()
+                               ? _game._bonuses[size_t(weapon)].Get()
+                               : nullptr;
+    const PlayerControllerScript* player = _game.Player();
     if (!source || !player) {
-        Log::Error(GetObject().Path() + ": no bonus template for the starting weapon id " +
+        Log::Error(_game.GetObject().Path() + ": no bonus template for the starting weapon id " +
                    std::to_string(weapon));
         return;
     }
     Object* copy =
-        GetWorld().Instantiate(*source, player->GetTransform().Position(), Quat(1, 0, 0, 0));
+        _game.GetWorld().Instantiate(*source, player->GetTransform().Position(), Quat(1, 0, 0, 0));
     if (MeleeScript* melee = copy->GetComponentInChildren<MeleeScript>()) {
         const int32_t level =
-            ProgressKeys::ReadLevel(Progress(), ProgressKeys::WeaponDamage(weapon));
+            ProgressKeys::ReadLevel(_game.Progress(), ProgressKeys::WeaponDamage(weapon));
         melee->_meleeDamage += melee->_meleeDamage * (float(level) * kLevelGain);
     }
 }
 
-Routine GameManagerScript::WaitForBonus() {
-    Random& random = GetEngine().GetRandom();
+Routine BonusDrops::WaitForBonus() {
+    Random& random = _game.GetEngine().GetRandom();
     for (;;) {
-        co_await WaitForSeconds{random.Range(_minBonusWaitTime, _maxBonusWaitTime)};
+        co_await WaitForSeconds{random.Range(_game._minBonusWaitTime, _game._maxBonusWaitTime)};
         ++_bonusWaits;
         if (_currentBonusesSpawned <= kMaxBonusesCounted)
             DropBonus();
@@ -65,62 +64,63 @@ Routine GameManagerScript::WaitForBonus() {
     }
 }
 
-void GameManagerScript::DropBonus() {
+void BonusDrops::DropBonus() {
     Vec3 point;
-    if (_activeBonusesTemplates.empty() || !FindSpawnPoint(point))
+    if (_activeBonusesTemplates.empty() || !_game.Rounds().FindSpawnPoint(point))
         return;
-    Random& random = GetEngine().GetRandom();
+    Random& random = _game.GetEngine().GetRandom();
     const size_t drawn = size_t(random.Range(0, int(_activeBonusesTemplates.size())));
     const Object* source = _activeBonusesTemplates[drawn].Get();
     // A melee weapon is only ever the starting weapon: drawing one drops nothing this time.
     if (!source || source->CompareTag("Melee"))
         return;
-    Object* copy = GetWorld().Instantiate(*source, Vec3(point.x, 0, point.z), Quat(1, 0, 0, 0));
+    Object* copy =
+        _game.GetWorld().Instantiate(*source, Vec3(point.x, 0, point.z), Quat(1, 0, 0, 0));
     StrengthenBonus(*copy, WeaponIdOf(*source));
     ++_currentBonusesSpawned;
     if (size_t(_bonusDrops) < _firstBonusDropTimes.size())
-        _firstBonusDropTimes[size_t(_bonusDrops)] = GetEngine().GetTime().GameTime();
+        _firstBonusDropTimes[size_t(_bonusDrops)] = _game.GetEngine().GetTime().GameTime();
     ++_bonusDrops;
 }
 
-int GameManagerScript::WeaponIdOf(const Object& bonusTemplate) const {
-    for (size_t i = 0; i < _bonuses.size(); ++i)
-        if (_bonuses[i].Get() == &bonusTemplate)
+int BonusDrops::WeaponIdOf(const Object& bonusTemplate) const {
+    for (size_t i = 0; i < _game._bonuses.size(); ++i)
+        if (_game._bonuses[i].Get() == &bonusTemplate)
             return int(i);
     return -1;
 }
 
-void GameManagerScript::StrengthenBonus(Object& bonus, int weaponId) const {
+void BonusDrops::StrengthenBonus(Object& bonus, int weaponId) const {
     BonusControllerScript* content = bonus.GetComponent<BonusControllerScript>();
     if (!content || weaponId < 0)
         return;
     // A dropped weapon takes its own upgrades: the starting melee weapon's levels would leave
     // every firearm as bought.
-    ProgressStore& store = Progress();
+    ProgressStore& store = _game.Progress();
     const int32_t damage = ProgressKeys::ReadLevel(store, ProgressKeys::WeaponDamage(weaponId));
     const int32_t ammo = ProgressKeys::ReadLevel(store, ProgressKeys::WeaponAmmo(weaponId));
     content->_bulletsDamage += content->_bulletsDamage * (float(damage) * kLevelGain);
     content->_ammoCount = ProgressKeys::AmmoForLevel(content->_ammoCount, ammo);
 }
 
-void GameManagerScript::RemoveBonus(int instanceID) {
+void BonusDrops::RemoveBonus(int instanceID) {
     // Which bonus went does not matter, only how many lie about; the starting weapon was never
     // counted, so the count stands one below the drops lying about from then on.
     --_currentBonusesSpawned;
 }
 
-int GameManagerScript::BonusesLying() const {
+int BonusDrops::BonusesLying() const {
     std::vector<BonusControllerScript*> bonuses;
-    GetWorld().FindComponents(bonuses);
+    _game.GetWorld().FindComponents(bonuses);
     int lying = 0;
     for (const BonusControllerScript* b : bonuses)
         lying += b->IsTaken() ? 0 : 1;
     return lying;
 }
 
-nlohmann::json GameManagerScript::LyingBonusesReport() const {
+nlohmann::json BonusDrops::LyingBonusesReport() const {
     std::vector<BonusControllerScript*> bonuses;
-    GetWorld().FindComponents(bonuses);
+    _game.GetWorld().FindComponents(bonuses);
     nlohmann::json lying = nlohmann::json::array();
     for (const BonusControllerScript* b : bonuses) {
         if (b->IsTaken())
@@ -138,14 +138,14 @@ nlohmann::json GameManagerScript::LyingBonusesReport() const {
     return lying;
 }
 
-nlohmann::json GameManagerScript::BonusDropsReport() const {
+nlohmann::json BonusDrops::BonusDropsReport() const {
     nlohmann::json times = nlohmann::json::array();
     for (size_t i = 0; i < std::min(size_t(_bonusDrops), _firstBonusDropTimes.size()); ++i)
         times.push_back(_firstBonusDropTimes[i]);
     return {{"count", _bonusDrops},
             {"waits", _bonusWaits},
             {"firstTimes", times},
-            {"waitBounds", {_minBonusWaitTime, _maxBonusWaitTime}}};
+            {"waitBounds", {_game._minBonusWaitTime, _game._maxBonusWaitTime}}};
 }
 
 }  // namespace hh

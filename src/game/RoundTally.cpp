@@ -1,9 +1,11 @@
+#include "game/RoundTally.h"
+
 #include <cmath>
+#include <utility>
 
 #include "game/GameManagerScript.h"
 #include "localization/LocalizationManager.h"
 #include "localization/NumberFormat.h"
-#include "platform/input/Input.h"
 #include "platform/store/Store.h"
 #include "player/PlayerControllerScript.h"
 #include "progress/ProgressKeys.h"
@@ -11,13 +13,13 @@
 namespace hh {
 
 namespace {
-// Animations of the icon pulses and of the counter carry these ids, so a pass can finish the
-// last pulse and a tap can stop the counter.
-constexpr HandleRegistry::Id kPulseId = TweenService::OwnId(1);
-constexpr HandleRegistry::Id kCounterId = TweenService::OwnId(2);
 constexpr float kUnfold = 0.5f;
-constexpr float kSecondsPerKill = 0.15f;
-constexpr Vec2 kPulseSize{85, 85};
+
+void FadeSounds(Object& object, float volume, float duration) {
+    for (const auto& c : object.Components())
+        if (auto* source = dynamic_cast<SoundSource*>(c.get()))
+            source->FadeVolume(volume, duration);
+}
 
 void FadeGraphics(Object& root, float alpha, float duration) {
     std::vector<Graphic*> graphics;
@@ -39,40 +41,56 @@ int64_t ReadShownAmount(const Text* text) {
 }
 }  // namespace
 
-void GameManagerScript::EndOfRound() {
-    PlayerControllerScript* player = Player();
+void RoundTally::AddKill(bool isKilledByCar) {
+    if (isKilledByCar)
+        _killedZombiesByCarCount += 1;
+    else
+        _killedZombiesByWeaponsCount += 1;
+}
+
+void RoundTally::EndOfRound() {
+    PlayerControllerScript* player = _game.Player();
     if (!player || player->_health <= 0)
         return;
     player->AllowToMove(true);
-    _state = GameState::Tally;
-    StartRoutine(WaitForEndOfRound());
+    _game.SetState(GameManagerScript::GameState::Tally);
+    _game.StartRoutine(WaitForEndOfRound());
 }
 
-void GameManagerScript::PauseVehicle() {
-    const PlayerControllerScript* player = Player();
+void RoundTally::PauseVehicle() {
+    const PlayerControllerScript* player = _game.Player();
     VehicleController* vehicle = player ? player->_vehicleController.Get() : nullptr;
     if (!vehicle)
         return;
     vehicle->SetEnabled(false);
-    for (const auto& c : vehicle->GetObject().Components())
-        if (auto* source = dynamic_cast<SoundSource*>(c.get()))
-            source->FadeVolume(0, 1);
+    FadeSounds(vehicle->GetObject(), 0, 1);
 }
 
-Routine GameManagerScript::WaitForEndOfRound() {
-    if (SoundSource* music = _bgMusic.Get())
+Routine RoundTally::WaitForEndOfRound() {
+    if (SoundSource* music = _game.BackgroundMusic())
         music->FadeVolume(0, 1);
     PauseVehicle();
     co_await WaitForSeconds{0.5f};
-    co_await WaitForRoutine{StartRoutine(UnfoldRoundEndPanel())};
+    co_await WaitForRoutine{_game.StartRoutine(UnfoldRoundEndPanel())};
     const int g = _killedZombiesByWeaponsCount;
     const int v = _killedZombiesByCarCount;
-    co_await WaitForRoutine{StartRoutine(
-        CountUp({_gunshotKills.Get(), _gunshotIcon.Get(), g, &_previousKilledByWeaponsCount,
-                 Color{1, 0.85f, 0.2f, 1}, 0.1f, 1, false}))};
     co_await WaitForRoutine{
-        StartRoutine(CountUp({_carKills.Get(), _jeepIcon.Get(), v, &_previousKilledByCarCount,
-                              Color{0.9f, 0.15f, 0.1f, 1}, 0.15f, 2, true}))};
+        _game.StartRoutine(_counter.CountUp({._label = _gunshotKills.Get(),
+                                             ._icon = _gunshotIcon.Get(),
+                                             ._total = g,
+                                             ._previous = &_previousKilledByWeaponsCount,
+                                             ._pulseColor = Color{1, 0.85f, 0.2f, 1},
+                                             ._pulseTime = 0.1f,
+                                             ._tick = 1}))};
+    co_await WaitForRoutine{
+        _game.StartRoutine(_counter.CountUp({._label = _carKills.Get(),
+                                             ._icon = _jeepIcon.Get(),
+                                             ._total = v,
+                                             ._previous = &_previousKilledByCarCount,
+                                             ._pulseColor = Color{0.9f, 0.15f, 0.1f, 1},
+                                             ._pulseTime = 0.15f,
+                                             ._tick = 2,
+                                             ._everyFrame = true}))};
     if (Object* panel = _roundEndPanel.Get())
         if (RectTransform* rect = panel->GetComponent<RectTransform>())
             UiTweens::Size(*rect, {750, 550}, kUnfold);
@@ -80,10 +98,10 @@ Routine GameManagerScript::WaitForEndOfRound() {
     ShowPayout();
 }
 
-Routine GameManagerScript::UnfoldRoundEndPanel() {
+Routine RoundTally::UnfoldRoundEndPanel() {
     Object* panel = _roundEndPanel.Get();
-    IsolatePanel(panel);
-    GetEngine().GetTime().SetTimeScale(0);
+    _game.IsolatePanel(panel);
+    _game.GetEngine().GetTime().SetTimeScale(0);
     if (!panel)
         co_return;
     panel->SetActive(true);
@@ -93,7 +111,7 @@ Routine GameManagerScript::UnfoldRoundEndPanel() {
         UiTweens::Fade(*header, 1, kUnfold);
     if (Text* title = _roundEndTitle.Get()) {
         title->SetText(LocalizationManager::Localize("EndOfRound") + " " +
-                       std::to_string(_currentRound));
+                       std::to_string(_game.Rounds()._currentRound));
         UiTweens::Fade(*title, 1, kUnfold);
     }
     co_await WaitForSecondsRealtime{1};
@@ -119,64 +137,7 @@ Routine GameManagerScript::UnfoldRoundEndPanel() {
     co_await WaitForSecondsRealtime{kUnfold};
 }
 
-Routine GameManagerScript::CountUp(CountUpKind kind) {
-    const int total = kind._total;
-    const int previous = *kind._previous;
-    if (total == previous) {
-        co_await WaitForSecondsRealtime{0.5f};
-        co_return;
-    }
-    Text* label = kind._label;
-    Object* icon = kind._icon;
-    TweenService& tweens = GetEngine().Tweens();
-    _tallyCounter = previous;
-    tweens
-        .To(RegistryId(), float(previous), float(total), float(total - previous) * kSecondsPerKill,
-            [this](float value) { _tallyCounter = int(std::lround(value)); })
-        .SetEase(Ease::Linear)
-        .SetId(kCounterId);
-    int shown = previous;
-    for (bool last = false; !last;) {
-        if (_tallyCounter != shown) {
-            last = _tallyCounter == total;
-            tweens.Kill(kPulseId, true);
-            if (SoundSource* source = _audioSource.Get(); source && kind._tick < _clips.size())
-                source->PlayOneShot(_clips[kind._tick]);
-            if (icon)
-                PulseIcon(*icon, kind);
-            shown = _tallyCounter;
-            if (label)
-                label->SetText(std::to_string(shown));
-        }
-        const InputSystem* input = GetEngine().Server<InputSystem>();
-        if (!last && input && input->PointerDown()) {
-            // A tap shows the total at the next pass.
-            _tallyCounter = total;
-            tweens.Kill(kCounterId, false);
-        }
-        if (last)
-            break;
-        if (kind._everyFrame)
-            co_await WaitForNextFrame{};
-        else
-            co_await WaitForSecondsRealtime{0.01f};
-    }
-    *kind._previous = total;
-    co_await WaitForSecondsRealtime{0.5f};
-}
-
-void GameManagerScript::PulseIcon(Object& icon, const CountUpKind& kind) {
-    if (RectTransform* rect = icon.GetComponent<RectTransform>())
-        UiTweens::Size(*rect, kPulseSize, kind._pulseTime)
-            .SetLoops(2, LoopType::Yoyo)
-            .SetId(kPulseId);
-    if (Image* image = icon.GetComponent<Image>())
-        UiTweens::Colour(*image, kind._pulseColor, kind._pulseTime)
-            .SetLoops(2, LoopType::Yoyo)
-            .SetId(kPulseId);
-}
-
-void GameManagerScript::ShowPayout() {
+void RoundTally::ShowPayout() {
     const int64_t v = _killedZombiesByCarCount;
     const int64_t money = GameMoney();
     const int64_t spares = int64_t(0.25f * float(v));
@@ -193,7 +154,7 @@ void GameManagerScript::ShowPayout() {
     ShowTallyButton(_grabCashButton.Get(), _grabCashText.Get());
 }
 
-void GameManagerScript::ShowTallyButton(Object* button, Text* label) {
+void RoundTally::ShowTallyButton(Object* button, Text* label) {
     if (!button)
         return;
     if (Button* b = button->GetComponent<Button>())
@@ -204,21 +165,65 @@ void GameManagerScript::ShowTallyButton(Object* button, Text* label) {
         UiTweens::Fade(*label, 1, kUnfold);
 }
 
-void GameManagerScript::GrabCash() {
+void RoundTally::GrabCash() {
     if (_cashGrabbed)
         return;  // a tap and the key in one frame bank the payout once
     _cashGrabbed = true;
-    GetEngine().GetTime().SetTimeScale(1);
-    PlayClip(3);
+    _game.GetEngine().GetTime().SetTimeScale(1);
+    _game.PlayClip(3);
     const int64_t money = ReadShownAmount(_moneyAmount.Get());
     const int64_t spares = ReadShownAmount(_sparesAmount.Get());
-    ProgressStore& store = Progress();
+    ProgressStore& store = _game.Progress();
     {
         ProgressStore::Batch batch(store);
         store.Add(ProgressKeys::kMoney, money);
         store.Add(ProgressKeys::kSpares, spares);
     }
-    GetEngine().LoadScene("Main Menu");
+    _game.GetEngine().LoadScene("Main Menu");
+}
+
+void RoundTally::CollapseRoundEndPanel() {
+    Object* panel = _roundEndPanel.Get();
+    if (!panel)
+        return;
+    panel->SetActive(false);
+    if (Image* image = panel->GetComponent<Image>())
+        UiTweens::Fade(*image, 0, 0);
+    if (Image* header = _roundEndHeader.Get())
+        UiTweens::Fade(*header, 0, 0);
+    if (Text* title = _roundEndTitle.Get())
+        UiTweens::Fade(*title, 0, 0);
+    if (RectTransform* rect = panel->GetComponent<RectTransform>())
+        UiTweens::Size(*rect, {400, 30}, 0);
+    if (Object* killInfo = _killInfo.Get()) {
+        if (RectTransform* rect = killInfo->GetComponent<RectTransform>())
+            UiTweens::Size(*rect, {0, 100}, 0);
+        FadeGraphics(*killInfo, 0, 0);
+    }
+    for (RectTransform* rect : {_moneyPanel.Get(), _sparesPanel.Get()})
+        if (rect)
+            UiTweens::Size(*rect, {0, 92}, 0);
+    const std::pair<Object*, Text*> buttons[] = {{_continueButton.Get(), _continueText.Get()},
+                                                 {_grabCashButton.Get(), _grabCashText.Get()}};
+    for (const auto& [button, label] : buttons) {
+        if (!button)
+            continue;
+        if (Button* b = button->GetComponent<Button>())
+            b->SetInteractable(false);
+        if (Image* image = button->GetComponent<Image>())
+            UiTweens::Fade(*image, 0, 0.5f);
+        if (label)
+            UiTweens::Fade(*label, 0, 0.5f);
+    }
+}
+
+void RoundTally::ResumeVehicle() {
+    const PlayerControllerScript* player = _game.Player();
+    VehicleController* vehicle = player ? player->_vehicleController.Get() : nullptr;
+    if (!vehicle)
+        return;
+    FadeSounds(vehicle->GetObject(), 1, 1);
+    vehicle->SetEnabled(true);
 }
 
 }  // namespace hh

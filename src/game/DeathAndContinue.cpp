@@ -1,4 +1,5 @@
-// Pause, the player's death and the continue bought by watching a rewarded advert.
+#include "game/DeathAndContinue.h"
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <utility>
@@ -6,7 +7,6 @@
 #include "game/GameManagerScript.h"
 #include "localization/LocalizationManager.h"
 #include "localization/NumberFormat.h"
-#include "platform/input/Input.h"
 #include "player/PlayerControllerScript.h"
 
 namespace hh {
@@ -19,71 +19,24 @@ constexpr float kDyingSeconds = 1.0f;
 const Vec2 kAdsPanelOverSize{550, 330};
 }  // namespace
 
-void GameManagerScript::Update() {
-    // A phone game stops when the phone rings: losing the window's focus pauses it.
-    const InputSystem* input = GetEngine().Server<InputSystem>();
-    if (input && input->FocusLost()) {
-        const Object* pauseButton = _pauseButton.Get();
-        if (pauseButton && pauseButton->ActiveInHierarchy())
-            SwitchPause();
-    }
-}
-
-void GameManagerScript::SwitchPause() {
-    Object* pauseButton = _pauseButton.Get();
-    Object* window = _pauseWindow.Get();
-    if (!pauseButton || !window)
-        return;
-    Time& time = GetEngine().GetTime();
-    if (pauseButton->ActiveSelf()) {
-        time.SetTimeScale(0);
-        pauseButton->SetActive(false);
-        window->SetActive(true);
-        // What Run Away would leave behind: this game's money, banked only at a tally.
-        if (Text* amount = _forfeitAmount.Get())
-            amount->SetText(FormatN0(MoneyEarnedThisGame()));
-        IsolatePanel(_pauseSection.Get());
-        _stateBeforePause = _state;
-        _state = GameState::Paused;
-    } else {
-        time.SetTimeScale(1);
-        pauseButton->SetActive(true);
-        window->SetActive(false);
-        if (Object* settings = _pauseSettings.Get())
-            settings->SetActive(false);
-        RestoreCanvas();
-        if (_state == GameState::Paused)
-            _state = _stateBeforePause;
-    }
-}
-
-void GameManagerScript::ExitGame() {
-    GetEngine().GetTime().SetTimeScale(1);
-    GetEngine().LoadScene("Main Menu");
-}
-
-void GameManagerScript::Replay() {
-    GetEngine().LoadScene(GetEngine().ActiveSceneName());
-}
-
-void GameManagerScript::EndGame() {
+void DeathAndContinue::EndGame() {
     // A second killing blow in the same frame, or one landing on the dead, is not a new death.
     if (_deathInProgress)
         return;
     _deathInProgress = true;
-    _deathRoutine = StartRoutine(DeathProcedure());
+    _deathRoutine = _game.StartRoutine(DeathProcedure());
 }
 
-Routine GameManagerScript::DeathProcedure() {
+Routine DeathAndContinue::DeathProcedure() {
     // One routine, so stopping it on a revive stops every step still to come.
     if (!_isAlreadyDying) {
         _isAlreadyDying = true;
-        _state = GameState::Dying;
+        _game.SetState(GameManagerScript::GameState::Dying);
         co_await WaitForSeconds{kDyingSeconds};  // the body falls, the zombies go on
         BeginOffer();
         float left = kOfferSeconds;
         do {
-            left -= GetEngine().GetTime().UnscaledDeltaTime();
+            left -= _game.GetEngine().GetTime().UnscaledDeltaTime();
             if (Image* timer = _adsTimer.Get())
                 timer->SetFillAmount(std::clamp(left / kOfferSeconds, 0.0f, 1.0f));
             co_await WaitForNextFrame{};
@@ -92,7 +45,7 @@ Routine GameManagerScript::DeathProcedure() {
         HideOffer(true);
     } else {
         // No second offer: the game runs on behind the panel.
-        _state = GameState::Over;
+        _game.SetState(GameManagerScript::GameState::Over);
         HideOffer(false);
         if (Image* timer = _adsTimer.Get())
             timer->GetObject().SetActive(false);
@@ -104,22 +57,22 @@ Routine GameManagerScript::DeathProcedure() {
     ShowDeathExits();
 }
 
-void GameManagerScript::BeginOffer() {
-    IsolatePanel(_adsPanel.Get());
-    GetEngine().GetTime().SetTimeScale(0);
+void DeathAndContinue::BeginOffer() {
+    _game.IsolatePanel(_adsPanel.Get());
+    _game.GetEngine().GetTime().SetTimeScale(0);
     if (Object* panel = _adsPanel.Get())
         panel->SetActive(true);
-    _state = GameState::Offering;
+    _game.SetState(GameManagerScript::GameState::Offering);
 }
 
-void GameManagerScript::GrowAdsPanel() {
+void DeathAndContinue::GrowAdsPanel() {
     if (RectTransform* rect = _adsPanel ? _adsPanel->GetComponent<RectTransform>() : nullptr)
         UiTweens::Size(*rect, kAdsPanelOverSize, kGrowTime);
     if (Text* dead = _deadText.Get())
         UiTweens::Fade(*dead, 1, kFadeTime);
 }
 
-void GameManagerScript::HideOffer(bool fade) {
+void DeathAndContinue::HideOffer(bool fade) {
     Button* watch = _watchButton.Get();
     Graphic* parts[] = {_offerText.Get(),
                         watch ? watch->GetObject().GetComponent<Image>() : nullptr,
@@ -136,16 +89,17 @@ void GameManagerScript::HideOffer(bool fade) {
         watch->SetInteractable(false);
 }
 
-void GameManagerScript::ShowDeathSummary() {
+void DeathAndContinue::ShowDeathSummary() {
     Object* summary = _summary.Get();
     if (!summary)
         return;
     if (Text* rounds = _summaryRounds.Get())
-        rounds->SetText(std::to_string(_currentRound));
+        rounds->SetText(std::to_string(_game.Rounds()._currentRound));
     if (Text* kills = _summaryKills.Get())
-        kills->SetText(std::to_string(_killedZombiesByWeaponsCount + _killedZombiesByCarCount));
+        kills->SetText(std::to_string(_game.Tally()._killedZombiesByWeaponsCount +
+                                      _game.Tally()._killedZombiesByCarCount));
     if (Text* money = _summaryMoney.Get())
-        money->SetText(FormatN0(MoneyEarnedThisGame()));
+        money->SetText(FormatN0(_game.Tally().GameMoney()));
     summary->SetActive(true);
     std::vector<Graphic*> parts;
     summary->GetComponentsInChildren(parts, true);
@@ -155,8 +109,8 @@ void GameManagerScript::ShowDeathSummary() {
     }
 }
 
-void GameManagerScript::ShowDeathExits() {
-    _state = GameState::Over;
+void DeathAndContinue::ShowDeathExits() {
+    _game.SetState(GameManagerScript::GameState::Over);
     ShowDeathSummary();
     const std::pair<Object*, Text*> exits[] = {{_replayButton.Get(), _replayText.Get()},
                                                {_toMenuButton.Get(), _toMenuText.Get()}};
@@ -171,7 +125,7 @@ void GameManagerScript::ShowDeathExits() {
     }
 }
 
-void GameManagerScript::HideDeathExits() {
+void DeathAndContinue::HideDeathExits() {
     if (Object* summary = _summary.Get())
         summary->SetActive(false);
     const std::pair<Object*, Text*> exits[] = {{_replayButton.Get(), _replayText.Get()},
@@ -183,23 +137,23 @@ void GameManagerScript::HideDeathExits() {
         Graphic* parts[] = {button->GetComponent<Image>(), label};
         for (Graphic* part : parts)
             if (part) {
-                GetEngine().Tweens().Kill(*part);
+                _game.GetEngine().Tweens().Kill(*part);
                 part->SetAlpha(0);
             }
     }
 }
 
-void GameManagerScript::ShowAds() {
+void DeathAndContinue::ShowAds() {
     // The continue is bought during the offer only: one a game.
-    if (_state != GameState::Offering)
+    if (_game.State() != GameManagerScript::GameState::Offering)
         return;
-    AdsService* ads = GetEngine().Server<AdsService>();
+    AdsService* ads = _game.GetEngine().Server<AdsService>();
     if (!ads || !ads->IsReady(kRewardedPlacement))
         return;
-    ads->Show(kRewardedPlacement, *this, [this](AdResult result) { HandleShowResult(result); });
+    ads->Show(kRewardedPlacement, _game, [this](AdResult result) { HandleShowResult(result); });
 }
 
-void GameManagerScript::HandleShowResult(AdResult result) {
+void DeathAndContinue::HandleShowResult(AdResult result) {
     switch (result) {
         case AdResult::Failed:
             if (Text* offer = _offerText.Get())
@@ -215,24 +169,26 @@ void GameManagerScript::HandleShowResult(AdResult result) {
     }
 }
 
-void GameManagerScript::OnRevived() {
-    if (PlayerControllerScript* player = Player())
+void DeathAndContinue::OnRevived() {
+    if (PlayerControllerScript* player = _game.Player())
         player->Revive();
     if (Object* panel = _adsPanel.Get())
         panel->SetActive(false);
-    StopRoutine(_deathRoutine);
+    _game.StopRoutine(_deathRoutine);
     HideDeathExits();  // a later death shows them again after its own second
-    GetEngine().GetTime().SetTimeScale(1);
-    RestoreCanvas();
+    _game.GetEngine().GetTime().SetTimeScale(1);
+    _game.RestoreCanvas();
     _deathInProgress = false;
-    _state = GameState::Fighting;
+    _game.SetState(GameManagerScript::GameState::Fighting);
     // Kills that reached the round's quota while the player lay dead end the round now; the
     // round would otherwise wait for a kill that can never come.
-    if (_zombieToKillCount > 0 && _currentRoundZombiesKilled >= _zombieToKillCount)
-        EndOfRound();
+    const ZombieRounds& rounds = _game.Rounds();
+    if (rounds._zombieToKillCount > 0 &&
+        rounds._currentRoundZombiesKilled >= rounds._zombieToKillCount)
+        _game.EndOfRound();
 }
 
-nlohmann::json GameManagerScript::DeathPanelReport() const {
+nlohmann::json DeathAndContinue::PanelReport() const {
     const Object* panel = _adsPanel.Get();
     const Text* offer = _offerText.Get();
     const Object* replay = _replayButton.Get();
