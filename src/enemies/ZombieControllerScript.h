@@ -76,9 +76,8 @@ public:
     // The physics step's part: turn towards the direction of travel and move along it.
     void TurnAndMove();
     void Attack();
-    void TakeDamage(float damage, const Vec3& missleForce, bool isExplosion, float explosionForce,
-                    const Vec3& explosionPosition);
-    // A hit of the player's weapons: its cause first, then the damage step above.
+    // A hit: of the player's weapons, of the vehicle running the zombie over, of an object
+    // thrown at it. Its cause is what the kill is counted by.
     void TakeDamage(const Hit& hit) override;
     void OnTriggerEnter(Collider& other) override;
     void OnTriggerExit(Collider& other) override;
@@ -113,6 +112,8 @@ private:
     bool BodyVisible() const;
     void ReturnToPool();
     void RunOver(VehicleController& vehicle, float speed);
+    // The damage step of a hit: the flash, the health, and death with how the body is thrown.
+    void Hurt(const Hit& hit);
     void StopAttacking();
     void ThrowBody();
     void FadeHitFlash();

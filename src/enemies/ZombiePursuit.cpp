@@ -139,8 +139,8 @@ void ZombieControllerScript::OnTriggerEnter(Collider& other) {
     if (vehicle && vehicle->Speed() > kRunOverSpeed) {
         RunOver(*vehicle, vehicle->Speed());
     } else if (body && glm::length(body->Velocity()) > kHurtingSpeed) {
-        _hitCause = HitCause::Object;
-        TakeDamage(kDamagePerSpeed * glm::length(body->Velocity()), Vec3(0), false, 0, Vec3(0));
+        TakeDamage({._cause = HitCause::Object,
+                    ._damage = kDamagePerSpeed * glm::length(body->Velocity())});
     } else {
         _isAttacking = true;
         _speed = 0;
@@ -164,8 +164,7 @@ void ZombieControllerScript::RunOver(VehicleController& vehicle, float speed) {
         PlaySound(_carHitSound.Get());
     }
     _isHittedByCar = true;
-    _hitCause = HitCause::Vehicle;
-    TakeDamage(_health, Vec3(0), false, 0, Vec3(0));
+    TakeDamage({._cause = HitCause::Vehicle, ._damage = _health});
 }
 
 void ZombieControllerScript::OnTriggerExit(Collider& other) {
@@ -184,15 +183,13 @@ void ZombieControllerScript::StopAttacking() {
 
 void ZombieControllerScript::TakeDamage(const Hit& hit) {
     _hitCause = hit._cause;
-    TakeDamage(hit._damage, hit._force, hit._isExplosion, hit._explosionForce,
-               hit._explosionPosition);
+    Hurt(hit);
     if (hit._tearsBodyApart)
         if (SkinnedMeshRenderer* body = _bodyRenderer.Get())
             body->SetVisible(false);
 }
 
-void ZombieControllerScript::TakeDamage(float damage, const Vec3& missleForce, bool isExplosion,
-                                        float explosionForce, const Vec3& explosionPosition) {
+void ZombieControllerScript::Hurt(const Hit& hit) {
     if (!IsAlive())
         return;  // the dead report their death once
     if (Animator* animator = _animationController.Get())
@@ -201,15 +198,15 @@ void ZombieControllerScript::TakeDamage(float damage, const Vec3& missleForce, b
     _hitFlash = kHitFlashSeconds;
     if (SkinnedMeshRenderer* body = _bodyRenderer.Get())
         body->SetFlash(1);
-    _health -= damage;
+    _health -= hit._damage;
     if (_health > 0)
         return;
     // A blast is recorded as well as a shot or a swing, so that it throws the body too.
-    if (glm::length(missleForce) > 0 || isExplosion) {
-        _missleForce = missleForce;
-        _isExplosion = isExplosion;
-        _explosionForce = explosionForce;
-        _explosionPosition = explosionPosition;
+    if (glm::length(hit._force) > 0 || hit._isExplosion) {
+        _missleForce = hit._force;
+        _isExplosion = hit._isExplosion;
+        _explosionForce = hit._explosionForce;
+        _explosionPosition = hit._explosionPosition;
     }
     Death();
 }

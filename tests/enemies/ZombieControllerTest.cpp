@@ -210,8 +210,8 @@ TEST_F(Zombie, FastObjectsHurtByTwiceTheirSpeedAndStillOnesAreAttacked) {
 TEST_F(Zombie, AShotKillThrowsTheBodyWhichLiesSinksAndFreesItsSlot) {
     Hunting({0, 0, 6});
     const int kills = manager->Tally()._killedZombiesByWeaponsCount;
-    zombie->TakeDamage(1000, Vec3(0, 0, 400), false, 0, Vec3(0));
-    zombie->TakeDamage(1000, Vec3(0, 0, 400), false, 0, Vec3(0));  // a second pellet
+    zombie->TakeDamage(Hit{._damage = 1000, ._force = Vec3(0, 0, 400)});
+    zombie->TakeDamage(Hit{._damage = 1000, ._force = Vec3(0, 0, 400)});  // a second pellet
     EXPECT_EQ(manager->Tally()._killedZombiesByWeaponsCount - kills, 1) << "one death, one report";
     EXPECT_EQ(zombie->State(), ZombieControllerScript::LifeState::Dead);
     EXPECT_EQ(zombie->_ragdollController->State(), RagdollState::Frozen);
@@ -247,7 +247,7 @@ TEST_F(Zombie, ABodyBurstByTheVehicleIsNotThrownAndIsFreeEightSecondsLater) {
 TEST_F(Zombie, KilledWhileClimbingItStaysDeadAndIsRemovedOnSchedule) {
     Send();
     Seconds(0.5);
-    zombie->TakeDamage(1000, Vec3(0), false, 0, Vec3(0));
+    zombie->TakeDamage(Hit{._damage = 1000});
     EXPECT_FALSE(zombie->_colliders[0]->Enabled());
     Seconds(1.7);  // the climb ends 2.1 s after activation
     EXPECT_TRUE(zombie->_colliders[0]->Enabled());
@@ -259,7 +259,10 @@ TEST_F(Zombie, KilledWhileClimbingItStaysDeadAndIsRemovedOnSchedule) {
 TEST_F(Zombie, ABlastKillThrowsTheBodyAwayFromTheBlast) {
     Hunting({0, 0, 6});
     const Vec3 blast = Position() + Vec3(1.5f, 0.5f, 0);
-    zombie->TakeDamage(1000, Vec3(0), true, 900, blast);
+    zombie->TakeDamage(Hit{._damage = 1000,
+                           ._isExplosion = true,
+                           ._explosionForce = 900,
+                           ._explosionPosition = blast});
     EXPECT_TRUE(zombie->_isExplosion);
     EXPECT_EQ(zombie->_explosionPosition, blast);
     Seconds(0.2);
@@ -269,7 +272,7 @@ TEST_F(Zombie, ABlastKillThrowsTheBodyAwayFromTheBlast) {
 TEST_F(Zombie, ARagdollThatNeverComesToRestStillReturnsAfterTenSeconds) {
     Hunting({0, 0, 6});
     zombie->_ragdollController->SetEnabled(false);  // it can never report frozen now
-    zombie->TakeDamage(1000, Vec3(0, 0, 400), false, 0, Vec3(0));
+    zombie->TakeDamage(Hit{._damage = 1000, ._force = Vec3(0, 0, 400)});
     ASSERT_FALSE(zombie->_ragdollController->IsFrozen());
     const double freeAfter = SecondsUntilFree(30);
     EXPECT_NEAR(freeAfter, 0.1 + ZombieControllerScript::kMaxRagdollWait + 8, 0.1);

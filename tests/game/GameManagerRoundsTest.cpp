@@ -240,11 +240,11 @@ TEST_F(Faults, ARoundWhoseWholePoolLiesDeadSendsAgainWhenABodyReturns) {
     Load(options);
     Seconds(5.2);
     ASSERT_EQ(manager->Rounds()._currentZombiesSpawned, 1) << "2 free: m = 1, a single zombie";
-    SentZombie()->TakeDamage(1000, Vec3(0), false, 0, Vec3(0));
+    SentZombie()->TakeDamage(Hit{._damage = 1000});
     ASSERT_EQ(manager->Rounds()._currentZombiesSpawned, 2)
         << "none alive: the kill sends the last free one";
     Seconds(0.5);
-    SentZombie()->TakeDamage(1000, Vec3(0), false, 0, Vec3(0));
+    SentZombie()->TakeDamage(Hit{._damage = 1000});
     EXPECT_EQ(manager->Rounds()._currentLiveZombies, 0);
     EXPECT_EQ(ActiveZombies(), 2) << "both still lie dead";
     EXPECT_EQ(manager->Rounds()._currentZombiesSpawned, 2);

@@ -41,7 +41,7 @@ TEST(HudSignalsScreenshot, ARedEdgeNoAmmoAndAKillPopupShowOverTheFarm) {
         playerObject->GetTransform().Position() + Vec3(3, 0, 2));
     victim->GetTransform().SetPosition(playerObject->GetTransform().Position() + Vec3(3, 0, 2));
     scene.Frame(false);
-    victim->TakeDamage(victim->_health, Vec3(0, 0, 1), false, 0, Vec3(0));
+    victim->TakeDamage(Hit{._damage = victim->_health, ._force = Vec3(0, 0, 1)});
 
     // A rifle with one round, fired dry.
     Object* rifle =

@@ -43,7 +43,7 @@ struct MapHud : HordeTest {
         return zombie;
     }
     void Kill(ZombieControllerScript& zombie) {
-        zombie.TakeDamage(zombie._health, Vec3(0, 0, 1), false, 0, Vec3(0));
+        zombie.TakeDamage(Hit{._damage = zombie._health, ._force = Vec3(0, 0, 1)});
     }
     const Text* CanvasText(const char* path) {
         Object* o = engine.GetWorld().Find(std::string("Canvas/") + path);
@@ -145,7 +145,7 @@ TEST_F(MapHud, BlowsRedTheScreenEdgesByTheirWeightAndStruckZombiesFlash) {
     SkinnedMeshRenderer* body = zombie->_bodyRenderer.Get();
     ASSERT_NE(body, nullptr);
     const Color skin = body->Parts().front()->_material._color;
-    zombie->TakeDamage(10, Vec3(0), false, 0, Vec3(0));
+    zombie->TakeDamage(Hit{._damage = 10});
     EXPECT_EQ(body->Flash(), 1);
     EXPECT_NE(body->Parts().front()->_material._color, skin);
     Seconds(0.3);
