@@ -234,6 +234,10 @@ void PhysicsWorld::AddBody(PhysicsBody& b) {
             list.begin(), list.end(), d._depth,
             [](int depth, PhysicsBody* o) { return depth < PhysicsAccess::Data(*o)._depth; });
         list.insert(at, &b);
+        // Any of the world's bodies may go into the simulation (a ragdoll going limp): the
+        // list of simulated ones has room for them all, so a death allocates nothing.
+        if (_data->_simulated.capacity() < list.size())
+            _data->_simulated.reserve(2 * list.size());
         d._shapeDirty = true;
         _data->_shapesDirty = true;
         d._placed = false;

@@ -288,11 +288,16 @@ void GatherMeshes(RendererData& data) {
     Planes(plan._projection * plan._view, view);
     if (plan._shadows)
         Planes(plan._shadowMatrix, shadow);
+    // Room for every mesh at once and as many again: more of them coming into view than ever
+    // before (a horde walking on screen) grows nothing, and a scene filling up with more
+    // enabled meshes grows the lists only now and then.
+    if (data._models.capacity() < items.size()) {
+        data._models.reserve(2 * items.size());
+        data._keep.reserve(2 * items.size());
+        plan._instances.reserve(2 * items.size());
+    }
     data._models.resize(items.size());
     data._keep.resize(items.size());
-    // Room for every mesh at once: more of them coming into view than ever before (a horde
-    // walking on screen) then grows nothing.
-    plan._instances.reserve(items.size());
     uint64_t stillSignature = 0;
     Vec3 scale;
     // Counting pass: instances per group and slot.
