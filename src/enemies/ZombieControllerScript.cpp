@@ -9,7 +9,6 @@ namespace hh {
 
 namespace {
 using zombie_anim::kZombieId;
-constexpr const char* kRagdollName = "Ragdoll";
 constexpr const char* kBloodBones[3] = {"Hips_jnt", "Chest_jnt", "Head_jnt"};
 constexpr float kSinkDelay = 3;
 constexpr float kSinkDepth = -5;
@@ -21,7 +20,9 @@ void MissingPart(const Object& zombie, const char* what) {
 }  // namespace
 
 void ZombieControllerScript::DeclareFields(FieldTable<ZombieControllerScript>& table) {
-    table.Field("_animationZombieType", &ZombieControllerScript::_animationZombieType);
+    table.Field("_animationZombieType", &ZombieControllerScript::_animationZombieType)
+        .Refs(&ZombieControllerScript::_ragdollController, &ZombieControllerScript::_playerObject,
+              &ZombieControllerScript::_carBurst, &ZombieControllerScript::_carHitSound);
 }
 
 void ZombieControllerScript::Awake() {
@@ -46,14 +47,9 @@ void ZombieControllerScript::FindParts() {
         MissingPart(self, "physics body");
 
     Object* pooled = self.Parent();
-    Object* ragdoll = pooled ? pooled->Find(kRagdollName) : nullptr;
-    _ragdollController = ragdoll ? ragdoll->GetComponent<RagdollController>() : nullptr;
     if (RagdollController* controller = _ragdollController.Get())
         controller->Muscles();  // builds the bones' bodies, the chest's among them
-    else
-        MissingPart(self, "sibling \"Ragdoll\" with a ragdoll controller");
 
-    _playerObject = GetWorld().Find("Player Root/Player");
     _playerControllerScript =
         _playerObject ? _playerObject->GetComponent<PlayerControllerScript>() : nullptr;
     if (!_playerControllerScript)

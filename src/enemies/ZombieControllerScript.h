@@ -31,8 +31,11 @@ public:
     std::vector<float> _maxMusclesWeight;
     Handle<Animator> _animationController;
     Handle<PhysicsBody> _rb;
-    Handle<RagdollController> _ragdollController;
-    Handle<Object> _playerObject;
+    SceneRef<RagdollController> _ragdollController{"Ragdoll", RefRoot::Parent};
+    SceneRef<> _playerObject{"Player Root/Player"};
+    // What a vehicle's hit shows and sounds, kept beside the vehicle where it waits.
+    SceneRef<> _carBurst{"Level/Car Origin/BloodExplosion"};
+    SceneRef<> _carHitSound{"Level/Car Origin/CarHitSound"};
     Handle<PlayerControllerScript> _playerControllerScript;
     NavPath _path;
     Handle<SkinnedMeshRenderer> _bodyRenderer;

@@ -151,9 +151,8 @@ void ZombieControllerScript::OnTriggerEnter(Collider& other) {
 }
 
 void ZombieControllerScript::RunOver(VehicleController& vehicle, float speed) {
-    Object* root = vehicle.GetObject().Parent();
     if (speed > kBurstSpeed) {
-        if (Object* burst = root ? root->Find("BloodExplosion") : nullptr) {
+        if (Object* burst = _carBurst.Get()) {
             burst->GetTransform().SetPosition(GetTransform().Position() + kBurstHeight * _vectorUp);
             if (ParticleEffect* effect = burst->GetComponent<ParticleEffect>())
                 effect->Play();
@@ -162,7 +161,7 @@ void ZombieControllerScript::RunOver(VehicleController& vehicle, float speed) {
         if (SkinnedMeshRenderer* bodyRenderer = _bodyRenderer.Get())
             bodyRenderer->SetVisible(false);
     } else {
-        PlaySound(root ? root->Find("CarHitSound") : nullptr);
+        PlaySound(_carHitSound.Get());
     }
     _isHittedByCar = true;
     TakeDamage({._cause = HitCause::Vehicle, ._damage = _health});

@@ -1,7 +1,9 @@
 #include "game/RoundHudScript.h"
 
 #include <algorithm>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "enemies/ZombieControllerScript.h"
 #include "game/GameManagerScript.h"
@@ -16,18 +18,15 @@ namespace {
 struct SceneRoundHud {
     RoundHudScript* _hud = nullptr;
 };
-constexpr const char* kRoundPath = "Round Info/Round";
-constexpr const char* kZombiesPath = "Round Info/Zombies Left";
-constexpr const char* kZombiesLabelPath = "Round Info/Zombies Label";
-constexpr const char* kMoneyPath = "Round Info/Game Money";
-constexpr const char* kPopupsPath = "Kill Popups";
 constexpr const char* kRoundKey = "Round";
 constexpr const char* kZombiesKey = "HudZombiesLeft";
-
-template <class T>
-Handle<T> Find(Object& from, const char* path) {
-    Object* o = from.Find(path);
-    return o ? Handle<T>(o->GetComponent<T>()) : Handle<T>();
+constexpr const char* kPopupPaths[] = {"Canvas/Kill Popups/Popup 0", "Canvas/Kill Popups/Popup 1",
+                                       "Canvas/Kill Popups/Popup 2", "Canvas/Kill Popups/Popup 3",
+                                       "Canvas/Kill Popups/Popup 4", "Canvas/Kill Popups/Popup 5",
+                                       "Canvas/Kill Popups/Popup 6", "Canvas/Kill Popups/Popup 7"};
+template <size_t... I>
+std::array<SceneRef<Text>, sizeof...(I)> PopupRefs(std::index_sequence<I...>) {
+    return {SceneRef<Text>(kPopupPaths[I])...};
 }
 
 }  // namespace
@@ -36,33 +35,36 @@ RoundHudScript* RoundHudScript::Instance(Engine& engine) {
     return EngineLocal<SceneRoundHud>(engine)._hud;
 }
 
+RoundHudScript::RoundHudScript() : _popupTexts(PopupRefs(std::make_index_sequence<kPopups>{})) {
+    static_assert(std::size(kPopupPaths) == kPopups);
+}
+
 void RoundHudScript::DeclareFields(FieldTable<RoundHudScript>& table) {
     table.Field("_popupSeconds", &RoundHudScript::_popupSeconds)
         .Field("_popupRise", &RoundHudScript::_popupRise)
-        .Field("_popupHeight", &RoundHudScript::_popupHeight);
+        .Field("_popupHeight", &RoundHudScript::_popupHeight)
+        .Refs(&RoundHudScript::_roundText, &RoundHudScript::_zombiesText,
+              &RoundHudScript::_zombiesLabel, &RoundHudScript::_moneyText,
+              &RoundHudScript::_popupTexts);
 }
 
 void RoundHudScript::Start() {
     EngineLocal<SceneRoundHud>(GetEngine())._hud = this;
-    Object& canvas = GetObject();
-    _roundText = Find<Text>(canvas, kRoundPath);
-    _zombiesText = Find<Text>(canvas, kZombiesPath);
-    _moneyText = Find<Text>(canvas, kMoneyPath);
     _roundWord = LocalizationManager::Localize(kRoundKey);
-    if (Text* label = Find<Text>(canvas, kZombiesLabelPath).Get())
+    if (Text* label = _zombiesLabel.Get())
         label->SetText(LocalizationManager::Localize(kZombiesKey));
     // Every popup says the same, so its words are written once.
     const std::string reward = "+" + FormatN0(GameManagerScript::kMoneyPerKill);
-    if (Object* popups = canvas.Find(kPopupsPath))
-        for (size_t i = 0; i < kPopups && i < popups->ChildCount(); ++i) {
-            Object* child = popups->Child(i);
-            Popup& p = _popups[i];
-            p._text = child->GetComponent<Text>();
-            p._rect = child->GetComponent<RectTransform>();
-            if (Text* text = p._text.Get())
-                text->SetText(reward);
-            child->SetActive(false);
-        }
+    for (size_t i = 0; i < kPopups; ++i) {
+        Text* text = _popupTexts[i].Get();
+        if (!text)
+            continue;
+        Popup& p = _popups[i];
+        p._text = text;
+        p._rect = text->GetObject().GetComponent<RectTransform>();
+        text->SetText(reward);
+        text->GetObject().SetActive(false);
+    }
     Refresh();
 }
 
@@ -169,7 +171,7 @@ void RoundHudScript::MovePopups(float dt) {
 }
 
 nlohmann::json RoundHudScript::Report() const {
-    auto shown = [](const Handle<Text>& h) {
+    auto shown = [](const SceneRef<Text>& h) {
         const Text* t = h.Get();
         return t ? t->GetText() : std::string();
     };

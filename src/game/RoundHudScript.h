@@ -21,6 +21,7 @@ class RoundHudScript : public Component {
 public:
     // The one of `engine`'s map scene, or null.
     static RoundHudScript* Instance(Engine& engine);
+    RoundHudScript();
 
     float _popupSeconds = 1.0f;
     float _popupRise = 70;      // canvas units over the popup's life
@@ -47,9 +48,11 @@ private:
     void MovePopups(float dt);
     bool CanvasPoint(const Vec3& world, Vec2& point) const;
 
-    Handle<Text> _roundText;
-    Handle<Text> _zombiesText;
-    Handle<Text> _moneyText;
+    // The corner's texts and the popups, found when the map is built.
+    SceneRef<Text> _roundText{"Canvas/Round Info/Round"};
+    SceneRef<Text> _zombiesText{"Canvas/Round Info/Zombies Left"};
+    SceneRef<Text> _zombiesLabel{"Canvas/Round Info/Zombies Label"};
+    SceneRef<Text> _moneyText{"Canvas/Round Info/Game Money"};
     std::string _roundWord;
     int _round = -1;
     int _zombiesLeft = -1;
@@ -63,6 +66,7 @@ private:
         bool _live = false;
     };
     static constexpr size_t kPopups = 8;
+    std::array<SceneRef<Text>, kPopups> _popupTexts;
     std::array<Popup, kPopups> _popups;
     size_t _nextPopup = 0;
     int _popupsShown = 0;

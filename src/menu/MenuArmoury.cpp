@@ -8,13 +8,6 @@
 namespace hh {
 
 namespace {
-constexpr const char* kHolder = "Weapon Selector Section/Interactive Objects/Weapon";
-constexpr const char* kCap = "Weapon Selector Section/Interactive Objects/Ammo Cap Origin";
-constexpr const char* kWeaponName = "WeaponMenu/Main Menu Bottom/Frame Weapon Name";
-constexpr const char* kDamage = "WeaponMenu/Main Menu Bottom/Frame Weapon Damage";
-constexpr const char* kAmmo = "WeaponMenu/Main Menu Bottom/Frame Weapon Ammo";
-constexpr const char* kWeaponBuy = "WeaponMenu/Main Menu Bottom/Buy Button";
-constexpr const char* kWeaponStats = "WeaponMenu/Main Menu Bottom/Stats";
 int32_t RatingOf(const std::vector<int32_t>& ratings, int32_t id) {
     return id >= 0 && size_t(id) < ratings.size() ? ratings[size_t(id)] : 0;
 }
@@ -31,7 +24,7 @@ bool MenuManagerScript::IsMelee(int32_t weaponId) const {
 }
 
 void MenuManagerScript::RiseWeapon() {
-    Object* holder = Room(kHolder);
+    Object* holder = _weaponHolder.Get();
     if (!holder)
         return;
     TweenService& tweens = GetEngine().Tweens();
@@ -44,8 +37,8 @@ void MenuManagerScript::RiseWeapon() {
 }
 
 void MenuManagerScript::ShowWeaponFrames(bool melee, int32_t weaponId) {
-    Object* damage = Ui(kDamage);
-    Object* ammo = Ui(kAmmo);
+    Object* damage = _weaponDamage.Get();
+    Object* ammo = _weaponAmmo.Get();
     if (damage)
         damage->SetActive(true);
     // Melee weapons have no ammunition to raise.
@@ -61,42 +54,42 @@ void MenuManagerScript::CheckWeaponPage(int weaponID) {
     if (weaponID < 0 || size_t(weaponID) >= _weaponsTemplates.size())
         weaponID = 0;
     _currentWeaponPage = weaponID;
-    Object* holder = Room(kHolder);
+    Object* holder = _weaponHolder.Get();
     // The old model goes before the holder is reset, so it never flashes at the new place.
     ShowOnStand(holder, {});
     RiseWeapon();
     ShowOnStand(holder, _weaponsTemplates[size_t(weaponID)]);
     if (const Object* model = _weaponsTemplates[size_t(weaponID)].Get())
-        SetUiText(kWeaponName, model->Name());
-    PaintBars(Ui(kDamage), ProgressKeys::WeaponDamage(weaponID));
-    PaintBars(Ui(kAmmo), ProgressKeys::WeaponAmmo(weaponID));
+        SetTextIn(_weaponName.Get(), model->Name());
+    PaintBars(_weaponDamage.Get(), ProgressKeys::WeaponDamage(weaponID));
+    PaintBars(_weaponAmmo.Get(), ProgressKeys::WeaponAmmo(weaponID));
 
     ProgressStore& store = Progress();
-    Object* buyWindow = Ui("Buy Window");
+    Object* buyWindow = _buyWindow.Get();
     const bool melee = IsMelee(weaponID);
     if (ProgressKeys::ReadFlag(store, ProgressKeys::WeaponPurchased(weaponID))) {
         if (buyWindow)
             buyWindow->SetActive(false);
         if (weaponID ==
             ProgressKeys::ReadId(store, ProgressKeys::kUsedWeaponID, _weaponsTemplates.size()))
-            SetBuyButton(Ui(kWeaponBuy), false, "StarterWeapon");
+            SetBuyButton(_weaponBuy.Get(), false, "StarterWeapon");
         else if (melee)
-            SetBuyButton(Ui(kWeaponBuy), true, "StarterWeapon");
+            SetBuyButton(_weaponBuy.Get(), true, "StarterWeapon");
         else
-            SetBuyButton(Ui(kWeaponBuy), false, "InArsenal");
+            SetBuyButton(_weaponBuy.Get(), false, "InArsenal");
         ShowWeaponFrames(melee, weaponID);
-        ShowStats(kWeaponStats, false, 0, 0);
+        ShowStats(_weaponStats.Get(), false, 0, 0);
         return;
     }
     const int32_t price =
         size_t(weaponID) < _weaponsPrice.size() ? _weaponsPrice[size_t(weaponID)] : 0;
-    SetUiText("Buy Window/Price Text", FormatN0(price));
-    SetBuyButton(Ui(kWeaponBuy), store.Read(ProgressKeys::kMoney) >= price, "Buy");
-    for (Object* frame : {Ui(kDamage), Ui(kAmmo)})
+    SetTextIn(_buyPrice.Get(), FormatN0(price));
+    SetBuyButton(_weaponBuy.Get(), store.Read(ProgressKeys::kMoney) >= price, "Buy");
+    for (Object* frame : {_weaponDamage.Get(), _weaponAmmo.Get()})
         if (frame)
             frame->SetActive(false);
     // A melee weapon has no ammunition, so its second line stays away.
-    ShowStats(kWeaponStats, true, RatingOf(_weaponsDamageRating, weaponID),
+    ShowStats(_weaponStats.Get(), true, RatingOf(_weaponsDamageRating, weaponID),
               IsMelee(weaponID) ? 0 : RatingOf(_weaponsAmmoRating, weaponID));
     if (buyWindow)
         buyWindow->SetActive(true);
@@ -134,18 +127,18 @@ void MenuManagerScript::BuySelectWeapon() {
             }
             RefreshMoneyDisplay();
             PlayPopup(PopupForm::Buy, price);
-            if (Object* buyWindow = Ui("Buy Window"))
+            if (Object* buyWindow = _buyWindow.Get())
                 buyWindow->SetActive(false);
-            PaintBars(Ui(kDamage), ProgressKeys::WeaponDamage(w));
-            PaintBars(Ui(kAmmo), ProgressKeys::WeaponAmmo(w));
+            PaintBars(_weaponDamage.Get(), ProgressKeys::WeaponDamage(w));
+            PaintBars(_weaponAmmo.Get(), ProgressKeys::WeaponAmmo(w));
         }
         // Only a melee weapon can start a game; an owned firearm simply joins the arsenal.
         if (melee)
             store.Write(ProgressKeys::kUsedWeaponID, w);
     }
-    SetBuyButton(Ui(kWeaponBuy), false, melee ? "StarterWeapon" : "InArsenal");
+    SetBuyButton(_weaponBuy.Get(), false, melee ? "StarterWeapon" : "InArsenal");
     ShowWeaponFrames(melee, w);
-    ShowStats(kWeaponStats, false, 0, 0);
+    ShowStats(_weaponStats.Get(), false, 0, 0);
 }
 
 void MenuManagerScript::UpgradeWeapon(bool isDamage) {
@@ -159,22 +152,22 @@ void MenuManagerScript::UpgradeWeapon(bool isDamage) {
     const std::string damageKey = ProgressKeys::WeaponDamage(w);
     const std::string ammoKey = ProgressKeys::WeaponAmmo(w);
     if (isDamage)
-        StartUpgrade(Ui(kDamage), damageKey, Ui(kAmmo), ammoKey);
+        StartUpgrade(_weaponDamage.Get(), damageKey, _weaponAmmo.Get(), ammoKey);
     else
-        StartUpgrade(Ui(kAmmo), ammoKey, Ui(kDamage), damageKey);
+        StartUpgrade(_weaponAmmo.Get(), ammoKey, _weaponDamage.Get(), damageKey);
 }
 
 void MenuManagerScript::ExitWeaponSelectorMenu() {
     if (_currentMenu != Menus::Weapons)
         return;
-    BeginLeavingToSelector("Cameras/WeaponSelection Camera");
+    BeginLeavingToSelector(_armouryCamera.Get());
     TweenService& tweens = GetEngine().Tweens();
-    Object* cap = Room(kCap);
+    Object* cap = _ammoCap.Get();
     if (cap) {
         tweens.Kill(*cap, true);
         tweens.Turn(*cap, {1, 0, 0}, 170, 2);
     }
-    if (Object* holder = Room(kHolder)) {
+    if (Object* holder = _weaponHolder.Get()) {
         // A rise still running would undo the sinking.
         tweens.Kill(*holder, false);
         const Vec3 at = holder->GetTransform().LocalPosition();
@@ -184,7 +177,7 @@ void MenuManagerScript::ExitWeaponSelectorMenu() {
         if (cap)
             shrink.SetId(cap->RegistryId());
     }
-    FinishLeavingToSelector("WEAPONS BUTTON", "WeaponMenu",
+    FinishLeavingToSelector(_weaponsEntry.Get(), _weaponMenu.Get(),
                             &MenuManagerScript::DeactivateWeaponMenu);
 }
 

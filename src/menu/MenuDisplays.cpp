@@ -10,8 +10,8 @@ const Color kRed{1, 0, 0, 1};
 }
 
 void MenuManagerScript::PlayPopup(PopupForm form, int64_t amount) {
-    Object* popup = Ui(form == PopupForm::Spares ? kSparesPopup : kMoneyPopup);
-    Text* text = popup ? popup->GetComponent<Text>() : nullptr;
+    Text* text = (form == PopupForm::Spares ? _sparesPopup : _moneyPopup).Get();
+    Object* popup = text ? &text->GetObject() : nullptr;
     RectTransform* rect = popup ? popup->GetComponent<RectTransform>() : nullptr;
     if (!text || !rect)
         return;
@@ -35,10 +35,10 @@ void MenuManagerScript::PlayPopup(PopupForm form, int64_t amount) {
 
 void MenuManagerScript::FlashMoneyRefused() {
     PlayClip(kClipRefusal);
-    Object* display = Ui(kMoneyText);
-    Text* text = display ? display->GetComponent<Text>() : nullptr;
+    Text* text = _moneyDisplay.Get();
     if (!text)
         return;
+    Object* display = &text->GetObject();
     // A flash still running ends on its own colour first, so flashes never drift to red.
     GetEngine().Tweens().Kill(*display, true);
     Color red = kRed;
@@ -72,20 +72,20 @@ void MenuManagerScript::FadeOutPanel(Object& panel, std::function<void()> onFade
 }
 
 // Taps wait for the panel's fade-out; set first, since a panel without texts calls back at once.
-void MenuManagerScript::BeginLeavingToSelector(const char* camera) {
+void MenuManagerScript::BeginLeavingToSelector(VirtualCamera* camera) {
     _isAllowToClick = false;
     _currentMenu = Menus::Selector;
     PlayClip(kClipButton);
-    if (Object* buyWindow = Ui("Buy Window"))
+    if (Object* buyWindow = _buyWindow.Get())
         buyWindow->SetActive(false);
     SetCameraPriority(camera, 0);
 }
 
-void MenuManagerScript::FinishLeavingToSelector(const char* boardEntry, const char* panel,
+void MenuManagerScript::FinishLeavingToSelector(TextLabel3D* boardEntry, Object* panel,
                                                 void (MenuManagerScript::*deactivate)()) {
-    if (auto* label = RoomComponent<TextLabel3D>(std::string(kBoard2) + "/" + boardEntry))
-        label->SetFontStyle(uint8_t(label->FontStyleBits() & ~kFontStrikethrough));
-    if (Object* faded = Ui(panel))
+    if (boardEntry)
+        boardEntry->SetFontStyle(uint8_t(boardEntry->FontStyleBits() & ~kFontStrikethrough));
+    if (Object* faded = panel)
         FadeOutPanel(*faded, [this, deactivate] { (this->*deactivate)(); });
     else
         (this->*deactivate)();
@@ -97,23 +97,23 @@ void MenuManagerScript::UncheckFontStyle(Collider& collider) {
 }
 
 void MenuManagerScript::DeactivateMapSelector() {
-    if (Object* board = Room(kBoard3))
+    if (Object* board = _board3.Get())
         board->SetActive(false);
     _isAllowToClick = true;
 }
 
 void MenuManagerScript::DeactivateVehicleMenu() {
-    if (Object* panel = Ui("VehicleMenu"))
+    if (Object* panel = _vehicleMenu.Get())
         panel->SetActive(false);
-    if (Object* section = Room("Car Selector Section"))
+    if (Object* section = _carSection.Get())
         section->SetActive(false);
     _isAllowToClick = true;
 }
 
 void MenuManagerScript::DeactivateWeaponMenu() {
-    if (Object* panel = Ui("WeaponMenu"))
+    if (Object* panel = _weaponMenu.Get())
         panel->SetActive(false);
-    if (Object* section = Room("Weapon Selector Section"))
+    if (Object* section = _weaponSection.Get())
         section->SetActive(false);
     _isAllowToClick = true;
 }

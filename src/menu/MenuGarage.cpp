@@ -9,12 +9,6 @@
 namespace hh {
 
 namespace {
-constexpr const char* kCarStand = "Car Selector Section/Interactive Objects/Car";
-constexpr const char* kCarName = "VehicleMenu/Main Menu Bottom/Frame Car Name";
-constexpr const char* kCarSpeed = "VehicleMenu/Main Menu Bottom/Frame Car Speed";
-constexpr const char* kCarFuel = "VehicleMenu/Main Menu Bottom/Frame Car Fuel";
-constexpr const char* kCarBuy = "VehicleMenu/Main Menu Bottom/Buy Button";
-constexpr const char* kCarStats = "VehicleMenu/Main Menu Bottom/Stats";
 constexpr int kBars = 5;
 const Color kLit{1, 1, 1, 1};
 const Color kUnlit{0.4f, 0.4f, 0.4f, 1};
@@ -75,8 +69,7 @@ void MenuManagerScript::ApplyUpgradeRule(Object* frame, std::string_view levelKe
         icon->SetActive(level < ProgressKeys::kMaxLevel);
 }
 
-void MenuManagerScript::ShowStats(const char* statsPath, bool show, int32_t first, int32_t second) {
-    Object* stats = Ui(statsPath);
+void MenuManagerScript::ShowStats(Object* stats, bool show, int32_t first, int32_t second) {
     if (!stats)
         return;
     stats->SetActive(show);
@@ -142,31 +135,31 @@ void MenuManagerScript::CheckVehiclePage(int vehicleID) {
     if (vehicleID < 0 || size_t(vehicleID) >= _vehicleTemplates.size())
         vehicleID = 0;
     _currentVehiclePage = vehicleID;
-    ShowOnStand(Room(kCarStand), _vehicleTemplates[size_t(vehicleID)]);
+    ShowOnStand(_carStand.Get(), _vehicleTemplates[size_t(vehicleID)]);
     if (size_t(vehicleID) < _vehiclesName.size())
-        SetUiText(kCarName, _vehiclesName[size_t(vehicleID)]);
-    Object* speed = Ui(kCarSpeed);
-    Object* fuel = Ui(kCarFuel);
+        SetTextIn(_carName.Get(), _vehiclesName[size_t(vehicleID)]);
+    Object* speed = _carSpeed.Get();
+    Object* fuel = _carFuel.Get();
     const std::string speedKey = ProgressKeys::CarSpeed(vehicleID);
     const std::string fuelKey = ProgressKeys::CarFuel(vehicleID);
     PaintBars(speed, speedKey);
     PaintBars(fuel, fuelKey);
     ProgressStore& store = Progress();
-    Object* buyWindow = Ui("Buy Window");
+    Object* buyWindow = _buyWindow.Get();
     const bool owned = ProgressKeys::ReadFlag(store, ProgressKeys::CarPurchased(vehicleID));
     if (owned) {
         if (buyWindow)
             buyWindow->SetActive(false);
         if (vehicleID ==
             ProgressKeys::ReadId(store, ProgressKeys::kUsedCarID, _vehicleTemplates.size()))
-            SetBuyButton(Ui(kCarBuy), false, "Selected");
+            SetBuyButton(_carBuy.Get(), false, "Selected");
         else
-            SetBuyButton(Ui(kCarBuy), true, "Select");
+            SetBuyButton(_carBuy.Get(), true, "Select");
     } else {
         const int32_t price =
             size_t(vehicleID) < _vehiclesPrice.size() ? _vehiclesPrice[size_t(vehicleID)] : 0;
-        SetUiText("Buy Window/Price Text", FormatN0(price));
-        SetBuyButton(Ui(kCarBuy), store.Read(ProgressKeys::kMoney) >= price, "Buy");
+        SetTextIn(_buyPrice.Get(), FormatN0(price));
+        SetBuyButton(_carBuy.Get(), store.Read(ProgressKeys::kMoney) >= price, "Buy");
         if (buyWindow)
             buyWindow->SetActive(true);
     }
@@ -174,7 +167,7 @@ void MenuManagerScript::CheckVehiclePage(int vehicleID) {
         if (frame)
             frame->SetActive(owned);
     // What the vehicle is like before it is bought: its speed and its tank, out of five.
-    ShowStats(kCarStats, !owned, RatingOf(_vehiclesSpeedRating, vehicleID),
+    ShowStats(_carStats.Get(), !owned, RatingOf(_vehiclesSpeedRating, vehicleID),
               RatingOf(_vehiclesFuelRating, vehicleID));
     if (owned) {
         ApplyUpgradeRule(speed, speedKey);
@@ -211,17 +204,17 @@ void MenuManagerScript::BuySelectVehicle() {
             PlayClip(kClipSpend);
             RefreshMoneyDisplay();
             PlayPopup(PopupForm::Buy, price);
-            if (Object* buyWindow = Ui("Buy Window"))
+            if (Object* buyWindow = _buyWindow.Get())
                 buyWindow->SetActive(false);
-            PaintBars(Ui(kCarSpeed), ProgressKeys::CarSpeed(v));
-            PaintBars(Ui(kCarFuel), ProgressKeys::CarFuel(v));
-            ShowStats(kCarStats, false, 0, 0);
+            PaintBars(_carSpeed.Get(), ProgressKeys::CarSpeed(v));
+            PaintBars(_carFuel.Get(), ProgressKeys::CarFuel(v));
+            ShowStats(_carStats.Get(), false, 0, 0);
         }
         store.Write(ProgressKeys::kUsedCarID, v);
     }
-    SetBuyButton(Ui(kCarBuy), false, "Selected");
-    Object* speed = Ui(kCarSpeed);
-    Object* fuel = Ui(kCarFuel);
+    SetBuyButton(_carBuy.Get(), false, "Selected");
+    Object* speed = _carSpeed.Get();
+    Object* fuel = _carFuel.Get();
     for (Object* frame : {speed, fuel})
         if (frame)
             frame->SetActive(true);
@@ -254,16 +247,16 @@ void MenuManagerScript::UpgradeVehicle(bool isSpeed) {
     const std::string speedKey = ProgressKeys::CarSpeed(v);
     const std::string fuelKey = ProgressKeys::CarFuel(v);
     if (isSpeed)
-        StartUpgrade(Ui(kCarSpeed), speedKey, Ui(kCarFuel), fuelKey);
+        StartUpgrade(_carSpeed.Get(), speedKey, _carFuel.Get(), fuelKey);
     else
-        StartUpgrade(Ui(kCarFuel), fuelKey, Ui(kCarSpeed), speedKey);
+        StartUpgrade(_carFuel.Get(), fuelKey, _carSpeed.Get(), speedKey);
 }
 
 void MenuManagerScript::ExitVehicleSelectorMenu() {
     if (_currentMenu != Menus::Vehicles)
         return;
-    BeginLeavingToSelector("Cameras/CarSelection Camera");
-    FinishLeavingToSelector("VEHICLES BUTTON", "VehicleMenu",
+    BeginLeavingToSelector(_garageCamera.Get());
+    FinishLeavingToSelector(_vehiclesEntry.Get(), _vehicleMenu.Get(),
                             &MenuManagerScript::DeactivateVehicleMenu);
 }
 

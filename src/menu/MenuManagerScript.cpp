@@ -25,6 +25,27 @@ void MenuManagerScript::DeclareFields(FieldTable<MenuManagerScript>& table) {
         .Field("_weaponsAmmoRating", &MenuManagerScript::_weaponsAmmoRating)
         .Field("_musics", &MenuManagerScript::_musics)
         .Field("_clips", &MenuManagerScript::_clips)
+        .Refs(&MenuManagerScript::_board1, &MenuManagerScript::_board2, &MenuManagerScript::_board3,
+              &MenuManagerScript::_playEntry, &MenuManagerScript::_vehiclesEntry,
+              &MenuManagerScript::_weaponsEntry, &MenuManagerScript::_mapLeft,
+              &MenuManagerScript::_mapRight, &MenuManagerScript::_mapBack,
+              &MenuManagerScript::_mapPlay, &MenuManagerScript::_mapSprite,
+              &MenuManagerScript::_mapName, &MenuManagerScript::_researchWindow,
+              &MenuManagerScript::_researchHeader, &MenuManagerScript::_researchPrice)
+        .Refs(&MenuManagerScript::_carSection, &MenuManagerScript::_carStand,
+              &MenuManagerScript::_weaponSection, &MenuManagerScript::_weaponHolder,
+              &MenuManagerScript::_ammoCap, &MenuManagerScript::_boardCamera,
+              &MenuManagerScript::_garageCamera, &MenuManagerScript::_armouryCamera)
+        .Refs(&MenuManagerScript::_moneyDisplay, &MenuManagerScript::_moneyPopup,
+              &MenuManagerScript::_sparesDisplay, &MenuManagerScript::_sparesPopup,
+              &MenuManagerScript::_settingsPanel, &MenuManagerScript::_buyWindow,
+              &MenuManagerScript::_buyPrice, &MenuManagerScript::_vehicleMenu,
+              &MenuManagerScript::_carName, &MenuManagerScript::_carSpeed,
+              &MenuManagerScript::_carFuel, &MenuManagerScript::_carBuy,
+              &MenuManagerScript::_carStats, &MenuManagerScript::_weaponMenu,
+              &MenuManagerScript::_weaponName, &MenuManagerScript::_weaponDamage,
+              &MenuManagerScript::_weaponAmmo, &MenuManagerScript::_weaponBuy,
+              &MenuManagerScript::_weaponStats)
         .Field("_quitEntry", &MenuManagerScript::_quitEntry)
         .Field("_quitWindow", &MenuManagerScript::_quitWindow);
 }
@@ -143,15 +164,14 @@ void MenuManagerScript::StartSettings() {
     RefreshMoneyDisplay();
     RefreshSparesDisplay();
     // The model on show in the garage turns slowly on its stand, for as long as the room lives.
-    if (Object* stand = Room("Car Selector Section/Interactive Objects/Car"))
+    if (Object* stand = _carStand.Get())
         GetEngine()
             .Tweens()
             .Turn(*stand, {0, 1, 0}, 360, kStandTurnSeconds)
             .SetEase(Ease::Linear)
             .SetLoops(-1, LoopType::Incremental);
     // Both panels start invisible, whether or not they start active.
-    for (const char* panel : {"VehicleMenu", "WeaponMenu"}) {
-        Object* root = Ui(panel);
+    for (Object* root : {_vehicleMenu.Get(), _weaponMenu.Get()}) {
         if (!root)
             continue;
         std::vector<Graphic*> graphics;
@@ -176,11 +196,13 @@ ProgressStore& MenuManagerScript::Progress() {
 }
 
 void MenuManagerScript::RefreshMoneyDisplay() {
-    SetUiText(kMoneyText, FormatN0(Progress().Read(ProgressKeys::kMoney)));
+    if (Text* text = _moneyDisplay.Get())
+        text->SetText(FormatN0(Progress().Read(ProgressKeys::kMoney)));
 }
 
 void MenuManagerScript::RefreshSparesDisplay() {
-    SetUiText(kSparesText, FormatN0(Progress().Read(ProgressKeys::kSpares)));
+    if (Text* text = _sparesDisplay.Get())
+        text->SetText(FormatN0(Progress().Read(ProgressKeys::kSpares)));
 }
 
 // --- Small helpers -----------------------------------------------------------------------
@@ -207,14 +229,11 @@ void MenuManagerScript::SetRoomLabel(std::string_view path, std::string text) {
 }
 
 void MenuManagerScript::SetUiText(std::string_view path, std::string text) {
-    // The first text under the object: a frame's or a button's label may sit on a child.
-    Object* o = Ui(path);
-    if (Text* t = o ? o->GetComponentInChildren<Text>(true) : nullptr)
-        t->SetText(std::move(text));
+    SetTextIn(Ui(path), std::move(text));
 }
 
-void MenuManagerScript::SetCameraPriority(const char* path, int priority) {
-    if (auto* camera = RoomComponent<VirtualCamera>(path))
+void MenuManagerScript::SetCameraPriority(VirtualCamera* camera, int priority) {
+    if (camera)
         camera->SetPriority(priority);
 }
 

@@ -110,8 +110,8 @@ public:
     void FadeOutPanel(Object& panel, std::function<void()> onFaded);
     // Back from the garage or the armoury to the selector board, in two halves so the armoury
     // can close its case between them.
-    void BeginLeavingToSelector(const char* camera);
-    void FinishLeavingToSelector(const char* boardEntry, const char* panel,
+    void BeginLeavingToSelector(VirtualCamera* camera);
+    void FinishLeavingToSelector(TextLabel3D* boardEntry, Object* panel,
                                  void (MenuManagerScript::*deactivate)());
 
     // --- The garage
@@ -175,7 +175,7 @@ private:
     void ApplyUpgradeRule(Object* frame, std::string_view levelKey);
     void SetBuyButton(Object* button, bool enabled, const char* labelKey);
     // The rating bars of a page's item that is not owned yet; hidden once it is.
-    void ShowStats(const char* statsPath, bool show, int32_t first, int32_t second);
+    void ShowStats(Object* stats, bool show, int32_t first, int32_t second);
     void ShowOnStand(Object* stand, const Handle<Object>& model);
     bool IsMelee(int32_t weaponId) const;
     void ShowWeaponFrames(bool melee, int32_t weaponId);
@@ -198,11 +198,63 @@ private:
     }
     void SetRoomLabel(std::string_view path, std::string text);
     void SetUiText(std::string_view path, std::string text);
-    void SetCameraPriority(const char* path, int priority);
+    static void SetCameraPriority(VirtualCamera* camera, int priority);
     void AddRoomTargets(nlohmann::json& targets);
 
     int _taps = 0;
     bool _windowWasOpen = false;
+
+    // The room's and the panels' objects the menu works in play, found when the scene is built.
+    SceneRef<> _board1{"Level/Main Menu Section/Interactive Objects/Board Origin 1"};
+    SceneRef<> _board2{"Level/Main Menu Section/Interactive Objects/Board Origin 2"};
+    SceneRef<> _board3{"Level/Main Menu Section/Interactive Objects/Board Origin 3"};
+    SceneRef<> _playEntry{"Level/Main Menu Section/Interactive Objects/Board Origin 2/PLAY BUTTON"};
+    SceneRef<TextLabel3D> _vehiclesEntry{
+        "Level/Main Menu Section/Interactive Objects/Board Origin 2/VEHICLES BUTTON"};
+    SceneRef<TextLabel3D> _weaponsEntry{
+        "Level/Main Menu Section/Interactive Objects/Board Origin 2/WEAPONS BUTTON"};
+    SceneRef<> _mapLeft{"Level/Main Menu Section/Interactive Objects/Board Origin 3/Left Arrow"};
+    SceneRef<> _mapRight{"Level/Main Menu Section/Interactive Objects/Board Origin 3/Right Arrow"};
+    SceneRef<> _mapBack{"Level/Main Menu Section/Interactive Objects/Board Origin 3/Back Button"};
+    SceneRef<> _mapPlay{"Level/Main Menu Section/Interactive Objects/Board Origin 3/Play Button"};
+    SceneRef<> _mapSprite{"Level/Main Menu Section/Interactive Objects/Board Origin 3/Map Sprite"};
+    SceneRef<TextLabel3D> _mapName{
+        "Level/Main Menu Section/Interactive Objects/Board Origin 3/Map Name"};
+    SceneRef<> _researchWindow{
+        "Level/Main Menu Section/Interactive Objects/Board Origin 3/Research Window"};
+    SceneRef<> _researchHeader{
+        "Level/Main Menu Section/Interactive Objects/Board Origin 3/Research Window/Research "
+        "Header"};
+    SceneRef<TextLabel3D> _researchPrice{
+        "Level/Main Menu Section/Interactive Objects/Board Origin 3/Research Window/Research "
+        "Price"};
+    SceneRef<> _carSection{"Level/Car Selector Section"};
+    SceneRef<> _carStand{"Level/Car Selector Section/Interactive Objects/Car"};
+    SceneRef<> _weaponSection{"Level/Weapon Selector Section"};
+    SceneRef<> _weaponHolder{"Level/Weapon Selector Section/Interactive Objects/Weapon"};
+    SceneRef<> _ammoCap{"Level/Weapon Selector Section/Interactive Objects/Ammo Cap Origin"};
+    SceneRef<VirtualCamera> _boardCamera{"Level/Cameras/WhiteBoard Camera"};
+    SceneRef<VirtualCamera> _garageCamera{"Level/Cameras/CarSelection Camera"};
+    SceneRef<VirtualCamera> _armouryCamera{"Level/Cameras/WeaponSelection Camera"};
+    SceneRef<Text> _moneyDisplay{"Canvas/Main UI Section/Origin/Money BG/Text"};
+    SceneRef<Text> _moneyPopup{"Canvas/Main UI Section/Origin/Money BG/Popup Text"};
+    SceneRef<Text> _sparesDisplay{"Canvas/Main UI Section/Origin/Spares BG/Text"};
+    SceneRef<Text> _sparesPopup{"Canvas/Main UI Section/Origin/Spares BG/Popup Text"};
+    SceneRef<> _settingsPanel{"Canvas/Settings Panel"};
+    SceneRef<> _buyWindow{"Canvas/Buy Window"};
+    SceneRef<> _buyPrice{"Canvas/Buy Window/Price Text"};
+    SceneRef<> _vehicleMenu{"Canvas/VehicleMenu"};
+    SceneRef<> _carName{"Canvas/VehicleMenu/Main Menu Bottom/Frame Car Name"};
+    SceneRef<> _carSpeed{"Canvas/VehicleMenu/Main Menu Bottom/Frame Car Speed"};
+    SceneRef<> _carFuel{"Canvas/VehicleMenu/Main Menu Bottom/Frame Car Fuel"};
+    SceneRef<> _carBuy{"Canvas/VehicleMenu/Main Menu Bottom/Buy Button"};
+    SceneRef<> _carStats{"Canvas/VehicleMenu/Main Menu Bottom/Stats"};
+    SceneRef<> _weaponMenu{"Canvas/WeaponMenu"};
+    SceneRef<> _weaponName{"Canvas/WeaponMenu/Main Menu Bottom/Frame Weapon Name"};
+    SceneRef<> _weaponDamage{"Canvas/WeaponMenu/Main Menu Bottom/Frame Weapon Damage"};
+    SceneRef<> _weaponAmmo{"Canvas/WeaponMenu/Main Menu Bottom/Frame Weapon Ammo"};
+    SceneRef<> _weaponBuy{"Canvas/WeaponMenu/Main Menu Bottom/Buy Button"};
+    SceneRef<> _weaponStats{"Canvas/WeaponMenu/Main Menu Bottom/Stats"};
 };
 
 }  // namespace hh

@@ -69,10 +69,9 @@ bool MenuManagerScript::CastTap(const InputSystem& input) {
 }
 
 void MenuManagerScript::HandleDesktopKeys(const InputSystem& input) {
-    // The garage and the armoury take their keys through their canvas buttons. Paths are only
-    // built on a key press: this runs every frame.
-    auto press = [this](const char* board, const char* entry) {
-        Object* target = Room(std::string(board) + "/" + entry);
+    // The garage and the armoury take their keys through their canvas buttons.
+    auto press = [this](const SceneRef<>& entry) {
+        Object* target = entry.Get();
         if (target && target->ActiveInHierarchy())
             TapRoomObject(*target);
     };
@@ -85,19 +84,19 @@ void MenuManagerScript::HandleDesktopKeys(const InputSystem& input) {
             break;
         case Menus::Selector:
             if (input.KeyPressed("Return"))
-                press(kBoard2, "PLAY BUTTON");
+                press(_playEntry);
             break;
         case Menus::MapSelector:
             if (input.KeyPressed("Left")) {
-                press(kBoard3, "Left Arrow");
+                press(_mapLeft);
             } else if (input.KeyPressed("Right")) {
-                press(kBoard3, "Right Arrow");
+                press(_mapRight);
             } else if (input.KeyPressed("Escape")) {
-                press(kBoard3, "Back Button");
+                press(_mapBack);
             } else if (input.KeyPressed("Return")) {
-                Object* play = Room(std::string(kBoard3) + "/Play Button");
+                const Object* play = _mapPlay.Get();
                 const bool playable = play && play->ActiveInHierarchy();
-                press(kBoard3, playable ? "Play Button" : "Research Window/Research Header");
+                press(playable ? _mapPlay : _researchHeader);
             }
             break;
         case Menus::Weapons:
@@ -107,7 +106,7 @@ void MenuManagerScript::HandleDesktopKeys(const InputSystem& input) {
 }
 
 bool MenuManagerScript::SettingsOpen() const {
-    const Object* panel = Ui("Settings Panel");
+    const Object* panel = _settingsPanel.Get();
     return panel && panel->ActiveSelf();
 }
 
@@ -120,11 +119,11 @@ void MenuManagerScript::TapRoomObject(Object& hit) {
 
 void MenuManagerScript::FlipFirstBoard() {
     PlayClip(kClipFlip);
-    if (Object* board = Room(kBoard1))
+    if (Object* board = _board1.Get())
         GetEngine().Tweens().Turn(*board, kAxisX, -340, 2);
-    if (Object* board = Room(kBoard2))
+    if (Object* board = _board2.Get())
         board->SetActive(true);
-    SetCameraPriority("Cameras/WhiteBoard Camera", 1);
+    SetCameraPriority(_boardCamera.Get(), 1);
     _currentMenu = Menus::Selector;
 }
 
@@ -136,7 +135,7 @@ void MenuManagerScript::TapSelector(Object& hit) {
     if (name == "PLAY BUTTON") {
         PlayClip(kClipButton);
         PlayClip(kClipFlip);
-        if (Object* board = Room(kBoard2)) {
+        if (Object* board = _board2.Get()) {
             const Handle<Collider> tapped(hit.GetComponent<Collider>());
             GetEngine()
                 .Tweens()
@@ -147,7 +146,7 @@ void MenuManagerScript::TapSelector(Object& hit) {
                         UncheckFontStyle(*collider);
                 });
         }
-        if (Object* board = Room(kBoard3))
+        if (Object* board = _board3.Get())
             board->SetActive(true);
         _currentMapID = 0;
         ShowMap(0);
@@ -162,14 +161,14 @@ void MenuManagerScript::TapSelector(Object& hit) {
 
 void MenuManagerScript::OpenArmoury() {
     PlayClip(kClipButton);
-    if (Object* section = Room("Weapon Selector Section"))
+    if (Object* section = _weaponSection.Get())
         section->SetActive(true);
-    if (Object* cap = Room("Weapon Selector Section/Interactive Objects/Ammo Cap Origin")) {
+    if (Object* cap = _ammoCap.Get()) {
         GetEngine().Tweens().Kill(*cap, true);
         GetEngine().Tweens().Turn(*cap, kAxisX, -170, 2).SetId(cap->RegistryId());
     }
-    SetCameraPriority("Cameras/WeaponSelection Camera", 1);
-    if (Object* panel = Ui("WeaponMenu"))
+    SetCameraPriority(_armouryCamera.Get(), 1);
+    if (Object* panel = _weaponMenu.Get())
         FadeInPanel(*panel);
     CheckWeaponPage(
         ProgressKeys::ReadId(Progress(), ProgressKeys::kUsedWeaponID, _weaponsTemplates.size()));
@@ -178,10 +177,10 @@ void MenuManagerScript::OpenArmoury() {
 
 void MenuManagerScript::OpenGarage() {
     PlayClip(kClipButton);
-    if (Object* section = Room("Car Selector Section"))
+    if (Object* section = _carSection.Get())
         section->SetActive(true);
-    SetCameraPriority("Cameras/CarSelection Camera", 1);
-    if (Object* panel = Ui("VehicleMenu"))
+    SetCameraPriority(_garageCamera.Get(), 1);
+    if (Object* panel = _vehicleMenu.Get())
         FadeInPanel(*panel);
     CheckVehiclePage(
         ProgressKeys::ReadId(Progress(), ProgressKeys::kUsedCarID, _vehicleTemplates.size()));
@@ -193,7 +192,8 @@ void MenuManagerScript::TapMapBoard(Object& hit) {
     if (name == "Play Button") {
         if (_currentMapID < 0 || size_t(_currentMapID) >= _mapsNames.size())
             return;
-        SetRoomLabel(std::string(kBoard3) + "/Map Name", LocalizationManager::Localize("Loading"));
+        if (TextLabel3D* label = _mapName.Get())
+            label->SetText(LocalizationManager::Localize("Loading"));
         GetEngine().LoadScene(_mapsNames[size_t(_currentMapID)]);
     } else if (name == "Back Button") {
         // Taps wait for the flip back; set first, since a missing board calls back at once.
@@ -202,7 +202,7 @@ void MenuManagerScript::TapMapBoard(Object& hit) {
         PlayClip(kClipButton);
         TweenService& tweens = GetEngine().Tweens();
         tweens.Turn(hit, kAxisZ, 360, 1);
-        if (Object* board = Room(kBoard2)) {
+        if (Object* board = _board2.Get()) {
             // A flip away still running lands first, so the flip back starts from its end.
             tweens.Kill(*board, true);
             tweens.Turn(*board, kAxisX, 340, 1).SetEase(Ease::Linear).OnComplete([this] {
@@ -236,21 +236,20 @@ void MenuManagerScript::ShowMap(int32_t mapId) {
     if (mapId < 0)
         return;
     if (size_t(mapId) < _mapsSprites.size())
-        ShowOnStand(Room(std::string(kBoard3) + "/Map Sprite"), _mapsSprites[size_t(mapId)]);
+        ShowOnStand(_mapSprite.Get(), _mapsSprites[size_t(mapId)]);
     if (size_t(mapId) < _mapsNames.size())
-        SetRoomLabel(std::string(kBoard3) + "/Map Name",
-                     LocalizationManager::Localize(_mapsNames[size_t(mapId)]));
+        if (TextLabel3D* label = _mapName.Get())
+            label->SetText(LocalizationManager::Localize(_mapsNames[size_t(mapId)]));
 }
 
 void MenuManagerScript::ShowMapEntries(bool researched) {
-    const std::string board3 = kBoard3;
-    if (Object* play = Room(board3 + "/Play Button"))
+    if (Object* play = _mapPlay.Get())
         play->SetActive(researched);
-    if (Object* window = Room(board3 + "/Research Window"))
+    if (Object* window = _researchWindow.Get())
         window->SetActive(!researched);
     if (!researched && size_t(_currentMapID) < _mapsPrices.size())
-        SetRoomLabel(board3 + "/Research Window/Research Price",
-                     FormatN0(_mapsPrices[size_t(_currentMapID)]));
+        if (TextLabel3D* label = _researchPrice.Get())
+            label->SetText(FormatN0(_mapsPrices[size_t(_currentMapID)]));
 }
 
 void MenuManagerScript::ResearchCurrentMap() {

@@ -44,8 +44,7 @@ void MeleeScript::StrikeZombie(Collider& zombie) {
     PlayOnce(0);
     const PlayerControllerScript* player =
         GetObject().GetComponentInParent<PlayerControllerScript>();
-    Object* root = player ? player->GetObject().Parent() : nullptr;
-    if (Object* blood = root ? root->Find("BloodHit") : nullptr) {
+    if (Object* blood = player ? player->BloodHit() : nullptr) {
         blood->GetTransform().SetPosition(GetTransform().Position() + Forward() * kBloodReach);
         if (ParticleEffect* effect = blood->GetComponent<ParticleEffect>())
             effect->Play();

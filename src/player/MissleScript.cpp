@@ -15,7 +15,9 @@ Vec3 NormalizedOrZero(const Vec3& v) {
 void MissleScript::DeclareFields(FieldTable<MissleScript>& t) {
     t.Field("_ignoreTag", &MissleScript::_ignoreTag)
         .Field("_missleDamage", &MissleScript::_missleDamage)
-        .Field("_missleForce", &MissleScript::_missleForce);
+        .Field("_missleForce", &MissleScript::_missleForce)
+        .Refs(&MissleScript::_bulletHit, &MissleScript::_bloodHit, &MissleScript::_explosion,
+              &MissleScript::_bloodExplosion);
 }
 
 void MissleScript::Awake() {
@@ -91,7 +93,7 @@ void MissleScript::OnTriggerEnter(Collider& other) {
         shot._damage = _missleDamage;
         shot._force = NormalizedOrZero(self.Forward()) * _missleForce;
         HurtZombie(other, shot);
-        PlaceEffect("BloodHit");
+        PlaceEffect(_bloodHit);
         Finish();
     } else if (rocket) {
         if (PhysicsBody* body = other.AttachedBody())
@@ -101,7 +103,7 @@ void MissleScript::OnTriggerEnter(Collider& other) {
         if (PhysicsBody* body = other.AttachedBody())
             body->AddImpulseAtPosition(NormalizedOrZero(self.Forward()) * _missleForce,
                                        self.Position());
-        PlaceEffect("BulletHit");
+        PlaceEffect(_bulletHit);
         Finish();
     }
 }
@@ -122,9 +124,9 @@ bool MissleScript::IsReadyToBlast() const {
 void MissleScript::RocketStep(Collider* zombie) {
     if (IsReadyToBlast()) {
         // Ready: the blast. The rocket keeps flying, its sphere catching all that is near.
-        PlaceEffect("Explosion");
+        PlaceEffect(_explosion);
         if (zombie)
-            PlaceEffect("BloodExplosion");
+            PlaceEffect(_bloodExplosion);
         if (ParticleEffect* trail = GetObject().GetComponent<ParticleEffect>())
             trail->Stop();
         StartRoutine(WaitForExplosion());
@@ -152,9 +154,8 @@ void MissleScript::Finish() {
     GetObject().SetActive(false);
 }
 
-Object* MissleScript::PlaceEffect(const char* name) {
-    Object* slot = GetObject().Parent();
-    Object* effect = slot ? slot->Find(name) : nullptr;
+Object* MissleScript::PlaceEffect(const SceneRef<>& ref) {
+    Object* effect = ref.Get();
     if (!effect)
         return nullptr;
     effect->GetTransform().SetPosition(GetTransform().Position());

@@ -45,8 +45,13 @@ private:
     // A rocket still flying to its first contact: what it meets now sets off the blast.
     bool IsReadyToBlast() const;
     void Finish();
-    // Moves the slot's hit effect `name` to this projectile and shows it.
-    Object* PlaceEffect(const char* name);
+    // Moves one of the slot's hit effects to this projectile and shows it.
+    Object* PlaceEffect(const SceneRef<>& effect);
+    // The slot's hit effects, beside the projectile.
+    SceneRef<> _bulletHit{"BulletHit", RefRoot::Parent};
+    SceneRef<> _bloodHit{"BloodHit", RefRoot::Parent};
+    SceneRef<> _explosion{"Explosion", RefRoot::Parent};
+    SceneRef<> _bloodExplosion{"BloodExplosion", RefRoot::Parent};
     // Hurts what takes hits on a zombie-tagged collider (the zombie) through its own damage
     // step, naming the projectile as the cause; a collider without one is not hurt.
     void HurtZombie(Collider& other, const Hit& hit);

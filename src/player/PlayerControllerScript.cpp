@@ -6,6 +6,7 @@
 
 #include "platform/core/ComponentType.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Ui.h"
 #include "player/PlayerAnimatorParams.h"
 
 namespace hh {
@@ -37,7 +38,13 @@ void PlayerControllerScript::DeclareFields(FieldTable<PlayerControllerScript>& t
         .Field("_rpgFire", &PlayerControllerScript::_rpgFire)
         .Field("_weaponHand", &PlayerControllerScript::_weaponHand)
         .Field("_health", &PlayerControllerScript::_health)
-        .Field("TEST_MAGNITUED", &PlayerControllerScript::TEST_MAGNITUED);
+        .Field("TEST_MAGNITUED", &PlayerControllerScript::TEST_MAGNITUED)
+        .Refs(&PlayerControllerScript::_interactWithVehicleObject,
+              &PlayerControllerScript::_bullets, &PlayerControllerScript::_healEffect,
+              &PlayerControllerScript::_reviveEffect, &PlayerControllerScript::_bloodHit,
+              &PlayerControllerScript::_ammoBars, &PlayerControllerScript::_interactLabel,
+              &PlayerControllerScript::_drivingHud, &PlayerControllerScript::_onFootHud,
+              &PlayerControllerScript::_carOrigin);
 }
 
 void PlayerControllerScript::Awake() {
@@ -55,16 +62,19 @@ void PlayerControllerScript::Awake() {
     World& world = GetWorld();
     Camera* main = Camera::Main(GetEngine());
     _cameraObject = main ? &main->GetObject() : world.FindWithTag("MainCamera");
-    _canvasObject = world.Find("Canvas");
-    if (Object* canvas = _canvasObject.Get())
-        _interactWithVehicleObject = canvas->Find("InteractWithVehicle");
 
     // The pool leaves the player for the scene root so shots in flight do not move with it.
     _missles.clear();
-    if (Object* bullets = self.Find("Bullets")) {
+    _missleProjectiles.clear();
+    if (Object* bullets = _bullets.Get()) {
         _missles.reserve(bullets->ChildCount());
-        for (size_t i = 0; i < bullets->ChildCount(); ++i)
-            _missles.emplace_back(bullets->Child(i));
+        _missleProjectiles.reserve(bullets->ChildCount());
+        for (size_t i = 0; i < bullets->ChildCount(); ++i) {
+            Object* slot = bullets->Child(i);
+            _missles.emplace_back(slot);
+            // Found once here, so a shot never looks its projectile up by name.
+            _missleProjectiles.push_back({slot->Find("Bullet"), slot->Find("Rocket")});
+        }
         bullets->SetParent(nullptr, true);
     }
 

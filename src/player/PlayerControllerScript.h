@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +13,8 @@
 #include "player/WeaponChange.h"
 
 namespace hh {
+
+class Text;
 
 // The player character: reads the two on-screen sticks, runs and turns on foot, aims its upper
 // body and drives the animator. Other components read `_health`, `_maxHealth`, `_isInVehicle`
@@ -36,9 +40,8 @@ public:
     Handle<PhysicsBody> _rb;
     Handle<AimSolver> _aimSolver;
     Handle<Recoil> _recoil;
-    Handle<Object> _interactWithVehicleObject;
+    SceneRef<> _interactWithVehicleObject{"Canvas/InteractWithVehicle"};
     std::vector<Handle<Object>> _missles;
-    Handle<Object> _canvasObject;
     float _health = 100;
     float _maxHealth = 0;
     float _maxAngle = 0;
@@ -117,6 +120,9 @@ public:
     // Puts the player back on foot beside the vehicle, whatever the health (death does).
     void LeaveVehicle();
 
+    // The blood burst beside the player ("Player Root/BloodHit"), which its weapons' hits use.
+    Object* BloodHit() const { return _bloodHit.Get(); }
+
 protected:
     void Awake() override;
     void Update() override;
@@ -149,8 +155,8 @@ private:
 
     // --- Health (PlayerHealth.cpp)
     RagdollController* Ragdoll() const;
-    // Moves the particle effect on the child `child` to the player, `offset` above, and plays it.
-    void PlayEffect(std::string_view child, const Vec3& offset);
+    // Moves the particle effect to the player, `offset` above, and plays it.
+    void PlayEffect(ParticleEffect* effect, const Vec3& offset);
     void SetOwnCollidersEnabled(bool enabled);
     RoutineHandle _reviveRoutine;
 
@@ -158,10 +164,28 @@ private:
     Vec3 AimPosition() const;
     Quat AimRotation() const;
     void PlayFlash(ParticleEffect* flash);
-    void LaunchMissle(const char* projectileName, const Vec3& target);
+    enum class Projectile : uint8_t { Bullet, Rocket };
+    void LaunchMissle(Projectile kind, const Vec3& target);
     Collider* MeleeHitVolume() const;
     void ShowAmmoBars(bool show);
     Handle<Object> _aimPoint;  // "Sightpin Target" of the firearm held
+    // The projectiles of each pool slot in `_missles`, found once when the pool is set up.
+    std::vector<std::array<Handle<Object>, 2>> _missleProjectiles;
+
+    // The rig's and the HUD's objects the player drives, found when the scene is built.
+    SceneRef<> _bullets{"Bullets", RefRoot::Self};
+    SceneRef<ParticleEffect> _healEffect{"Heal Effect", RefRoot::Self};
+    SceneRef<ParticleEffect> _reviveEffect{"Revive Effect", RefRoot::Self};
+    SceneRef<> _bloodHit{"BloodHit", RefRoot::Parent};
+    SceneRef<> _ammoBars{"Canvas/AmmoBars"};
+    SceneRef<Text> _interactLabel{"Canvas/InteractWithVehicle/Text"};
+    std::array<SceneRef<>, 4> _drivingHud{SceneRef<>("Canvas/Shift"), SceneRef<>("Canvas/Brake"),
+                                          SceneRef<>("Canvas/VehicleFuelBars"),
+                                          SceneRef<>("Canvas/Vehicle Arrows")};
+    std::array<SceneRef<>, 2> _onFootHud{SceneRef<>("Canvas/Joystick 1"),
+                                         SceneRef<>("Canvas/Joystick 2")};
+    // A yard without a game manager may still hold its vehicle here; a yard may have none.
+    SceneRef<> _carOrigin{"Level/Car Origin", RefRoot::Scene, RefNeed::Optional};
 };
 
 }  // namespace hh

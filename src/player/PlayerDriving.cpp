@@ -25,10 +25,6 @@ constexpr float kBrakeSpeed = 5;
 constexpr float kLeaveProbe = 5;
 constexpr float kLeaveDistance = 3;
 
-// The canvas children shown while driving and hidden on foot, and the other way round.
-constexpr const char* kDrivingHud[] = {"Shift", "Brake", "VehicleFuelBars", "Vehicle Arrows",
-                                       "InteractWithVehicle"};
-constexpr const char* kOnFootHud[] = {"Joystick 1", "Joystick 2"};
 }  // namespace
 
 void PlayerControllerScript::InteractWithAuto() {
@@ -127,29 +123,27 @@ void PlayerControllerScript::ShowCharacter(bool shown) {
 }
 
 void PlayerControllerScript::SwitchDrivingHud(bool driving) {
-    Object* canvas = _canvasObject.Get();
-    if (!canvas)
-        return;
-    auto show = [canvas](const char* name, bool shown) {
-        if (Object* child = canvas->Find(name))
+    // The canvas children shown while driving and hidden on foot, and the other way round.
+    auto show = [](const SceneRef<>& ref, bool shown) {
+        if (Object* child = ref.Get())
             child->SetActive(shown);
     };
-    for (const char* name : kDrivingHud)
-        show(name, driving);
-    for (const char* name : kOnFootHud)
-        show(name, !driving);
+    for (const SceneRef<>& ref : _drivingHud)
+        show(ref, driving);
+    show(_interactWithVehicleObject, driving);
+    for (const SceneRef<>& ref : _onFootHud)
+        show(ref, !driving);
     // The ammunition gauge belongs to firearms; a melee weapon keeps it hidden either way.
     if (WeaponId() != kMeleeWeapon)
-        show("AmmoBars", !driving);
+        show(_ammoBars, !driving);
     if (driving)
         if (const VehicleController* vehicle = _vehicleController.Get())
             PushFuelGauge(*vehicle);
     // The same button gets the player out again; it says so. Without the table (a map opened
     // directly) the authored label stays.
     if (const LocalizationManager* texts = LocalizationManager::instance)
-        if (Object* label = canvas->Find("InteractWithVehicle/Text"))
-            if (Text* text = label->GetComponent<Text>())
-                text->SetText(texts->GetLocalizedValue(driving ? "GetOut" : "Drive"));
+        if (Text* text = _interactLabel.Get())
+            text->SetText(texts->GetLocalizedValue(driving ? "GetOut" : "Drive"));
 }
 
 void PlayerControllerScript::AutoController() {
@@ -216,7 +210,7 @@ void PlayerControllerScript::FindMapVehicle() {
     // "Level/Car Origin"; the manager hands over the one it creates before this runs.
     if (_vehicleController)
         return;
-    if (Object* origin = GetWorld().Find("Level/Car Origin"))
+    if (Object* origin = _carOrigin.Get())
         _vehicleController = origin->GetComponentInChildren<VehicleController>();
 }
 

@@ -28,8 +28,7 @@ void PlayerControllerScript::TakeDamage(float damage) {
     if (_health <= 0 || _isImmortal)
         return;
     if (!_isInVehicle) {
-        Object* root = GetObject().Parent();
-        if (Object* blood = root ? root->Find("BloodHit") : nullptr) {
+        if (Object* blood = _bloodHit.Get()) {
             blood->GetTransform().SetPosition(GetTransform().Position() + Vec3(0, kBloodHeight, 0));
             if (ParticleEffect* effect = blood->GetComponent<ParticleEffect>())
                 effect->Play();
@@ -68,7 +67,7 @@ void PlayerControllerScript::Revive() {
     ++_revives;
     if (SoundSource* audio = _audioSource.Get(); audio && kReviveClip < _clips.size())
         audio->PlayOneShot(_clips[kReviveClip]);
-    PlayEffect("Revive Effect", kReviveEffectOffset);
+    PlayEffect(_reviveEffect.Get(), kReviveEffectOffset);
     _health = _maxHealth;
     ShowHealth(GetEngine(), 1, 1);
     if (PhysicsBody* rb = _rb.Get())
@@ -88,12 +87,11 @@ Routine PlayerControllerScript::WaitForRevive() {
     _isImmortal = false;
 }
 
-void PlayerControllerScript::PlayEffect(std::string_view child, const Vec3& offset) {
-    if (Object* holder = GetObject().Find(child)) {
-        holder->GetTransform().SetPosition(GetTransform().Position() + offset);
-        if (ParticleEffect* effect = holder->GetComponent<ParticleEffect>())
-            effect->Play();
-    }
+void PlayerControllerScript::PlayEffect(ParticleEffect* effect, const Vec3& offset) {
+    if (!effect)
+        return;
+    effect->GetTransform().SetPosition(GetTransform().Position() + offset);
+    effect->Play();
 }
 
 RagdollController* PlayerControllerScript::Ragdoll() const {
@@ -112,7 +110,7 @@ void PlayerControllerScript::TakeBuff(float healthPoints) {
         return;
     if (SoundSource* audio = _audioSource.Get(); audio && kHealClip < _clips.size())
         audio->PlayOneShot(_clips[kHealClip]);
-    PlayEffect("Heal Effect", kHealEffectOffset);
+    PlayEffect(_healEffect.Get(), kHealEffectOffset);
     _health = std::min(_health + healthPoints, _maxHealth);
     ShowHealth(GetEngine(), _health, _maxHealth);
 }

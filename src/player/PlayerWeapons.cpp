@@ -124,8 +124,7 @@ void PlayerControllerScript::ChangeWeapon(const WeaponChange& change) {
 }
 
 void PlayerControllerScript::ShowAmmoBars(bool show) {
-    Object* canvas = _canvasObject.Get();
-    if (Object* bars = canvas ? canvas->Find("AmmoBars") : nullptr)
+    if (Object* bars = _ammoBars.Get())
         bars->SetActive(show);
 }
 
@@ -188,7 +187,7 @@ void PlayerControllerScript::ShotWithPistorOrRifle() {
         recoil->Fire(TEST_MAGNITUED);
     PlayFlash(_muzzleFlash.Get());
     const Vec3 target = GetTransform().Position() + NormalizedOrZero(_aimInput) * kBulletReach;
-    LaunchMissle("Bullet", target);
+    LaunchMissle(Projectile::Bullet, target);
 }
 
 void PlayerControllerScript::ShotWithRPG() {
@@ -196,7 +195,7 @@ void PlayerControllerScript::ShotWithRPG() {
         recoil->Fire(TEST_MAGNITUED);
     PlayFlash(_rpgFire.Get());
     const Vec3 target = GetTransform().Position() + NormalizedOrZero(_aimInput) * kBulletReach;
-    LaunchMissle("Rocket", target);
+    LaunchMissle(Projectile::Rocket, target);
 }
 
 void PlayerControllerScript::ShotWithShotgun() {
@@ -209,7 +208,7 @@ void PlayerControllerScript::ShotWithShotgun() {
     float offset = kFirstPelletOffset;
     for (int k = 0; k < kPellets; ++k) {
         offset += float(k);  // a running sum: -2, -1, 1, 4, 8
-        LaunchMissle("Bullet", ahead + right * offset);
+        LaunchMissle(Projectile::Bullet, ahead + right * offset);
     }
 }
 
@@ -233,13 +232,13 @@ void PlayerControllerScript::PlayFlash(ParticleEffect* flash) {
     flash->Play();
 }
 
-void PlayerControllerScript::LaunchMissle(const char* projectileName, const Vec3& target) {
+void PlayerControllerScript::LaunchMissle(Projectile kind, const Vec3& target) {
     if (_missles.empty())
         return;
     const int index = _currentMissleID;
     _currentMissleID = index + 1 == int(_missles.size()) ? 0 : index + 1;
     Object* slot = _missles[size_t(index)].Get();
-    Object* projectile = slot ? slot->Find(projectileName) : nullptr;
+    Object* projectile = _missleProjectiles[size_t(index)][size_t(kind)].Get();
     if (!projectile)
         return;
     // Switching the whole slot off also clears any hit effect left from its last flight.

@@ -11,8 +11,6 @@ namespace {
 struct SceneFeedback {
     HudFeedbackScript* _hud = nullptr;
 };
-constexpr const char* kFlashPath = "Damage Flash";
-constexpr const char* kNoAmmoPath = "No Ammo Text";
 constexpr const char* kNoAmmoKey = "NoAmmo";
 }  // namespace
 
@@ -26,22 +24,18 @@ void HudFeedbackScript::DeclareFields(FieldTable<HudFeedbackScript>& table) {
         .Field("_flashStrongest", &HudFeedbackScript::_flashStrongest)
         .Field("_fullFlashShare", &HudFeedbackScript::_fullFlashShare)
         .Field("_messageSeconds", &HudFeedbackScript::_messageSeconds)
-        .Field("_messageFadeSeconds", &HudFeedbackScript::_messageFadeSeconds);
+        .Field("_messageFadeSeconds", &HudFeedbackScript::_messageFadeSeconds)
+        .Refs(&HudFeedbackScript::_flash, &HudFeedbackScript::_noAmmo);
 }
 
 void HudFeedbackScript::Start() {
     EngineLocal<SceneFeedback>(GetEngine())._hud = this;
-    Object& canvas = GetObject();
-    if (Object* o = canvas.Find(kFlashPath)) {
-        _flash = o->GetComponent<Image>();
-        o->SetActive(false);
-    }
-    if (Object* o = canvas.Find(kNoAmmoPath)) {
-        _noAmmo = o->GetComponent<Text>();
+    if (Image* flash = _flash.Get())
+        flash->GetObject().SetActive(false);
+    if (Text* text = _noAmmo.Get()) {
         // The words are set once: showing them later only changes the alpha.
-        if (Text* text = _noAmmo.Get())
-            text->SetText(LocalizationManager::Localize(kNoAmmoKey));
-        o->SetActive(false);
+        text->SetText(LocalizationManager::Localize(kNoAmmoKey));
+        text->GetObject().SetActive(false);
     }
 }
 

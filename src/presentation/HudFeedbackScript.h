@@ -38,8 +38,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    Handle<Image> _flash;
-    Handle<Text> _noAmmo;
+    SceneRef<Image> _flash{"Canvas/Damage Flash"};
+    SceneRef<Text> _noAmmo{"Canvas/No Ammo Text"};
     float _flashPeak = 0;
     float _flashLeft = 0;
     float _messageLeft = 0;

@@ -1,7 +1,9 @@
 #include "presentation/SettingsPanelScript.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "localization/LocalizationManager.h"
 #include "platform/core/ComponentType.h"
@@ -13,13 +15,41 @@ namespace hh {
 namespace {
 const Color kChosen{0.95f, 0.62f, 0.18f, 1};
 const Color kNotChosen{0.22f, 0.24f, 0.28f, 1};
-constexpr const char* kQualityButtons[] = {"Window/Quality Row/Low Button",
-                                           "Window/Quality Row/Medium Button",
-                                           "Window/Quality Row/High Button"};
+struct Label {
+    const char* _path;
+    const char* _key;
+};
+constexpr Label kLabels[] = {
+    {"Window/Header/Text", "Settings"},
+    {"Window/Music Row/Label", "Music"},
+    {"Window/Sound Row/Label", "Sound"},
+    {"Window/Quality Row/Label", "Graphics"},
+    {"Window/Quality Row/Low Button/Text", "QualityLow"},
+    {"Window/Quality Row/Medium Button/Text", "QualityMedium"},
+    {"Window/Quality Row/High Button/Text", "QualityHigh"},
+    {"Window/Sticks Row/Label", "LeftHanded"},
+    {"Window/Reset Button/Text", "ResetProgress"},
+    {"Window/Close Button/Text", "Close"},
+    {"Window/Confirm Window/Yes Button/Text", "ResetProgressYes"},
+    {"Window/Confirm Window/No Button/Text", "ResetProgressNo"},
+};
+template <size_t... I>
+std::array<SceneRef<Text>, sizeof...(I)> LabelRefs(std::index_sequence<I...>) {
+    return {SceneRef<Text>(kLabels[I]._path, RefRoot::Self)...};
+}
 }  // namespace
 
+SettingsPanelScript::SettingsPanelScript()
+    : _labels(LabelRefs(std::make_index_sequence<kLabelCount>{})) {
+    static_assert(std::size(kLabels) == kLabelCount);
+}
+
 void SettingsPanelScript::DeclareFields(FieldTable<SettingsPanelScript>& table) {
-    table.Field("_hideWhileOpen", &SettingsPanelScript::_hideWhileOpen);
+    table.Field("_hideWhileOpen", &SettingsPanelScript::_hideWhileOpen)
+        .Refs(&SettingsPanelScript::_confirm, &SettingsPanelScript::_question,
+              &SettingsPanelScript::_musicValue, &SettingsPanelScript::_soundValue,
+              &SettingsPanelScript::_qualityButtons, &SettingsPanelScript::_sticksButton,
+              &SettingsPanelScript::_sticksText, &SettingsPanelScript::_labels);
 }
 
 PlayerSettings* SettingsPanelScript::Settings() const {
@@ -30,7 +60,7 @@ void SettingsPanelScript::OpenSettings() {
     if (Object* hide = _hideWhileOpen.Get())
         hide->SetActive(false);
     GetObject().SetActive(true);
-    if (Object* confirm = Part("Window/Confirm Window"))
+    if (Object* confirm = _confirm.Get())
         confirm->SetActive(false);
     Localize();
     Refresh();
@@ -73,13 +103,13 @@ void SettingsPanelScript::SwitchSticks() {
 }
 
 void SettingsPanelScript::AskResetProgress() {
-    if (Object* confirm = Part("Window/Confirm Window"))
+    if (Object* confirm = _confirm.Get())
         confirm->SetActive(true);
-    SetText("Window/Confirm Window/Question", "ResetProgressQuestion");
+    SetText(_question, "ResetProgressQuestion");
 }
 
 void SettingsPanelScript::CancelResetProgress() {
-    if (Object* confirm = Part("Window/Confirm Window"))
+    if (Object* confirm = _confirm.Get())
         confirm->SetActive(false);
 }
 
@@ -87,7 +117,7 @@ void SettingsPanelScript::ConfirmResetProgress() {
     ProgressStore* store = GetEngine().Server<ProgressStore>();
     if (!store || !store->EraseAll()) {
         // Nothing was erased; the player is told and may try again.
-        SetText("Window/Confirm Window/Question", "ResetProgressFailed");
+        SetText(_question, "ResetProgressFailed");
         return;
     }
     GetEngine().GetTime().SetTimeScale(1);
@@ -103,49 +133,26 @@ std::string SettingsPanelScript::VolumeText(float volume) const {
 void SettingsPanelScript::Refresh() {
     const PlayerSettings* settings = Settings();
     const SettingsValues values = settings ? settings->Values() : SettingsValues{};
-    SetTextValue("Window/Music Row/Value", VolumeText(values._musicVolume));
-    SetTextValue("Window/Sound Row/Value", VolumeText(values._soundVolume));
-    for (int i = 0; i < 3; ++i)
-        if (Object* button = Part(kQualityButtons[i]))
-            if (auto* image = button->GetComponent<Image>())
-                image->SetColor(i == int(values._quality) ? kChosen : kNotChosen);
-    SetText("Window/Sticks Row/Switch Button/Text", values._sticksSwapped ? "On" : "Off");
-    if (Object* button = Part("Window/Sticks Row/Switch Button"))
-        if (auto* image = button->GetComponent<Image>())
-            image->SetColor(values._sticksSwapped ? kChosen : kNotChosen);
+    if (Text* music = _musicValue.Get())
+        music->SetText(VolumeText(values._musicVolume));
+    if (Text* sound = _soundValue.Get())
+        sound->SetText(VolumeText(values._soundVolume));
+    for (size_t i = 0; i < _qualityButtons.size(); ++i)
+        if (Image* image = _qualityButtons[i].Get())
+            image->SetColor(int(i) == int(values._quality) ? kChosen : kNotChosen);
+    SetText(_sticksText, values._sticksSwapped ? "On" : "Off");
+    if (Image* image = _sticksButton.Get())
+        image->SetColor(values._sticksSwapped ? kChosen : kNotChosen);
 }
 
 void SettingsPanelScript::Localize() {
-    struct Entry {
-        const char* _path;
-        const char* _key;
-    };
-    static constexpr Entry kTexts[] = {
-        {"Window/Header/Text", "Settings"},
-        {"Window/Music Row/Label", "Music"},
-        {"Window/Sound Row/Label", "Sound"},
-        {"Window/Quality Row/Label", "Graphics"},
-        {"Window/Quality Row/Low Button/Text", "QualityLow"},
-        {"Window/Quality Row/Medium Button/Text", "QualityMedium"},
-        {"Window/Quality Row/High Button/Text", "QualityHigh"},
-        {"Window/Sticks Row/Label", "LeftHanded"},
-        {"Window/Reset Button/Text", "ResetProgress"},
-        {"Window/Close Button/Text", "Close"},
-        {"Window/Confirm Window/Yes Button/Text", "ResetProgressYes"},
-        {"Window/Confirm Window/No Button/Text", "ResetProgressNo"},
-    };
-    for (const Entry& entry : kTexts)
-        SetText(entry._path, entry._key);
+    for (size_t i = 0; i < kLabelCount; ++i)
+        SetText(_labels[i], kLabels[i]._key);
 }
 
-void SettingsPanelScript::SetText(std::string_view path, std::string_view key) {
-    SetTextValue(path, LocalizationManager::Localize(key));
-}
-
-void SettingsPanelScript::SetTextValue(std::string_view path, const std::string& text) {
-    if (Object* o = Part(path))
-        if (Text* t = o->GetComponent<Text>())
-            t->SetText(text);
+void SettingsPanelScript::SetText(const SceneRef<Text>& label, std::string_view key) {
+    if (Text* text = label.Get())
+        text->SetText(LocalizationManager::Localize(key));
 }
 
 }  // namespace hh

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -13,9 +14,11 @@ class PlayerSettings;
 // The settings panel, the same in the menu and behind the pause window: music and sound levels
 // (each down to off), graphics quality, the sticks' sides for left-handed play, and a progress
 // reset behind a confirmation. Every choice goes to the engine's PlayerSettings, which applies
-// and keeps it. The component sits on the panel's root; its parts are found by their paths.
+// and keeps it. The component sits on the panel's root; its parts are found once, when the panel
+// is built.
 class SettingsPanelScript : public Component {
 public:
+    SettingsPanelScript();
     static void DeclareFields(FieldTable<SettingsPanelScript>& table);
 
     // Hidden while the panel shows and shown again when it closes (the pause window).
@@ -42,9 +45,21 @@ private:
     PlayerSettings* Settings() const;
     void Refresh();
     void Localize();
-    void SetText(std::string_view path, std::string_view key);
-    void SetTextValue(std::string_view path, const std::string& text);
-    Object* Part(std::string_view path) const { return GetObject().Find(path); }
+    static void SetText(const SceneRef<Text>& label, std::string_view key);
+    // The window's parts, found when the panel is built.
+    SceneRef<> _confirm{"Window/Confirm Window", RefRoot::Self};
+    SceneRef<Text> _question{"Window/Confirm Window/Question", RefRoot::Self};
+    SceneRef<Text> _musicValue{"Window/Music Row/Value", RefRoot::Self};
+    SceneRef<Text> _soundValue{"Window/Sound Row/Value", RefRoot::Self};
+    std::array<SceneRef<Image>, 3> _qualityButtons{
+        SceneRef<Image>("Window/Quality Row/Low Button", RefRoot::Self),
+        SceneRef<Image>("Window/Quality Row/Medium Button", RefRoot::Self),
+        SceneRef<Image>("Window/Quality Row/High Button", RefRoot::Self)};
+    SceneRef<Image> _sticksButton{"Window/Sticks Row/Switch Button", RefRoot::Self};
+    SceneRef<Text> _sticksText{"Window/Sticks Row/Switch Button/Text", RefRoot::Self};
+    // The fixed labels, each with its key in the text table.
+    static constexpr size_t kLabelCount = 12;
+    std::array<SceneRef<Text>, kLabelCount> _labels;
     static float Stepped(float volume, int step);
     std::string VolumeText(float volume) const;
 };

@@ -210,21 +210,37 @@ TEST_F(MenuTest, SecondVisitReloadsTheTableAndKeepsProgress) {
     EXPECT_TRUE(Log::Errors().empty());
 }
 
-TEST_F(MenuTest, MenuWithoutTheTableOrTheRoomSaysSoAndCarriesOn) {
-    ASSERT_TRUE(SceneLoader::LoadSceneText(
+TEST_F(MenuTest, AMenuWithoutItsRoomIsAContentErrorAndWithoutItsTableCarriesOn) {
+    // The room and the panels are what the menu works on: a scene without them is refused.
+    EXPECT_FALSE(SceneLoader::LoadSceneText(
         _engine, R"({"objects": [{"name": "M", "components": [{"type": "MenuManagerScript"}]}]})",
         "bare menu"));
-    EXPECT_EQ(Log::Errors().size(), 3u);  // no Level, no Canvas, no table
+    EXPECT_TRUE(_engine.GetWorld().Roots().empty());
+    ASSERT_EQ(Log::Errors().size(), 1u);
+    EXPECT_EQ(Log::Errors()[0],
+              "bare menu: M: MenuManagerScript: no object at path 'Level/" + kBoard1 + "'");
+
+    // The shipped room without its text table: one error, and the menu still works.
+    Log::ClearErrors();
+    nlohmann::json menu = nlohmann::json::parse(
+        std::ifstream(std::string(HH_TEST_ASSETS_DIR) + "/scenes/Main Menu.json"));
+    nlohmann::json& objects = menu["objects"];
+    for (auto it = objects.begin(); it != objects.end(); ++it)
+        if (it->value("name", "") == "Localization Manager") {
+            objects.erase(it);
+            break;
+        }
+    ASSERT_TRUE(SceneLoader::LoadSceneText(_engine, menu.dump(), "menu without texts"));
+    EXPECT_EQ(Log::Errors().size(), 1u);  // no table
     EXPECT_EQ(Stored(ProgressKeys::kIsFirstTime), 1);
-    // Taps and every operation find nothing to work on, and nothing breaks.
     Tap({640, 360});
     Frames(5);
-    MenuManagerScript& menu = *_engine.GetWorld().FindComponent<MenuManagerScript>();
-    EXPECT_EQ(menu._currentMenu, Menus::Selector);
-    menu.CheckVehiclePage(0);
-    menu.CheckWeaponPage(0);
-    menu.ResearchCurrentMap();
-    EXPECT_EQ(Log::Errors().size(), 3u);
+    MenuManagerScript& m = *_engine.GetWorld().FindComponent<MenuManagerScript>();
+    EXPECT_EQ(m._currentMenu, Menus::Selector);
+    m.CheckVehiclePage(0);
+    m.CheckWeaponPage(0);
+    m.ResearchCurrentMap();
+    EXPECT_EQ(Log::Errors().size(), 1u);
 }
 
 TEST_F(MenuTest, AReleaseAnywhereFlipsTheFirstBoardAndAPressAloneDoesNot) {

@@ -33,7 +33,10 @@ inline std::string Yard(const std::string& extra = "") {
            {"name": "AmmoBars", "components": [{"type": "RectTransform"}], "children": [
              {"name": "Bar 1", "components": [{"type": "RectTransform"}, {"type": "Image"}]},
              {"name": "Bar 2", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]},
-           {"name": "InteractWithVehicle", "components": [{"type": "RectTransform"}]}]},
+           {"name": "InteractWithVehicle", "components": [{"type": "RectTransform"}],
+            "children": [{"name": "Text", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]},
+           {"name": "Shift"}, {"name": "Brake"}, {"name": "VehicleFuelBars"}, {"name": "Vehicle Arrows"},
+           {"name": "Joystick 1"}, {"name": "Joystick 2"}]},
         {"prefab": "PlayerRoot", "name": "Player Root"})" +
            extra + "]}";
 }

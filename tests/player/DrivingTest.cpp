@@ -252,7 +252,7 @@ TEST_F(Driving, FuelNeverExceedsTheCapacity) {
 TEST_F(Driving, TheButtonSaysItGetsThePlayerOut) {
     auto* texts = engine.GetWorld().CreateObject("Texts")->AddComponent<LocalizationManager>();
     texts->localizedText = {{"Drive", "DRIVE"}, {"GetOut", "GET OUT"}};
-    Text* label = engine.GetWorld().CreateObject("Text", Button())->AddComponent<Text>();
+    Text* label = Button()->Find("Text")->GetComponent<Text>();
     WalkToTheCar();
     player->InteractWithAuto();
     EXPECT_EQ(label->GetText(), "GET OUT");

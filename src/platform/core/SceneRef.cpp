@@ -7,16 +7,29 @@
 namespace hh {
 
 const Object* SceneRefBase::FindTarget(const Object& owner, const RefScope& scope) const {
-    if (_root == RefRoot::Self) {
-        if (const Object* found = owner.Find(_path))
-            return found;
-        throw ContentError("no object at path '" + std::string(_path) + "' below it");
+    const Object* found = nullptr;
+    const char* where = "";
+    switch (_root) {
+        case RefRoot::Self:
+            found = owner.Find(_path);
+            where = " below it";
+            break;
+        case RefRoot::Parent:
+            // The root of a prefab gets its parent where the prefab is placed.
+            if (!owner.Parent() && !scope._findInScene)
+                return nullptr;
+            found = owner.Parent() ? owner.Parent()->Find(_path) : nullptr;
+            where = " beside it";
+            break;
+        case RefRoot::Scene:
+            if (!scope._findInScene)
+                return nullptr;
+            found = scope._findInScene(_path);
+            break;
     }
-    if (!scope._findInScene)
-        return nullptr;
-    if (const Object* found = scope._findInScene(_path))
-        return found;
-    throw ContentError("no object at path '" + std::string(_path) + "'");
+    if (!found && _need == RefNeed::Required)
+        throw ContentError("no object at path '" + std::string(_path) + "'" + where);
+    return found;
 }
 
 void SceneRefBase::MissingComponent(const Object& found, const std::type_info& type) {

@@ -11,8 +11,12 @@
 
 namespace hh {
 
-// Where a SceneRef's path starts: the scene's top level, or the object holding the component.
-enum class RefRoot : uint8_t { Scene, Self };
+// Where a SceneRef's path starts: the scene's top level, the object holding the component, or
+// that object's parent (a sibling's name).
+enum class RefRoot : uint8_t { Scene, Self, Parent };
+// Whether a scene without the object is wrong. Optional is for an object that whole kinds of
+// scene leave out (a yard without a vehicle), never for a node that content might rename.
+enum class RefNeed : uint8_t { Required, Optional };
 
 // What references are found in while the loader builds a tree. A prefab has no scene: its
 // scene-rooted references wait for the scene its copy is placed in.
@@ -33,14 +37,16 @@ public:
     HandleRegistry::Id Id() const { return _id; }
 
 protected:
-    constexpr SceneRefBase(const char* path, RefRoot root) : _path(path), _root(root) {}
-    // The object at the path from `owner`; null when it waits for the scene. Throws
-    // ContentError when there is none.
+    constexpr SceneRefBase(const char* path, RefRoot root, RefNeed need)
+        : _path(path), _root(root), _need(need) {}
+    // The object at the path from `owner`; null when it waits for the scene or an optional one
+    // is not there. Throws ContentError when a required one is missing.
     const Object* FindTarget(const Object& owner, const RefScope& scope) const;
     [[noreturn]] static void MissingComponent(const Object& found, const std::type_info& type);
 
     const char* _path;
     RefRoot _root;
+    RefNeed _need;
     HandleRegistry::Id _id;
 
     template <class T>
@@ -50,8 +56,9 @@ protected:
 template <class T = Object>
 class SceneRef : public SceneRefBase {
 public:
-    constexpr explicit SceneRef(const char* path, RefRoot root = RefRoot::Scene)
-        : SceneRefBase(path, root) {}
+    constexpr explicit SceneRef(const char* path, RefRoot root = RefRoot::Scene,
+                                RefNeed need = RefNeed::Required)
+        : SceneRefBase(path, root, need) {}
 
     T* Get() const { return Handle<T>::FromId(_id).Get(); }
     T* operator->() const { return Get(); }
@@ -59,8 +66,11 @@ public:
 
     void Resolve(const Object& owner, const RefScope& scope) {
         const Object* found = FindTarget(owner, scope);
-        if (!found)
+        if (!found) {
+            if (scope._findInScene)
+                _id = {};  // an optional one the scene leaves out
             return;
+        }
         if constexpr (std::is_same_v<T, Object>) {
             _id = found->RegistryId();
         } else {

@@ -15,4 +15,11 @@ void Text::DeclareFields(FieldTable<Text>& table) {
         .Field("_outlineWidth", &Text::_outlineWidth);
 }
 
+bool SetTextIn(Object* node, std::string text) {
+    Text* label = node ? node->GetComponentInChildren<Text>(true) : nullptr;
+    if (label)
+        label->SetText(std::move(text));
+    return label != nullptr;
+}
+
 }  // namespace hh

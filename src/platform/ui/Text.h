@@ -27,4 +27,8 @@ public:
     void SetText(std::string text) { _text = std::move(text); }
 };
 
+// Writes `text` into the first text on `node` or below it, inactive ones included: a frame's or
+// a button's label may sit on a child. False when there is no node or no text.
+bool SetTextIn(Object* node, std::string text);
+
 }  // namespace hh

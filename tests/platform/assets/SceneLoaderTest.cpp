@@ -28,6 +28,12 @@ struct RefProbe : Component {
     void Awake() override { _foundByAwake = _sign && _lid; }
 };
 
+// A sibling's reference, and one to an object whole kinds of scene leave out.
+struct SideProbe : Component {
+    SceneRef<> _twin{"Twin", RefRoot::Parent};
+    SceneRef<> _extra{"Extra", RefRoot::Scene, RefNeed::Optional};
+};
+
 class SceneLoaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -41,6 +47,9 @@ protected:
         });
         ComponentRegistry::Instance().Register<RefProbe>(
             "RefProbe", [](FieldTable<RefProbe>& t) { t.Refs(&RefProbe::_sign, &RefProbe::_lid); });
+        ComponentRegistry::Instance().Register<SideProbe>(
+            "SideProbe",
+            [](FieldTable<SideProbe>& t) { t.Refs(&SideProbe::_twin, &SideProbe::_extra); });
         Paths::SetAssetsDir(HH_TEST_FIXTURES_DIR);
         Log::ClearErrors();
         SceneLoader::Install(_engine);
@@ -287,6 +296,23 @@ TEST_F(SceneLoaderTest, SceneRefsAreFoundOnceWhenTheSceneIsBuilt) {
     EXPECT_EQ(copy->GetComponent<RefProbe>()->_lid.Get(), copy->Find("Lid"));
     EXPECT_EQ(copy->GetComponent<RefProbe>()->_sign.Get(), board);
 
+    // A sibling is found beside the object; an optional object may be left out.
+    const std::string pair = R"({"name": "Pair", "children": [
+        {"name": "Side", "components": [{"type": "SideProbe"}]}, {"name": "Twin"}]})";
+    for (const bool extra : {false, true}) {
+        SCOPED_TRACE(extra);
+        Engine engine;
+        const std::string objects = pair + (extra ? R"(, {"name": "Extra"})" : "");
+        ASSERT_TRUE(
+            SceneLoader::LoadSceneText(engine, R"({"objects": [)" + objects + "]}", "pair"));
+        const SideProbe* side = engine.GetWorld().Find("Pair/Side")->GetComponent<SideProbe>();
+        EXPECT_EQ(side->_twin.Get(), engine.GetWorld().Find("Pair/Twin"));
+        EXPECT_EQ(side->_extra.Get(), engine.GetWorld().Find("Extra"));
+        EXPECT_EQ(bool(side->_extra), extra);
+        engine.GetWorld().Clear(false);
+    }
+    EXPECT_TRUE(Log::Errors().empty());
+
     // Found once: play reads the handle, not the path, so a rename in play loses nothing.
     w.Find("Sign/Board")->SetName("Plank");
     EXPECT_EQ(w.Find("Box B")->GetComponent<RefProbe>()->_sign.Get(), board);
@@ -308,6 +334,8 @@ TEST_F(SceneLoaderTest, AMissingSceneRefIsOneContentErrorAndLoadsNothing) {
         {R"({"name": "Sign", "children": [)" + board +
              R"(]}, {"name": "Box", "components": [{"type": "RefProbe"}]})",
          "bad.json: Box: RefProbe: no object at path 'Lid' below it"},
+        {R"({"name": "Pair", "children": [{"name": "Side", "components": [{"type": "SideProbe"}]}]})",
+         "bad.json: Pair/Side: SideProbe: no object at path 'Twin' beside it"},
         // Deep in the tree, inside a placed prefab: the message names where it sits.
         {R"({"name": "Yard", "children": [{"prefab": "SignedBox", "name": "Crate"}]})",
          "bad.json: Yard/Crate: RefProbe: no object at path 'Sign/Board'"},
