@@ -21,9 +21,6 @@ public:
     DeathAndContinue(const DeathAndContinue&) = delete;
     DeathAndContinue& operator=(const DeathAndContinue&) = delete;
 
-    bool _isAlreadyDying = false;  // the game's one offer has been made
-    RoutineHandle _deathRoutine;
-
     // The player died: starts the death panel, once per death.
     void EndGame();
     Routine DeathProcedure();
@@ -60,6 +57,8 @@ private:
     SceneRef<Text> _replayText{"Canvas/Ads Panel/Replay Button/Text"};
     SceneRef<> _toMenuButton{"Canvas/Ads Panel/To Menu Button"};
     SceneRef<Text> _toMenuText{"Canvas/Ads Panel/To Menu Button/Text"};
+    RoutineHandle _deathRoutine;
+    bool _isAlreadyDying = false;   // the game's one offer has been made
     bool _deathInProgress = false;  // from EndGame until a revive: one death procedure a death
 };
 
