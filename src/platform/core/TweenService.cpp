@@ -83,7 +83,16 @@ bool TweenRef::IsActive() const {
 
 // --- TweenService -----------------------------------------------------------------------
 
-TweenService::TweenService(const Time& time) : _time(time) {}
+TweenService::TweenService(const Time& time) : _time(time) {
+    // Slots for the animations a busy scene runs at once, made up front, so a new peak in play
+    // (a shake on top of the HUD's and the bonuses' loops) grows nothing. They are handed out
+    // lowest first, as new slots would be.
+    for (uint32_t i = 1; i <= kSlotsMadeAhead; ++i)
+        _tweens.emplace_back();
+    _free.reserve(2 * kSlotsMadeAhead);
+    for (uint32_t i = kSlotsMadeAhead; i >= 1; --i)
+        _free.push_back(i);
+}
 TweenService::~TweenService() = default;
 
 TweenService::Tween* TweenService::Get(uint32_t index, uint32_t generation) {

@@ -141,6 +141,7 @@ private:
     // A deque: creating an animation from inside a callback never moves the running one.
     std::deque<Tween> _tweens{1};
     std::vector<uint32_t> _free;
+    static constexpr uint32_t kSlotsMadeAhead = 128;
     size_t _active = 0;
     uint64_t _nextSerial = 1;
     bool _defaultIgnoreTimeScale = false;
