@@ -251,23 +251,6 @@ private:
     bool _inScene;
 };
 
-// Finds the scene references of every component in the tree, once, while it is built. An error
-// names the object and the component; the caller adds the file.
-void ResolveRefs(Object& object, const RefScope& scope) {
-    for (const auto& c : object.Components()) {
-        const ComponentType* type = c->Type();
-        if (!type || !type->HasRefs())
-            continue;
-        try {
-            type->ResolveRefs(*c, scope);
-        } catch (const ContentError& e) {
-            throw ContentError(object.Path() + ": " + type->Name() + ": " + e.what());
-        }
-    }
-    for (const auto& child : object.Children())
-        ResolveRefs(*child, scope);
-}
-
 // A prefab's scene overrides name objects and components of the prefab; that much is checked
 // when the prefab is read, so the error names the prefab's file. Their fields are read where
 // the prefab is placed, against that scene.
@@ -356,7 +339,7 @@ bool BuildScene(Engine& engine, const json& doc, const std::string& label) {
         const RefScope scope{
             [&ctx](std::string_view p) { return ctx._findObject(std::string(p)); }};
         for (const auto& root : roots)
-            ResolveRefs(*root, scope);
+            ResolveSceneRefs(*root, scope);
     } catch (const ContentError& e) {
         Log::Error(label + ": " + e.what());
         return false;
@@ -439,7 +422,7 @@ Object* SceneLoader::FindPrefab(World& world, const std::string& name) {
         Builder builder(world, ctx, false);
         root = builder.Entry(doc["root"], "");
         ctx.RunDeferred();
-        ResolveRefs(*root, RefScope{});
+        ResolveSceneRefs(*root, RefScope{});
         json wiring = doc.value("sceneOverrides", json());
         if (!wiring.is_null())
             CheckSceneOverrides(*root, wiring);

@@ -32,6 +32,21 @@ const Object* SceneRefBase::FindTarget(const Object& owner, const RefScope& scop
     return found;
 }
 
+void ResolveSceneRefs(Object& object, const RefScope& scope) {
+    for (const auto& c : object.Components()) {
+        const ComponentType* type = c->Type();
+        if (!type || !type->HasRefs())
+            continue;
+        try {
+            type->ResolveRefs(*c, scope);
+        } catch (const ContentError& e) {
+            throw ContentError(object.Path() + ": " + type->Name() + ": " + e.what());
+        }
+    }
+    for (const auto& child : object.Children())
+        ResolveSceneRefs(*child, scope);
+}
+
 void SceneRefBase::MissingComponent(const Object& found, const std::type_info& type) {
     const ComponentType* registered = ComponentRegistry::Instance().Find(type);
     throw ContentError("object '" + found.Path() + "' has no " +

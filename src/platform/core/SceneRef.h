@@ -82,4 +82,8 @@ public:
     }
 };
 
+// Finds the scene references of every component in the tree. A missing required one throws
+// ContentError naming the object's path and the component.
+void ResolveSceneRefs(Object& root, const RefScope& scope);
+
 }  // namespace hh

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/FieldContext.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneRef.h"
 
 namespace hh {
 
@@ -497,8 +498,21 @@ std::unique_ptr<Object> World::Reuse(const Object& source) {
     return copy;
 }
 
+Object* World::PlaceCopy(std::unique_ptr<Object> copy, Object* parent) {
+    if (!parent || parent->_live) {
+        copy->_parent = parent;  // a sibling's reference is found beside it
+        const RefScope scope{[this](std::string_view path) { return Find(path); }};
+        try {
+            ResolveSceneRefs(*copy, scope);
+        } catch (const ContentError& e) {
+            Log::Error("a copy of '" + copy->Name() + "' made in play: " + e.what());
+        }
+    }
+    return Attach(std::move(copy), parent);
+}
+
 Object* World::Instantiate(const Object& source, Object* parent) {
-    return Attach(CopyDetached(source), parent);
+    return PlaceCopy(CopyDetached(source), parent);
 }
 
 Object* World::Instantiate(const Object& source, const Vec3& position, const Quat& rotation,
@@ -512,7 +526,7 @@ Object* World::Instantiate(const Object& source, const Vec3& position, const Qua
         t.SetLocalPosition(position);
         t.SetLocalRotation(rotation);
     }
-    return Attach(std::move(copy), parent);
+    return PlaceCopy(std::move(copy), parent);
 }
 
 }  // namespace hh

@@ -44,7 +44,9 @@ public:
     Object* FindTemplate(const std::string& name) const;
 
     // Copy of `source` with every field copied and every reference inside it remapped to the
-    // copy. An active copy runs its creation and enable hooks before this returns.
+    // copy. Scene references its template left for a scene (a template is read without one) are
+    // found in this world first; a missing one is one error line and stays empty. An active
+    // copy runs its creation and enable hooks before this returns.
     // A copy of a template that is destroyed whole, still laid out as its template, is kept
     // switched off and made new again by the next copy of that template: every object and
     // component reads as new (fresh handles, constructed again, fields copied, hooks run), so
@@ -127,6 +129,8 @@ private:
     bool Recycle(std::unique_ptr<Object>& copy);
     // A kept copy of `source` made new again, not yet part of the scene; null when none.
     std::unique_ptr<Object> Reuse(const Object& source);
+    // Finds a copy's scene references, when it goes into the scene, and attaches it.
+    Object* PlaceCopy(std::unique_ptr<Object> copy, Object* parent);
     void RetireTree(Object& o);
     void RenewTree(Object& o, const Object& source);
     template <class Fn>

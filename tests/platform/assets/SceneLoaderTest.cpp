@@ -313,9 +313,25 @@ TEST_F(SceneLoaderTest, SceneRefsAreFoundOnceWhenTheSceneIsBuilt) {
     }
     EXPECT_TRUE(Log::Errors().empty());
 
+    // A copy of the template itself, made in play, finds the sign in the scene it goes into.
+    Object* fromTemplate = w.Instantiate(*templ);
+    EXPECT_TRUE(fromTemplate->GetComponent<RefProbe>()->_foundByAwake);
+    EXPECT_EQ(fromTemplate->GetComponent<RefProbe>()->_sign.Get(), board);
+    EXPECT_EQ(fromTemplate->GetComponent<RefProbe>()->_lid.Get(), fromTemplate->Find("Lid"));
+
     // Found once: play reads the handle, not the path, so a rename in play loses nothing.
     w.Find("Sign/Board")->SetName("Plank");
     EXPECT_EQ(w.Find("Box B")->GetComponent<RefProbe>()->_sign.Get(), board);
+
+    // With the sign gone from the scene, a copy made in play says so in one line and goes on
+    // with its own lid.
+    Object* unsigned_ = w.Instantiate(*templ);
+    ASSERT_EQ(Log::Errors().size(), 1u);
+    EXPECT_EQ(Log::Errors()[0],
+              "a copy of 'Box' made in play: Box: RefProbe: no object at path "
+              "'Sign/Board'");
+    EXPECT_FALSE(unsigned_->GetComponent<RefProbe>()->_sign);
+    EXPECT_EQ(unsigned_->GetComponent<RefProbe>()->_lid.Get(), unsigned_->Find("Lid"));
 }
 
 TEST_F(SceneLoaderTest, AMissingSceneRefIsOneContentErrorAndLoadsNothing) {
