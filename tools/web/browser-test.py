@@ -647,7 +647,7 @@ def main():
         return 2
 
     work = tempfile.mkdtemp(prefix='hordehunt-browser-')
-    keep = args.keep or work
+    keep = args.keep or os.path.join(work, 'shots')
     os.makedirs(keep, exist_ok=True)
     server = QuietServer(('127.0.0.1', 0), functools.partial(QuietHandler, directory=args.dist))
     threading.Thread(target=server.serve_forever, daemon=True).start()
@@ -691,8 +691,8 @@ def main():
     finally:
         browser.close()
         server.shutdown()
-        if not args.keep:
-            shutil.rmtree(work, ignore_errors=True)
+        # The browser's profile goes either way; --keep keeps only the screenshots.
+        shutil.rmtree(work, ignore_errors=True)
     print('browser: ' + ('FAILED: ' + ', '.join(failures) if failures else 'every check passed'))
     return 1 if failures else 0
 
