@@ -31,17 +31,11 @@ struct TemplateCopy : testing::Test {
         ComponentRegistry::Instance().Register<Linker>("TestLinker", &Linker::DeclareFields);
     }
 };
-}  // namespace
 
-TEST_F(TemplateCopy, ReferencesInsideTheCopyAreRemapped) {
-    Engine engine;
-    World& world = engine.GetWorld();
-    Object* outside = world.CreateObject("Outside");
-
-    // Template: Zombie [Linker -> Body, partner = body's linker, list = {Body, Outside}]
-    //             Body [Linker -> Zombie]
-    auto detached = world.CreateDetached("Zombie");
-    Object* templ = world.AddTemplate(std::move(detached));
+// Zombie [Linker(count 7, "root") -> Body, partner = body's linker] / Body [Linker -> Zombie]
+Object* MakeLinkedTemplate(World& world) {
+    Object* templ = world.AddTemplate(world.CreateDetached("Zombie"));
+    templ->SetTag("Enemy");
     Object* body = world.CreateObject("Body", templ);
     auto* rootLink = templ->AddComponent<Linker>();
     auto* bodyLink = body->AddComponent<Linker>();
@@ -49,8 +43,22 @@ TEST_F(TemplateCopy, ReferencesInsideTheCopyAreRemapped) {
     rootLink->_label = "root";
     rootLink->_target = body;
     rootLink->_partner = bodyLink;
-    rootLink->_list = {body->GetHandle(), outside->GetHandle()};
     bodyLink->_target = templ;
+    body->GetTransform().SetLocalPosition({0, 1, 0});
+    return templ;
+}
+}  // namespace
+
+TEST_F(TemplateCopy, ReferencesInsideTheCopyAreRemapped) {
+    Engine engine;
+    World& world = engine.GetWorld();
+    Object* outside = world.CreateObject("Outside");
+
+    // The linked template, its root's list also holding {Body, Outside}.
+    Object* templ = MakeLinkedTemplate(world);
+    Object* body = templ->Find("Body");
+    auto* rootLink = templ->GetComponent<Linker>();
+    rootLink->_list = {body->GetHandle(), outside->GetHandle()};
     templ->GetTransform().SetLocalPosition({1, 2, 3});
     EXPECT_EQ(rootLink->_awakes, 0) << "templates are inert";
 
@@ -120,24 +128,6 @@ TEST_F(TemplateCopy, DelayedDestroyWaitsItsSeconds) {
     Frames(engine, 2, 0.02);
     EXPECT_FALSE(h);
 }
-
-namespace {
-// Zombie [Linker(count 7, "root") -> Body, partner = body's linker] / Body [Linker -> Zombie]
-Object* MakeLinkedTemplate(World& world) {
-    Object* templ = world.AddTemplate(world.CreateDetached("Zombie"));
-    templ->SetTag("Enemy");
-    Object* body = world.CreateObject("Body", templ);
-    auto* rootLink = templ->AddComponent<Linker>();
-    auto* bodyLink = body->AddComponent<Linker>();
-    rootLink->_count = 7;
-    rootLink->_label = "root";
-    rootLink->_target = body;
-    rootLink->_partner = bodyLink;
-    bodyLink->_target = templ;
-    body->GetTransform().SetLocalPosition({0, 1, 0});
-    return templ;
-}
-}  // namespace
 
 TEST_F(TemplateCopy, ACopyDestroyedWholeIsMadeNewAgainByTheNextCopy) {
     Engine engine;
