@@ -146,6 +146,18 @@ struct HordeTest : testing::Test {
             engine.GetWorld().Find("Game Manager/ZombiesPool/Zombie " + std::to_string(index));
         return z ? z->Find("Zombie")->GetComponent<ZombieControllerScript>() : nullptr;
     }
+    // A pooled zombie out of the ground at `at`, standing still, with `health`, out of the
+    // round's count (the round's own zombies come only after 5 s).
+    ZombieControllerScript* Stand(size_t index, Vec3 at, float health = 50) {
+        Object* pooled = manager->Rounds()._zombies[index].Get();
+        pooled->GetTransform().SetPosition(at);
+        pooled->Find("Zombie")->GetTransform().SetPosition(at);
+        ZombieControllerScript* zombie = ZombieAt(index);
+        zombie->_speed = 0;
+        pooled->SetActive(true);
+        zombie->_health = health;
+        return zombie;
+    }
     int ActiveZombies() {
         return int(manager->Rounds()._zombies.size()) - manager->Rounds().DeactivatedZombiesCount();
     }

@@ -30,18 +30,6 @@ struct MapHud : HordeTest {
         ASSERT_NE(hud, nullptr);
         ASSERT_NE(feedback, nullptr);
     }
-    // A pooled zombie standing still at `at`, out of the round's count (the round's own
-    // zombies come only after 5 s).
-    ZombieControllerScript* Stand(size_t index, Vec3 at, float health = 50) {
-        Object* pooled = manager->Rounds()._zombies[index].Get();
-        pooled->GetTransform().SetPosition(at);
-        pooled->Find("Zombie")->GetTransform().SetPosition(at);
-        ZombieControllerScript* zombie = ZombieAt(index);
-        zombie->_speed = 0;
-        pooled->SetActive(true);
-        zombie->_health = health;
-        return zombie;
-    }
     void Kill(ZombieControllerScript& zombie) {
         zombie.TakeDamage(Hit{._damage = zombie._health, ._force = Vec3(0, 0, 1)});
     }

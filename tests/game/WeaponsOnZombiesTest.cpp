@@ -13,18 +13,6 @@ struct OnZombies : HordeTest {
         Load();
         Seconds(0.2);  // the pool is filled
     }
-    // A pooled zombie out of the ground at `at`, standing still, with `health`; the round's own
-    // zombies come only after 5 s.
-    ZombieControllerScript* Stand(size_t index, Vec3 at, float health) {
-        Object* pooled = manager->Rounds()._zombies[index].Get();
-        pooled->GetTransform().SetPosition(at);
-        pooled->Find("Zombie")->GetTransform().SetPosition(at);
-        ZombieControllerScript* zombie = ZombieAt(index);
-        zombie->_speed = 0;
-        pooled->SetActive(true);
-        zombie->_health = health;
-        return zombie;
-    }
     void Hold(const char* script) {
         InputScript s;
         std::string error;
