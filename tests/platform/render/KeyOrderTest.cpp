@@ -29,8 +29,8 @@ TEST(KeyOrder, OrdersAsAStableSortForShortAndLongRunsWithTies) {
         size_t count;
         uint32_t distinct;  // keys drawn from this many values, so ties are common
     };
-    const Case cases[] = {{0, 1}, {1, 1}, {2, 2}, {47, 5}, {48, 5}, {49, 1000},
-                          {300, 3}, {5000, 70000}, {5000, 1u << 31}};
+    const Case cases[] = {{0, 1},     {1, 1},   {2, 2},        {47, 5},         {48, 5},
+                          {49, 1000}, {300, 3}, {5000, 70000}, {5000, 1u << 31}};
     std::mt19937 random(7);
     KeyOrder order;
     for (const Case& c : cases) {
@@ -45,8 +45,8 @@ TEST(KeyOrder, OrdersAsAStableSortForShortAndLongRunsWithTies) {
 
 TEST(KeyOrder, FloatKeysOrderAsTheirFloatsAcrossTheSign) {
     const float inf = std::numeric_limits<float>::infinity();
-    const float ascending[] = {-inf, -1e30f, -2.5f, -1.0f, -0.75f, -1e-30f, 0.0f,
-                               1e-30f, 0.75f,  1.0f,   2.5f,   1e30f,   inf};
+    const float ascending[] = {-inf,   -1e30f, -2.5f, -1.0f, -0.75f, -1e-30f, 0.0f,
+                               1e-30f, 0.75f,  1.0f,  2.5f,  1e30f,  inf};
     for (size_t i = 1; i < std::size(ascending); ++i)
         EXPECT_LT(KeyOrder::FloatKey(ascending[i - 1]), KeyOrder::FloatKey(ascending[i]))
             << ascending[i - 1] << " before " << ascending[i];
