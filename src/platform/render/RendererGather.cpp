@@ -315,7 +315,19 @@ void GatherMeshes(RendererData& data) {
     Vec3 scale;
     // The one pass over the meshes themselves, which lie all over memory: what each drawn one
     // needs is kept in a list of its own, with its instances per group and slot counted.
-    for (MeshRenderer* m : items) {
+    const size_t meshes = items.size();
+    for (size_t i = 0; i < meshes; ++i) {
+        // A horde's meshes and their transforms lie all over memory, more of it than the
+        // caches hold: each is fetched a few meshes ahead, while the ones before it are worked
+        // out, instead of the loop waiting on every one in turn.
+        if (i + 8 < meshes)
+            __builtin_prefetch(items[i + 8]);
+        if (i + 4 < meshes) {
+            const char* t = reinterpret_cast<const char*>(&items[i + 4]->GetTransform());
+            __builtin_prefetch(t);
+            __builtin_prefetch(t + 64);
+        }
+        MeshRenderer* m = items[i];
         const bool still = StandsStill(*m, m->_seenVersion, m->_stillFrames);
         if (m->HiddenByBody())
             continue;
