@@ -16,5 +16,6 @@ extern const char* const kTextVertex;
 extern const char* const kTextFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
+extern const char* const kGlyphFragment;
 
 }  // namespace hh::shaders
