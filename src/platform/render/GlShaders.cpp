@@ -15,11 +15,16 @@ uniform mat4 uShadowMatrix;
 uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
 uniform float uOrthographic;
+// Only what the variant reads is handed on: each value passed costs every pixel its share.
 out vec3 vWorld;
+#if PATTERN != 0
 out vec3 vObject;
-out vec4 vColor;
+#endif
+flat out vec3 vColor;
 flat out vec4 vParams;
-out vec4 vShadow;
+#if SHADOW_TAPS > 0
+out vec3 vShadow;
+#endif
 #if FLAT
 flat out vec3 vNormal;
 #endif
@@ -27,10 +32,15 @@ void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
+#if PATTERN != 0
     vObject = aPosition * vec3(length(aModel0.xyz), length(aModel1.xyz), length(aModel2.xyz));
-    vColor = aColor;
+#endif
+    vColor = aColor.rgb;
     vParams = aParams;
-    vShadow = uShadowMatrix * world;
+#if SHADOW_TAPS > 0
+    // The sun's view is orthographic (w = 1): its map coordinates are a plain affine map.
+    vShadow = (uShadowMatrix * world).xyz * 0.5 + 0.5;
+#endif
 #if FLAT
     // A mesh in its own xz plane faces one way all over, and the camera sees the same side of
     // it from every point of it, so its normal is worked out here, turned towards the camera.
@@ -50,10 +60,14 @@ const char* const kMeshFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
+#if PATTERN != 0
 in vec3 vObject;
-in vec4 vColor;
+#endif
+flat in vec3 vColor;
 flat in vec4 vParams;
-in vec4 vShadow;
+#if SHADOW_TAPS > 0
+in vec3 vShadow;
+#endif
 #if FLAT
 flat in vec3 vNormal;
 #endif
@@ -132,10 +146,11 @@ vec3 Pattern(vec3 base, vec3 p) {
     return base;
 #endif
 }
+#if SHADOW_TAPS > 0
 // How much sun reaches a point: 1 lit, 0 in shadow. The map's filtering compares 2x2 texels
 // per lookup; four lookups half a texel apart soften the edge over 3x3.
 float Sunlit(float sun) {
-    vec3 sc = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    vec3 sc = vShadow;
     if (sc.x <= 0.0 || sc.x >= 1.0 || sc.y <= 0.0 || sc.y >= 1.0 || sc.z >= 1.0) return 1.0;
     float depth = sc.z - (0.0008 + 0.002 * (1.0 - sun));
 #if SHADOW_TAPS < 4
@@ -148,6 +163,7 @@ float Sunlit(float sun) {
                    texture(uShadowMap, vec3(sc.xy + vec2(h.x, h.y), depth)));
 #endif
 }
+#endif
 void main() {
 #if FLAT
     vec3 n = vNormal;
@@ -159,7 +175,11 @@ void main() {
 #endif
     // The lights that reach this mesh and whether fog can show on it, worked out per mesh.
     int reach = int(vParams.w + 0.5);
-    vec3 base = Pattern(vColor.rgb, vObject * vParams.y);
+#if PATTERN != 0
+    vec3 base = Pattern(vColor, vObject * vParams.y);
+#else
+    vec3 base = vColor;
+#endif
     float sun = max(dot(n, -uSunDirection), 0.0);
 #if SHADOW_TAPS > 0
     float lit = sun > 0.0 ? Sunlit(sun) : 1.0;
