@@ -125,6 +125,16 @@ struct WorldData {
     std::vector<VehicleController*> _vehicles;
     std::vector<RagdollController*> _ragdolls;
     std::vector<CollisionPainter*> _painters;
+    // The painters whose bodies are in the simulation, with those bodies, in the order of
+    // `_painters`: found again only when painters or bodies come or go or a body enters or
+    // leaves the simulation, so a horde's painters on bones waiting out of it cost a step
+    // nothing.
+    struct PaintingBody {
+        CollisionPainter* _painter;
+        PhysicsBody* _body;
+    };
+    std::vector<PaintingBody> _painting;
+    bool _paintingStale = true;
     // (trigger, touched collider), sorted; a pair of two triggers is owned by the lower id.
     std::vector<ContactPair> _contacts;  // overlapping after the last step
     std::vector<ContactPair> _current;

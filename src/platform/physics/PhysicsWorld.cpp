@@ -29,6 +29,7 @@ void ListSimulated(WorldData& world, PhysicsBody& body, bool inWorld) {
     if (d._rigidInWorld == inWorld)
         return;
     d._rigidInWorld = inWorld;
+    world._paintingStale = true;
     if (!inWorld) {
         list.erase(std::find(list.begin(), list.end(), &body));
         return;
@@ -243,6 +244,7 @@ void PhysicsWorld::AddBody(PhysicsBody& b) {
         d._placed = false;
         _data->_attachmentsDirty = true;
         _data->_bodiesChanged = true;
+        _data->_paintingStale = true;
         ++_data->_bodyGeneration;
         // It enters the Bullet world at the next sync, once its shape is built.
         d._awaitingEntry = true;
@@ -312,6 +314,7 @@ void PhysicsWorld::RemoveBody(PhysicsBody& b) {
     b._server = nullptr;
     _data->_attachmentsDirty = true;
     _data->_bodiesChanged = true;
+    _data->_paintingStale = true;
 }
 
 void PhysicsWorld::AddVehicle(VehicleController& v) {
@@ -332,13 +335,18 @@ void PhysicsWorld::AddPainter(CollisionPainter& p) {
     auto& list = _data->_painters;
     if (std::find(list.begin(), list.end(), &p) == list.end())
         list.push_back(&p);
+    // Every painter may come to paint at once (a horde falling limp): room for them all.
+    if (_data->_painting.capacity() < list.size())
+        _data->_painting.reserve(list.capacity());
     p._server = this;
+    _data->_paintingStale = true;
 }
 
 void PhysicsWorld::RemovePainter(CollisionPainter& p) {
     auto& list = _data->_painters;
     list.erase(std::remove(list.begin(), list.end(), &p), list.end());
     p._server = nullptr;
+    _data->_paintingStale = true;
 }
 
 void PhysicsWorld::AddRagdoll(RagdollController& r) {

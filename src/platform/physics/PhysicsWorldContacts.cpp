@@ -80,15 +80,24 @@ struct TriggerCallback : btCollisionWorld::ContactResultCallback {
         _key = trigger.RegistryId().Key();
     }
 
-    // What could never be reported is left out before the narrow phase: the trigger's own
-    // body and object, and a trigger that meets this one in its own test. Spheres and
-    // capsules are tested here and never reach it.
+    // A sphere meeting a sphere or a capsule is settled here, from the two objects' shapes and
+    // poses alone; only a touch reads the collider behind the other object, and `Record`
+    // leaves out what could never be reported. A crowd's trigger finds its neighbours by the
+    // dozen and touches few of them, and each neighbour's collider lies elsewhere in memory.
+    // What goes on to the narrow phase is first checked against the trigger itself: its own
+    // body and object, and a trigger that meets this one in its own test.
     bool needsCollision(btBroadphaseProxy* proxy) const override {
         const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (object->getUserIndex() == 2) {
-            if (_own && object->getUserPointer() == _own)
-                return false;
-        } else if (object->getUserIndex() == 1) {
+        if (object == _self ||
+            (object->getUserIndex() == 2 && _own && object->getUserPointer() == _own))
+            return false;
+        bool touching = false;
+        if (SphereTouches(*_self, *object, touching)) {
+            if (touching)
+                Record(detail::ColliderOf(object, object->getCollisionShape()));
+            return false;
+        }
+        if (object->getUserIndex() == 1) {
             const auto* o = static_cast<const Collider*>(object->getUserPointer());
             if (o->IsTrigger() && o->RegistryId().Key() < _key)
                 return false;
@@ -97,12 +106,7 @@ struct TriggerCallback : btCollisionWorld::ContactResultCallback {
             if (_own && o->AttachedBody() == _own)
                 return false;
         }
-        bool touching = false;
-        if (!SphereTouches(*_self, *object, touching))
-            return true;
-        if (touching)
-            Record(detail::ColliderOf(object, object->getCollisionShape()));
-        return false;
+        return true;
     }
 
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
@@ -236,18 +240,25 @@ void PhysicsWorld::ReportTriggers() {
 }
 
 void PhysicsWorld::Paint() {
-    auto& painters = _data->_painters;
-    if (painters.empty())
+    auto& painting = _data->_painting;
+    if (_data->_paintingStale) {
+        _data->_paintingStale = false;
+        painting.clear();
+        for (CollisionPainter* painter : _data->_painters) {
+            PhysicsBody* body = painter->GetObject().GetComponentInParent<PhysicsBody>();
+            if (body && PhysicsAccess::Data(*body)._rigidInWorld)
+                painting.push_back({painter, body});
+        }
+    }
+    if (painting.empty())
         return;
     // Painter bodies are marked for the one pass over the step's contact manifolds, with the
     // painter's place and this step's number, so a mark left from an earlier step never counts.
     const int stamp = _stepCount;
-    for (size_t i = 0; i < painters.size(); ++i) {
-        PhysicsBody* body = painters[i]->GetObject().GetComponentInParent<PhysicsBody>();
-        if (body && PhysicsAccess::Data(*body)._rigidInWorld) {
-            PhysicsAccess::Data(*body)._rigid->setUserIndex2(int(i) + 1);
-            PhysicsAccess::Data(*body)._rigid->setUserIndex3(stamp);
-        }
+    for (size_t i = 0; i < painting.size(); ++i) {
+        btRigidBody& rigid = *PhysicsAccess::Data(*painting[i]._body)._rigid;
+        rigid.setUserIndex2(int(i) + 1);
+        rigid.setUserIndex3(stamp);
     }
     btDispatcher& dispatcher = _data->Dispatcher();
     for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
@@ -259,11 +270,11 @@ void PhysicsWorld::Paint() {
             const btCollisionObject* other =
                 side == 0 ? manifold->getBody1() : manifold->getBody0();
             const int index = self->getUserIndex2();
-            if (index <= 0 || self->getUserIndex3() != stamp || size_t(index) > painters.size() ||
+            if (index <= 0 || self->getUserIndex3() != stamp || size_t(index) > painting.size() ||
                 other->getUserIndex() != 1)
                 continue;  // static surfaces only
             auto* surface = static_cast<Collider*>(other->getUserPointer());
-            CollisionPainter& painter = *painters[size_t(index - 1)];
+            CollisionPainter& painter = *painting[size_t(index - 1)]._painter;
             if (surface->IsTrigger() || _data->_simTime < painter._nextPaintTime)
                 continue;
             int deepest = 0;

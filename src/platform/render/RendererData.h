@@ -10,6 +10,7 @@
 #include "platform/render/FramePlan.h"
 #include "platform/render/GlDevice.h"
 #include "platform/render/GraphicsQuality.h"
+#include "platform/render/KeyOrder.h"
 #include "platform/render/ShadowCache.h"
 
 namespace hh {
@@ -36,10 +37,18 @@ struct RendererData {
 
     std::vector<GlyphQuad> _glyphs;
     std::vector<uint32_t> _groupCounts;  // per instance group, casters and the rest apart
-    std::vector<Mat4> _models;
-    std::vector<uint8_t> _keep;
-    std::vector<float> _batchOrder;     // drawing order of the frame's batches
-    std::vector<int> _trianglesPerKey;  // of each generated mesh
+    // The meshes a frame draws, as the one pass over the enabled meshes found them, each with
+    // its instance group and slot (an index into `_groupCounts`).
+    struct GatheredMesh {
+        MeshInstance _instance;
+        uint32_t _slot;
+    };
+    std::vector<GatheredMesh> _gathered;
+    KeyOrder _depthOrder;                  // of one run of instances, front to back
+    std::vector<uint32_t> _depthKeys;      // that run's depths as keys
+    std::vector<MeshInstance> _sortedRun;  // that run in its new order
+    std::vector<float> _batchOrder;        // drawing order of the frame's batches
+    std::vector<int> _trianglesPerKey;     // of each generated mesh
 
     Vec2 _headlessSize{1280, 720};
     int _offscreenWidth = 0, _offscreenHeight = 0;

@@ -157,28 +157,38 @@ float LayerHeight(const FramePlan& plan, const MeshInstance& m) {
     return std::abs(glm::dot(plan._cameraPosition - Vec3(m._model[3]), normal));
 }
 
-// Front to back inside each run, so what lies behind fails the depth test unshaded.
+// Front to back inside each run, so what lies behind fails the depth test unshaded. Each run's
+// depths are worked out once and ordered by a counting sort, and the run is then copied over
+// in that order: the instances are large, and a comparison sort would move them about and
+// work out two depths at every comparison.
 void SortFrontToBack(RendererData& data) {
     FramePlan& plan = data._plan;
     const Vec3 eye = plan._cameraPosition, forward = plan._cameraForward;
-    auto nearer = [&](const MeshInstance& a, const MeshInstance& b) {
-        return glm::dot(Vec3(a._model[3]) - eye, forward) <
-               glm::dot(Vec3(b._model[3]) - eye, forward);
-    };
-    // Planes lie in layers (ground, tracks on it), whose centres say little: the layer whose
-    // own plane is nearer the eye covers the ones under it, so it goes first.
-    auto layerNearer = [&](const MeshInstance& a, const MeshInstance& b) {
-        return LayerHeight(plan, a) < LayerHeight(plan, b);
-    };
     MeshInstance* instances = plan._instances.data();
+    std::vector<uint32_t>& keys = data._depthKeys;
+    std::vector<MeshInstance>& run = data._sortedRun;
     for (const MeshBatch& b : plan._batches) {
         MeshInstance* first = instances + b._first;
+        // Planes lie in layers (ground, tracks on it), whose centres say little: the layer
+        // whose own plane is nearer the eye covers the ones under it, so it goes first.
+        const bool layers = MeshKind(b._key / kShapeVariants) == MeshKind::Plane;
         const uint32_t bounds[] = {0, b._stillCasters, b._casters, b._count};
         for (int r = 0; r < 3; ++r) {
-            if (MeshKind(b._key / kShapeVariants) == MeshKind::Plane)
-                std::sort(first + bounds[r], first + bounds[r + 1], layerNearer);
-            else
-                std::sort(first + bounds[r], first + bounds[r + 1], nearer);
+            MeshInstance* begin = first + bounds[r];
+            const size_t count = bounds[r + 1] - bounds[r];
+            if (count < 2)
+                continue;
+            keys.resize(count);
+            for (size_t i = 0; i < count; ++i) {
+                const float depth = layers ? LayerHeight(plan, begin[i])
+                                           : glm::dot(Vec3(begin[i]._model[3]) - eye, forward);
+                keys[i] = KeyOrder::FloatKey(depth);
+            }
+            const std::vector<uint32_t>& order = data._depthOrder.Sort(keys.data(), count);
+            run.resize(count);
+            for (size_t i = 0; i < count; ++i)
+                run[i] = begin[order[i]];
+            std::copy(run.begin(), run.end(), begin);
         }
     }
     // The ground and the layers on it go last, under what stands on them, the nearest layer
@@ -339,19 +349,22 @@ void GatherMeshes(RendererData& data) {
     // Room for every mesh at once and as many again: more of them coming into view than ever
     // before (a horde walking on screen) grows nothing, and a scene filling up with more
     // enabled meshes grows the lists only now and then.
-    if (data._models.capacity() < items.size()) {
-        data._models.reserve(2 * items.size());
-        data._keep.reserve(2 * items.size());
+    if (data._gathered.capacity() < items.size()) {
+        data._gathered.reserve(2 * items.size());
         plan._instances.reserve(2 * items.size());
+        // A run of one group and slot holds at most every mesh there is.
+        data._depthOrder.Reserve(2 * items.size());
+        data._depthKeys.reserve(2 * items.size());
+        data._sortedRun.reserve(2 * items.size());
     }
-    data._models.resize(items.size());
-    data._keep.resize(items.size());
+    std::vector<RendererData::GatheredMesh>& gathered = data._gathered;
+    gathered.clear();
+    const ViewEdges edges = EdgesOf(plan._projection * plan._view);
     uint64_t stillSignature = 0;
     Vec3 scale;
-    // Counting pass: instances per group and slot.
-    for (size_t i = 0; i < items.size(); ++i) {
-        MeshRenderer* m = items[i];
-        data._keep[i] = 0;
+    // The one pass over the meshes themselves, which lie all over memory: what each drawn one
+    // needs is kept in a list of its own, with its instances per group and slot counted.
+    for (MeshRenderer* m : items) {
         const bool still = StandsStill(*m, m->_seenVersion, m->_stillFrames);
         if (m->HiddenByBody())
             continue;
@@ -367,9 +380,14 @@ void GatherMeshes(RendererData& data) {
         // Only what reaches the map decides whether the kept map still holds.
         if (onMap && slot == kStill)
             stillSignature += ShadowCache::CasterSignature(key, model);
-        data._keep[i] = uint8_t(1 + slot);
-        data._models[i] = model;
-        ++counts[GroupOf(key, PatternOf(plan, *m), model) * kSlots + slot];
+        const auto at = uint32_t(GroupOf(key, PatternOf(plan, *m), model) * kSlots + slot);
+        ++counts[at];
+        const float deepest = DeepestSeen(plan, edges, model, IsFlat(m->_mesh), centre, radius);
+        const float reach = ReachMask(plan, centre, radius, deepest);
+        gathered.push_back({{model, ToVec4(m->_material._color),
+                             Vec4(float(m->_material._texture), m->_material._textureScale,
+                                  m->_material._emission, reach)},
+                            at});
     }
     plan._stillSignature = stillSignature;
     uint32_t total = 0;
@@ -391,25 +409,8 @@ void GatherMeshes(RendererData& data) {
         total += count;
     }
     plan._instances.resize(total);
-    const ViewEdges edges = EdgesOf(plan._projection * plan._view);
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (!data._keep[i])
-            continue;
-        MeshRenderer* m = items[i];
-        const Mat4& model = data._models[i];
-        const uint16_t key = ShapeKey(m->_mesh, m->_size, scale);
-        MeshInstance& inst =
-            plan._instances[counts[GroupOf(key, PatternOf(plan, *m), model) * kSlots +
-                                   size_t(data._keep[i] - 1)]++];
-        inst._model = model;
-        inst._color = ToVec4(m->_material._color);
-        const Vec3 centre(model[3]);
-        const float radius = BoundingRadius(model, m->_mesh, key);
-        const float deepest = DeepestSeen(plan, edges, model, IsFlat(m->_mesh), centre, radius);
-        const float reach = ReachMask(plan, centre, radius, deepest);
-        inst._params = Vec4(float(m->_material._texture), m->_material._textureScale,
-                            m->_material._emission, reach);
-    }
+    for (const RendererData::GatheredMesh& g : gathered)
+        plan._instances[counts[g._slot]++] = g._instance;
     for (MeshBatch& b : plan._batches)
         for (uint32_t k = b._first; k < b._first + b._count && !b._fogShows; ++k)
             b._fogShows = plan._instances[k]._params.w >= float(kFogBit);

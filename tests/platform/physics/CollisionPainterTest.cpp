@@ -59,5 +59,39 @@ TEST(CollisionPainterTest, RollingPaintsOncePerIntervalAndDisabledPaintsNothing)
     }
 }
 
+// The step looks up which painters can paint only when bodies or painters change: a painter
+// must begin as soon as its body enters the simulation (a ragdoll's bone falling limp) or a
+// body comes to carry it, and stop when its body leaves.
+TEST(CollisionPainterTest, PaintsFromTheStepItsBodyEntersTheSimulationUntilItLeaves) {
+    {
+        PaintScene s;
+        s._body->SetSimulated(false);
+        s.Seconds(1.5f);
+        EXPECT_EQ(s._log._paints.size(), 0u) << "its body waits out of the simulation";
+        s._body->SetSimulated(true);
+        s.Seconds(1.5f);
+        EXPECT_GE(s._log._paints.size(), 1u) << "its body fell onto the ground";
+        s._body->SetVelocity(Vec3(4, 0, 0));
+        s._body->SetSimulated(false);
+        const size_t left = s._log._paints.size();
+        s.Seconds(1.5f);
+        EXPECT_EQ(s._log._paints.size(), left) << "its body left the simulation";
+    }
+    {
+        // A painter on a part of the ball, whose body only comes later.
+        PaintScene s;
+        s._body->SetEnabled(false);
+        Object* part = s.Make("Part", Vec3(0, 2, 0));
+        part->SetParent(s._ball);
+        s._painter->SetEnabled(false);
+        s.With<CollisionPainter>(part);
+        s.Seconds(0.5f);
+        EXPECT_EQ(s._log._paints.size(), 0u);
+        s._body->SetEnabled(true);
+        s.Seconds(2);
+        EXPECT_GE(s._log._paints.size(), 1u) << "the ball's body came to carry the part";
+    }
+}
+
 }  // namespace
 }  // namespace hh::test
