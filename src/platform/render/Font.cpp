@@ -195,7 +195,7 @@ void Font::Layout(std::string_view text, float size, uint8_t style, Color color,
     float y = row == 0   ? boxMin.y
               : row == 1 ? (boxMin.y + boxMax.y - total.y) * 0.5f
                          : boxMax.y - total.y;
-    const Vec2 white((1.5f) / kAtlasWidth, (kPackHeight + 1.5f) / kAtlasHeight);
+    const Vec2 white = WhiteUv();
     size_t lineStart = out.size();
     float x = 0;
     auto finishLine = [&] {

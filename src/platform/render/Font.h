@@ -34,6 +34,9 @@ public:
     int AtlasWidth() const { return kAtlasWidth; }
     int AtlasHeight() const { return kAtlasHeight; }
     const std::vector<uint8_t>& Atlas() const { return _atlas; }
+    // A solid texel of the atlas, under every texel around it: lines drawn with the text, and
+    // plain quads drawn with the glyphs, read it.
+    static Vec2 WhiteUv() { return {1.5f / kAtlasWidth, (kPackHeight + 1.5f) / kAtlasHeight}; }
 
     // Lays `text` out with lines `size` high, aligned in the box [boxMin, boxMax]; appends to
     // `out`. With `rich`, the tags <b> <i> <u> <s> <color=#rrggbb> and their closing forms

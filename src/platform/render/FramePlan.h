@@ -32,6 +32,8 @@ struct MeshBatch {
     // Closed shapes whose back faces are never seen; off for planes and mirrored instances.
     bool _cullBackFaces;
     uint8_t _pattern;  // the surface pattern of every instance (a TextureKind), 0 for none
+    // Some instance reaches where fog starts; the others shade no fog at all.
+    bool _fogShows = false;
 };
 
 struct ParticleInstance {
@@ -56,11 +58,10 @@ struct Vertex2D {
     Vec2 _position;
     Vec2 _uv;
     Vec4 _color;
-    float _mode;  // 0: textured quad; 1: glyph from the font atlas
 };
 
 struct Batch2D {
-    uint32_t _texture;
+    uint32_t _texture;  // 0: glyphs and plain quads, from the font atlas
     ClipRect _clip;
     uint32_t _first;
     uint32_t _count;
@@ -96,7 +97,6 @@ struct FramePlan {
     Vec3 _ambientSky, _ambientGround;
     Vec3 _fogColor;
     float _fogDensity = 0, _fogStart = 0;
-    bool _fogShows = false;  // some mesh of the frame reaches where fog starts
 
     std::vector<MeshInstance> _instances;
     std::vector<MeshBatch> _batches;
@@ -116,7 +116,7 @@ struct FramePlan {
         _ui.clear();
         _uiBatches.clear();
         _hasCamera = false;
-        _hasSun = _shadows = _fogShows = false;
+        _hasSun = _shadows = false;
         _pointLights = 0;
     }
 

@@ -1,6 +1,7 @@
 #include "platform/render/GlDevice.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstddef>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
@@ -88,6 +89,7 @@ GlDevice::GlDevice() {
     _decalProgram = Program(shaders::kDecalVertex, shaders::kDecalFragment, "decal");
     _textProgram = Program(shaders::kTextVertex, shaders::kTextFragment, "text");
     _uiProgram = Program(shaders::kUiVertex, shaders::kUiFragment, "ui");
+    _glyphProgram = Program(shaders::kUiVertex, shaders::kGlyphFragment, "glyph");
     glGenBuffers(1, &_instanceBuffer);
     glGenBuffers(1, &_streamBuffer);
 
@@ -146,8 +148,8 @@ GlDevice::~GlDevice() {
     for (GLuint p : _meshPrograms)
         if (p)
             glDeleteProgram(p);
-    const GLuint programs[] = {_shadowProgram, _particleProgram, _decalProgram, _textProgram,
-                               _uiProgram};
+    const GLuint programs[] = {_shadowProgram, _particleProgram, _decalProgram,
+                               _textProgram,   _uiProgram,       _glyphProgram};
     for (GLuint p : programs)
         glDeleteProgram(p);
     const GLuint buffers[] = {_instanceBuffer, _quadVbo, _streamBuffer, _textVbo, _textEbo, _uiVbo};
@@ -354,27 +356,39 @@ void GlDevice::DrawShadows(const FramePlan& plan) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-// Switches that hold for the whole frame, and each batch's pattern, are compiled in rather
-// than branched on.
-int GlDevice::MeshProgramIndex(const FramePlan& plan, int pattern) {
-    const int taps = !plan._shadows ? 0 : plan._shadowTaps >= 4 ? 4 : 1;
-    return ((plan._fogShows ? 3 : 0) + (taps == 0   ? 0
-                                        : taps == 1 ? 1
-                                                    : 2)) *
-               kPatternKinds +
-           std::clamp(pattern, 0, kPatternKinds - 1);
+namespace {
+
+// Meshes in their own xz plane take the flat variant: one normal for the whole mesh, and their
+// patterns' noise drawn in two dimensions.
+bool Flat(const MeshBatch& b) {
+    const auto kind = MeshKind(b._key / kShapeVariants);
+    return kind == MeshKind::Plane || kind == MeshKind::Ring;
 }
 
-GLuint GlDevice::MeshProgram(const FramePlan& plan, int index) {
-    static_assert(sizeof _meshPrograms / sizeof _meshPrograms[0] == 2 * 3 * kPatternKinds);
+}  // namespace
+
+// Switches that hold for the whole frame, and each batch's pattern, shape and fog, are
+// compiled in rather than branched on.
+int GlDevice::MeshProgramIndex(const FramePlan& plan, const MeshBatch& batch) {
+    const int taps = !plan._shadows ? 0 : plan._shadowTaps >= 4 ? 2 : 1;
+    const int shading = (batch._fogShows ? 3 : 0) + taps;
+    return (shading * 2 + (Flat(batch) ? 1 : 0)) * kPatternKinds +
+           std::clamp(int(batch._pattern), 0, kPatternKinds - 1);
+}
+
+GLuint GlDevice::MeshProgram(int index) {
+    static_assert(kMeshPrograms == 2 * 3 * 2 * kPatternKinds);
     GLuint& program = _meshPrograms[index];
     if (!program) {
-        const int taps = !plan._shadows ? 0 : plan._shadowTaps >= 4 ? 4 : 1;
-        const std::string fragment =
-            "#version 300 es\n#define FOG " + std::to_string(plan._fogShows ? 1 : 0) +
-            "\n#define SHADOW_TAPS " + std::to_string(taps) + "\n#define PATTERN " +
-            std::to_string(index % kPatternKinds) + "\n" + shaders::kMeshFragment;
-        program = Program(shaders::kMeshVertex, fragment.c_str(), "mesh");
+        const int pattern = index % kPatternKinds, flat = index / kPatternKinds % 2;
+        const int shading = index / kPatternKinds / 2, taps = shading % 3;
+        const std::string switches =
+            "#version 300 es\n#define FOG " + std::to_string(shading / 3) +
+            "\n#define SHADOW_TAPS " + std::to_string(taps == 2 ? 4 : taps) + "\n#define PATTERN " +
+            std::to_string(pattern) + "\n#define FLAT " + std::to_string(flat) + "\n";
+        const std::string vertex = switches + shaders::kMeshVertex;
+        const std::string fragment = switches + shaders::kMeshFragment;
+        program = Program(vertex.c_str(), fragment.c_str(), "mesh");
     }
     return program;
 }
@@ -408,17 +422,17 @@ void GlDevice::SetMeshUniforms(const FramePlan& plan, GLuint p) {
 
 // Each program in use gets the frame's uniforms once, when its first batch comes.
 void GlDevice::DrawMeshes(const FramePlan& plan) {
-    uint64_t set = 0;
+    std::bitset<kMeshPrograms> set;
     int current = -1;
     for (const MeshBatch& b : plan._batches) {
-        const int index = MeshProgramIndex(plan, b._pattern);
+        const int index = MeshProgramIndex(plan, b);
         if (index != current) {
-            const GLuint p = MeshProgram(plan, index);
-            if (set >> index & 1) {
+            const GLuint p = MeshProgram(index);
+            if (set[size_t(index)]) {
                 glUseProgram(p);
             } else {
                 SetMeshUniforms(plan, p);
-                set |= uint64_t(1) << index;
+                set[size_t(index)] = true;
             }
             current = index;
         }
@@ -562,15 +576,14 @@ void GlDevice::ResolveScene() {
     const float w = float(_width), h = float(_height);
     const Vec4 white(1);
     // Window pixels run down from the top; the scene's texture rows run up from the bottom.
-    const Vertex2D quad[6] = {{{0, 0}, {0, 1}, white, 0}, {{w, 0}, {1, 1}, white, 0},
-                              {{w, h}, {1, 0}, white, 0}, {{0, 0}, {0, 1}, white, 0},
-                              {{w, h}, {1, 0}, white, 0}, {{0, h}, {0, 0}, white, 0}};
+    const Vertex2D quad[6] = {{{0, 0}, {0, 1}, white}, {{w, 0}, {1, 1}, white},
+                              {{w, h}, {1, 0}, white}, {{0, 0}, {0, 1}, white},
+                              {{w, h}, {1, 0}, white}, {{0, h}, {0, 0}, white}};
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glUseProgram(_uiProgram);
     glUniform2f(U(_uiProgram, "uScreen"), w, h);
     glUniform1i(U(_uiProgram, "uTexture"), 0);
-    glUniform1i(U(_uiProgram, "uAtlas"), 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _scene._color);
     glBindVertexArray(_uiVao);
@@ -579,7 +592,6 @@ void GlDevice::ResolveScene() {
     Attrib(0, 2, stride, offsetof(Vertex2D, _position));
     Attrib(1, 2, stride, offsetof(Vertex2D, _uv));
     Attrib(2, 4, stride, offsetof(Vertex2D, _color));
-    Attrib(3, 1, stride, offsetof(Vertex2D, _mode));
     glDrawArrays(GL_TRIANGLES, 0, 6);
     glBindVertexArray(0);
     glEnable(GL_DEPTH_TEST);
@@ -595,10 +607,13 @@ void GlDevice::Draw2D(const FramePlan& plan) {
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glUseProgram(_uiProgram);
-    glUniform2f(U(_uiProgram, "uScreen"), float(width), float(height));
-    glUniform1i(U(_uiProgram, "uTexture"), 0);
-    glUniform1i(U(_uiProgram, "uAtlas"), 1);
+    for (const GLuint p : {_glyphProgram, _uiProgram}) {
+        glUseProgram(p);
+        glUniform2f(U(p, "uScreen"), float(width), float(height));
+        glUniform1i(U(p, "uTexture"), 0);
+        glUniform1i(U(p, "uAtlas"), 1);
+    }
+    GLuint current = _uiProgram;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, _atlas);
     glBindVertexArray(_uiVao);
@@ -607,9 +622,13 @@ void GlDevice::Draw2D(const FramePlan& plan) {
     Attrib(0, 2, stride, offsetof(Vertex2D, _position));
     Attrib(1, 2, stride, offsetof(Vertex2D, _uv));
     Attrib(2, 4, stride, offsetof(Vertex2D, _color));
-    Attrib(3, 1, stride, offsetof(Vertex2D, _mode));
     glActiveTexture(GL_TEXTURE0);
     for (const Batch2D& b : plan._uiBatches) {
+        const GLuint program = b._texture == 0 ? _glyphProgram : _uiProgram;
+        if (program != current) {
+            glUseProgram(program);
+            current = program;
+        }
         auto it = _textures.find(b._texture);
         glBindTexture(GL_TEXTURE_2D, it == _textures.end() ? _white : it->second);
         const ClipRect& c = b._clip;

@@ -37,8 +37,8 @@ private:
         int _width = 0, _height = 0;
     };
     const Mesh& MeshFor(uint16_t key);
-    static int MeshProgramIndex(const FramePlan& plan, int pattern);
-    uint32_t MeshProgram(const FramePlan& plan, int index);
+    static int MeshProgramIndex(const FramePlan& plan, const MeshBatch& batch);
+    uint32_t MeshProgram(int index);
     void BindInstances(uint32_t firstInstance);
     void EnsureShadowMap(int size);
     void EnsureTarget(Target& target, int width, int height);
@@ -54,10 +54,12 @@ private:
     void DrawParticles(const FramePlan& plan);
     void ResolveScene();
 
-    // Mesh programs by fog (2), shadow taps (0, 1, 4) and pattern (6), made when first used.
-    uint32_t _meshPrograms[36] = {};
+    // Mesh programs by fog (2), shadow taps (0, 1, 4), flat shape (2) and pattern (6), made
+    // when first used.
+    static constexpr int kMeshPrograms = 2 * 3 * 2 * 6;
+    uint32_t _meshPrograms[kMeshPrograms] = {};
     uint32_t _shadowProgram = 0, _particleProgram = 0, _decalProgram = 0, _textProgram = 0,
-             _uiProgram = 0;
+             _uiProgram = 0, _glyphProgram = 0;
     uint32_t _instanceBuffer = 0;
     uint32_t _quadVao = 0, _quadVbo = 0, _streamBuffer = 0;
     uint32_t _textVao = 0, _textVbo = 0, _textEbo = 0;

@@ -2,7 +2,7 @@
 
 namespace hh::shaders {
 
-const char* const kMeshVertex = R"(#version 300 es
+const char* const kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aModel0;
 layout(location = 2) in vec4 aModel1;
@@ -12,34 +12,65 @@ layout(location = 5) in vec4 aColor;
 layout(location = 6) in vec4 aParams;
 uniform mat4 uViewProjection;
 uniform mat4 uShadowMatrix;
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+uniform float uOrthographic;
+// Only what the variant reads is handed on: each value passed costs every pixel its share.
 out vec3 vWorld;
+#if PATTERN != 0
 out vec3 vObject;
-out vec4 vColor;
+#endif
+flat out vec3 vColor;
 flat out vec4 vParams;
-out vec4 vShadow;
+#if SHADOW_TAPS > 0
+out vec3 vShadow;
+#endif
+#if FLAT
+flat out vec3 vNormal;
+#endif
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     vWorld = world.xyz;
+#if PATTERN != 0
     vObject = aPosition * vec3(length(aModel0.xyz), length(aModel1.xyz), length(aModel2.xyz));
-    vColor = aColor;
+#endif
+    vColor = aColor.rgb;
     vParams = aParams;
-    vShadow = uShadowMatrix * world;
+#if SHADOW_TAPS > 0
+    // The sun's view is orthographic (w = 1): its map coordinates are a plain affine map.
+    vShadow = (uShadowMatrix * world).xyz * 0.5 + 0.5;
+#endif
+#if FLAT
+    // A mesh in its own xz plane faces one way all over, and the camera sees the same side of
+    // it from every point of it, so its normal is worked out here, turned towards the camera.
+    vec3 n = normalize(cross(aModel2.xyz, aModel0.xyz));
+    vec3 toCamera = uOrthographic > 0.5 ? -uCameraForward : uCameraPosition - world.xyz;
+    vNormal = dot(n, toCamera) < 0.0 ? -n : n;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-// Compiled in variants: the switches FOG, SHADOW_TAPS (0, 1 or 4) and PATTERN (the batch's
-// TextureKind, 0 for none) are defined ahead of this text, since software rasterisers shade
-// both sides of a branch.
+// Compiled in variants: the switches FOG, SHADOW_TAPS (0, 1 or 4), PATTERN (the batch's
+// TextureKind, 0 for none) and FLAT (the batch's mesh lies in its own xz plane) are defined
+// ahead of this text and of the vertex shader's, since software rasterisers shade both sides
+// of a branch.
 const char* const kMeshFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
 in vec3 vWorld;
+#if PATTERN != 0
 in vec3 vObject;
-in vec4 vColor;
+#endif
+flat in vec3 vColor;
 flat in vec4 vParams;
-in vec4 vShadow;
+#if SHADOW_TAPS > 0
+in vec3 vShadow;
+#endif
+#if FLAT
+flat in vec3 vNormal;
+#endif
 uniform sampler2DShadow uShadowMap;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
@@ -72,13 +103,27 @@ float Noise(vec3 x) {
                mix(mix(Hash(i + vec3(0, 0, 1)), Hash(i + vec3(1, 0, 1)), f.x),
                    mix(Hash(i + vec3(0, 1, 1)), Hash(i + vec3(1, 1, 1)), f.x), f.y), f.z);
 }
+#if FLAT
+// Noise at a point with y = 0, as Noise gives it: the cells above weigh nothing there, so
+// half the lookups are left out.
+float PlaneNoise(vec3 x) {
+    vec3 i = floor(x);
+    vec3 f = fract(x);
+    f = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec3(1, 0, 0)), f.x),
+               mix(Hash(i + vec3(0, 0, 1)), Hash(i + vec3(1, 0, 1)), f.x), f.z);
+}
+#define SurfaceNoise PlaneNoise
+#else
+#define SurfaceNoise Noise
+#endif
 // The pattern of the batch, one kind per program.
 vec3 Pattern(vec3 base, vec3 p) {
 #if PATTERN == 1
     float c = mod(floor(p.x + 0.001) + floor(p.y + 0.001) + floor(p.z + 0.001), 2.0);
     return base * (0.84 + 0.16 * c);
 #elif PATTERN == 2
-    return base * (0.82 + 0.3 * Noise(p * 2.0));
+    return base * (0.82 + 0.3 * SurfaceNoise(p * 2.0));
 #elif PATTERN == 3
     float row = floor(p.z * 2.0 + p.y * 2.0);
     float f = fract(p.z * 2.0 + p.y * 2.0);
@@ -94,16 +139,18 @@ vec3 Pattern(vec3 base, vec3 p) {
     float tint = 0.85 + 0.25 * Hash(vec3(floor(u), row, 7.0));
     return mix(vec3(0.75, 0.7, 0.62), base * tint, mortar);
 #elif PATTERN == 5
-    float n = Noise(p * 0.35) * 0.6 + Noise(p * 1.7) * 0.3 + Noise(p * 6.0) * 0.1;
+    float n = SurfaceNoise(p * 0.35) * 0.6 + SurfaceNoise(p * 1.7) * 0.3 +
+              SurfaceNoise(p * 6.0) * 0.1;
     return base * (0.72 + 0.5 * n);
 #else
     return base;
 #endif
 }
+#if SHADOW_TAPS > 0
 // How much sun reaches a point: 1 lit, 0 in shadow. The map's filtering compares 2x2 texels
 // per lookup; four lookups half a texel apart soften the edge over 3x3.
 float Sunlit(float sun) {
-    vec3 sc = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+    vec3 sc = vShadow;
     if (sc.x <= 0.0 || sc.x >= 1.0 || sc.y <= 0.0 || sc.y >= 1.0 || sc.z >= 1.0) return 1.0;
     float depth = sc.z - (0.0008 + 0.002 * (1.0 - sun));
 #if SHADOW_TAPS < 4
@@ -116,13 +163,23 @@ float Sunlit(float sun) {
                    texture(uShadowMap, vec3(sc.xy + vec2(h.x, h.y), depth)));
 #endif
 }
+#endif
 void main() {
+#if FLAT
+    vec3 n = vNormal;
+#else
+    // Only the side the camera sees matters, so the way to it needs no normalising.
     vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
-    vec3 toCamera = uOrthographic > 0.5 ? -uCameraForward : normalize(uCameraPosition - vWorld);
+    vec3 toCamera = uOrthographic > 0.5 ? -uCameraForward : uCameraPosition - vWorld;
     if (dot(n, toCamera) < 0.0) n = -n;
+#endif
     // The lights that reach this mesh and whether fog can show on it, worked out per mesh.
     int reach = int(vParams.w + 0.5);
-    vec3 base = Pattern(vColor.rgb, vObject * vParams.y);
+#if PATTERN != 0
+    vec3 base = Pattern(vColor, vObject * vParams.y);
+#else
+    vec3 base = vColor;
+#endif
     float sun = max(dot(n, -uSunDirection), 0.0);
 #if SHADOW_TAPS > 0
     float lit = sun > 0.0 ? Sunlit(sun) : 1.0;
@@ -297,32 +354,37 @@ const char* const kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aMode;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
-out float vMode;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vMode = aMode;
     gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
 
+// The canvas has two programs, each with one texture lookup per pixel: one for the images,
+// and one for the glyphs and the plain quads, which read the atlas's solid texel.
 const char* const kUiFragment = R"(#version 300 es
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
-in float vMode;
 uniform sampler2D uTexture;
+out vec4 oColor;
+void main() {
+    oColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+const char* const kGlyphFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
 uniform sampler2D uAtlas;
 out vec4 oColor;
 void main() {
-    if (vMode > 0.5)
-        oColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
-    else
-        oColor = vColor * texture(uTexture, vUv);
+    oColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
 }
 )";
 

@@ -3,8 +3,9 @@
 namespace hh::shaders {
 
 // Platform-internal: the GLSL ES 3.00 sources of the renderer's programs.
+// The mesh program's two stages come without their "#version" line: the device puts it first,
+// then the variant's switches, ahead of each.
 extern const char* const kMeshVertex;
-// Without its "#version" line: the device puts it first, then the variant's switches.
 extern const char* const kMeshFragment;
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
@@ -16,5 +17,6 @@ extern const char* const kTextVertex;
 extern const char* const kTextFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
+extern const char* const kGlyphFragment;
 
 }  // namespace hh::shaders

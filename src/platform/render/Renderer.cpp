@@ -199,11 +199,15 @@ void Renderer::DrawQuad(const Quad2D& quad) {
     const float rad = q._rotationDegrees * math::kDeg2Rad;
     const float cs = std::cos(rad), sn = std::sin(rad);
     const Vec4 color = ToVec4(q._color);
-    // Corners are mapped linearly to texture coordinates before the quad turns.
+    // Corners are mapped linearly to texture coordinates before the quad turns. A plain quad
+    // is drawn with the glyphs, from the atlas's solid texel.
+    const bool plain = q._texture == 0;
+    const Vec2 white = Font::WhiteUv();
     auto vertex = [&](Vec2 p) {
         const Vec2 uv = uvLo + (size.x != 0 && size.y != 0 ? (p - lo) / size : Vec2(0)) * uvSize;
         const Vec2 d = p - centre;
-        return Vertex2D{centre + Vec2(d.x * cs - d.y * sn, d.x * sn + d.y * cs), uv, color, 0};
+        return Vertex2D{centre + Vec2(d.x * cs - d.y * sn, d.x * sn + d.y * cs), plain ? white : uv,
+                        color};
     };
     if (q._fill == FillMethod::Radial && amount < 1) {
         // A pie from the origin side, clockwise on screen; angle 0 points up.
@@ -257,10 +261,10 @@ void Renderer::DrawText(const Text2D& text) {
     for (const GlyphQuad& g : glyphs) {
         const float shear = g._shear * (g._max.y - g._min.y);
         const Vec4 c = ToVec4(g._color);
-        const Vertex2D a{{g._min.x + shear, g._min.y}, g._uvMin, c, 1};
-        const Vertex2D b{{g._max.x + shear, g._min.y}, {g._uvMax.x, g._uvMin.y}, c, 1};
-        const Vertex2D d{g._max, g._uvMax, c, 1};
-        const Vertex2D e{{g._min.x, g._max.y}, {g._uvMin.x, g._uvMax.y}, c, 1};
+        const Vertex2D a{{g._min.x + shear, g._min.y}, g._uvMin, c};
+        const Vertex2D b{{g._max.x + shear, g._min.y}, {g._uvMax.x, g._uvMin.y}, c};
+        const Vertex2D d{g._max, g._uvMax, c};
+        const Vertex2D e{{g._min.x, g._max.y}, {g._uvMin.x, g._uvMax.y}, c};
         AddUiTriangle(_data->_plan, a, b, d, 0, text._clip);
         AddUiTriangle(_data->_plan, a, d, e, 0, text._clip);
     }

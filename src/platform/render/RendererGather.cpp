@@ -76,9 +76,54 @@ float BoundingRadius(const Mat4& model, MeshKind mesh, uint16_t key) {
                    glm::length(Vec3(model[2])));
 }
 
-// Which point lights reach a sphere, and whether fog can show on it: fog starts a fixed depth
-// beyond the camera's focus, so anything wholly nearer than that gets none.
-float ReachMask(const FramePlan& plan, const Vec3& centre, float radius) {
+// The view's four corner edges, each from the near plane to the far one, in the world.
+struct ViewEdges {
+    Vec3 _near[4], _far[4];
+};
+
+ViewEdges EdgesOf(const Mat4& viewProjection) {
+    const Mat4 inverse = glm::inverse(viewProjection);
+    ViewEdges e;
+    for (int k = 0; k < 4; ++k) {
+        const float x = k & 1 ? 1.0f : -1.0f, y = k & 2 ? 1.0f : -1.0f;
+        const Vec4 n = inverse * Vec4(x, y, -1, 1), f = inverse * Vec4(x, y, 1, 1);
+        e._near[k] = Vec3(n) / n.w;
+        e._far[k] = Vec3(f) / f.w;
+    }
+    return e;
+}
+
+// How far along the view the seen part of a mesh reaches: its bounding sphere's far side, or,
+// for a flat mesh whose plane crosses all four corner edges of the view (the ground, seen from
+// above), no further than where those edges meet the plane, since what the view holds of the
+// plane lies between those four points.
+float DeepestSeen(const FramePlan& plan, const ViewEdges& edges, const Mat4& model, bool flat,
+                  const Vec3& centre, float radius) {
+    const Vec3 eye = plan._cameraPosition, forward = plan._cameraForward;
+    const float sphere = glm::dot(centre - eye, forward) + radius;
+    if (!flat)
+        return sphere;
+    const Vec3 normal = glm::cross(Vec3(model[2]), Vec3(model[0]));
+    float deepest = -1e30f;
+    for (int k = 0; k < 4; ++k) {
+        const float nearSide = glm::dot(normal, edges._near[k] - centre);
+        const float farSide = glm::dot(normal, edges._far[k] - centre);
+        // The near corners all on one side and the far ones all on the other, or the plane
+        // also cuts the near or far face, where the seen part may reach deeper.
+        if (!(nearSide > 0 && farSide < 0) && !(nearSide < 0 && farSide > 0))
+            return sphere;
+        if (k > 0 && (nearSide > 0) != (glm::dot(normal, edges._near[0] - centre) > 0))
+            return sphere;
+        const float t = nearSide / (nearSide - farSide);
+        const Vec3 hit = edges._near[k] + t * (edges._far[k] - edges._near[k]);
+        deepest = std::max(deepest, glm::dot(hit - eye, forward));
+    }
+    return std::min(deepest, sphere);
+}
+
+// Which point lights reach a sphere, and whether fog can show on the mesh: fog starts a fixed
+// depth beyond the camera's focus, so a mesh seen wholly nearer than that gets none.
+float ReachMask(const FramePlan& plan, const Vec3& centre, float radius, float deepestSeen) {
     int mask = 0;
     for (int i = 0; i < plan._pointLights; ++i) {
         const Vec4& light = plan._pointPositionRange[i];
@@ -87,11 +132,14 @@ float ReachMask(const FramePlan& plan, const Vec3& centre, float radius) {
         if (glm::dot(d, d) < reach * reach)
             mask |= 1 << i;
     }
-    const float depth = glm::dot(centre - plan._cameraPosition, plan._cameraForward) + radius;
     const float focusDepth = glm::dot(plan._focus - plan._cameraPosition, plan._cameraForward);
-    if (plan._fogDensity > 0 && depth > focusDepth + plan._fogStart)
+    if (plan._fogDensity > 0 && deepestSeen > focusDepth + plan._fogStart)
         mask |= kFogBit;
     return float(mask);
+}
+
+bool IsFlat(MeshKind kind) {
+    return kind == MeshKind::Plane || kind == MeshKind::Ring;
 }
 
 uint8_t PatternOf(const FramePlan& plan, const MeshRenderer& m) {
@@ -311,6 +359,7 @@ void GatherMeshes(RendererData& data) {
     }
     std::vector<RendererData::GatheredMesh>& gathered = data._gathered;
     gathered.clear();
+    const ViewEdges edges = EdgesOf(plan._projection * plan._view);
     uint64_t stillSignature = 0;
     Vec3 scale;
     // The one pass over the meshes themselves, which lie all over memory: what each drawn one
@@ -345,8 +394,8 @@ void GatherMeshes(RendererData& data) {
             stillSignature += ShadowCache::CasterSignature(key, model);
         const auto at = uint32_t(GroupOf(key, PatternOf(plan, *m), model) * kSlots + slot);
         ++counts[at];
-        const float reach = ReachMask(plan, centre, radius);
-        plan._fogShows = plan._fogShows || reach >= float(kFogBit);
+        const float deepest = DeepestSeen(plan, edges, model, IsFlat(m->_mesh), centre, radius);
+        const float reach = ReachMask(plan, centre, radius, deepest);
         gathered.push_back({{model, ToVec4(m->_material._color),
                              Vec4(float(m->_material._texture), m->_material._textureScale,
                                   m->_material._emission, reach)},
@@ -374,6 +423,9 @@ void GatherMeshes(RendererData& data) {
     plan._instances.resize(total);
     for (const RendererData::GatheredMesh& g : gathered)
         plan._instances[counts[g._slot]++] = g._instance;
+    for (MeshBatch& b : plan._batches)
+        for (uint32_t k = b._first; k < b._first + b._count && !b._fogShows; ++k)
+            b._fogShows = plan._instances[k]._params.w >= float(kFogBit);
     SortFrontToBack(data);
 }
 

@@ -149,6 +149,54 @@ TEST_F(ScreenshotTest, SunShadowsAndFogShadeTheGround) {
     ExpectColor(At(160, 2), {230, 128, 77}, 12, "fogged far ground");
 }
 
+// The ground's fog starts beyond the camera's focus. Seen from above at a slant through an
+// orthographic camera, the top of the view lies beyond it and the bottom short of it.
+TEST_F(ScreenshotTest, FogShowsOnTheFarGroundOfASlantedOrthographicView) {
+    Object* settings = _engine.GetWorld().CreateObject("Settings");
+    auto* air = settings->AddComponent<RenderSettings>();
+    air->_fogColor = {0.9f, 0.5f, 0.3f, 1};
+    air->_fogDensity = 5;
+    air->_fogStart = 1;
+    _camera->_orthographic = true;
+    _camera->_orthographicSize = 4;
+    _camera->GetTransform().SetPosition({0, 6, -10});
+    _camera->GetTransform().SetRotation(math::FromEuler({30, 0, 0}));
+    AddMesh(MeshKind::Plane, {0, 0, 0}, {0.2f, 0.6f, 0.2f, 1}, 1)->_size = {200, 1, 200};
+    Shoot();
+    ExpectColor(At(160, 2), {230, 128, 77}, 12, "the far ground, in the fog");
+    ExpectColor(At(160, 237), {51, 153, 51}, 12, "the near ground, clear");
+}
+
+// A flat mesh is lit as the same face of a box beside it, from above and from below.
+TEST_F(ScreenshotTest, AFlatMeshIsLitAsTheSameFaceOfABox) {
+    Object* sun = _engine.GetWorld().CreateObject("Sun");
+    sun->GetTransform().SetRotation(math::FromEuler({60, 180, 0}));
+    auto* light = sun->AddComponent<Light>();
+    light->_type = LightType::Directional;
+    light->_color = {1, 1, 1, 1};
+    const Color grey{0.6f, 0.6f, 0.6f, 1};
+    AddMesh(MeshKind::Plane, {-1.2f, 0, 0}, grey, 0);
+    AddMesh(MeshKind::Box, {1.2f, -0.5f, 0}, grey, 0);
+    const Vec2 screen(320, 240);
+    auto pixelOf = [&](Vec3 world) {
+        const Vec3 p = _camera->WorldToScreenPoint(world, screen);
+        return At(int(p.x), int(p.y));
+    };
+    Rgb plane[2], box[2];
+    for (int side = 0; side < 2; ++side) {
+        const float pitch = side == 0 ? 80.0f : -80.0f;
+        SCOPED_TRACE(side == 0 ? "from above" : "from below");
+        const float s = std::sin(pitch * math::kDeg2Rad);
+        _camera->GetTransform().SetPosition({0, 5 * s, -5 * std::cos(pitch * math::kDeg2Rad)});
+        _camera->GetTransform().SetRotation(math::FromEuler({pitch, 0, 0}));
+        Shoot();
+        plane[side] = pixelOf({-1.2f, 0, 0});
+        box[side] = pixelOf({1.2f, side == 0 ? 0.0f : -1.0f, 0});
+        ExpectColor(plane[side], box[side], 4, "the plane and the box's face");
+    }
+    EXPECT_GT(plane[0].r, plane[1].r + 30) << "the sun lights the top, not the underside";
+}
+
 TEST_F(ScreenshotTest, StrikethroughDrawsALineThroughTheLabel) {
     Object* o = _engine.GetWorld().CreateObject("Label");
     o->GetTransform().SetPosition({0, 1, 0});
