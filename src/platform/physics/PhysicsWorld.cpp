@@ -455,12 +455,6 @@ bool PhysicsWorld::NearestWalkablePoint(const Vec3& from, Vec3& point) const {
     return best >= 0;
 }
 
-void PhysicsWorld::Render() {
-    const float dt = JoinedEngine() ? JoinedEngine()->GetTime().DeltaTime() : 0.0f;
-    for (size_t i = 0; i < _data->_ragdolls.size(); ++i)
-        _data->_ragdolls[i]->TrackBones(dt);
-}
-
 // ---- the step ------------------------------------------------------------------------------
 
 void PhysicsWorld::FixedStep(float dt) {
@@ -468,7 +462,7 @@ void PhysicsWorld::FixedStep(float dt) {
         return;
     Sync();
     for (size_t i = 0; i < _data->_ragdolls.size(); ++i)
-        _data->_ragdolls[i]->PreStep();
+        _data->_ragdolls[i]->PreStep(dt);
     for (size_t i = 0; i < _data->_vehicles.size(); ++i)
         _data->_vehicles[i]->PreStep(dt);
     Sync();

@@ -38,8 +38,6 @@ public:
     static PhysicsWorld* Of(Engine& engine);
 
     void FixedStep(float dt) override;
-    // After the late updates, the frame's pose final: the ragdolls track their bones.
-    void Render() override;
     // Once the old scene's colliders have left, Bullet's world is made afresh (see BulletData.h).
     void OnSceneUnloaded() override;
 

@@ -435,34 +435,28 @@ void RagdollController::Apply() {
     }
 }
 
-void RagdollController::PreStep() {
+void RagdollController::PreStep(float dt) {
     if (!_data->_built) {
         Build();
         Apply();
+    }
+    // Track the animated bones so a ragdoll taking over keeps their motion.
+    for (detail::Bone& bone : _data->_bones) {
+        Object* object = bone._object.Get();
+        if (!object)
+            continue;
+        const Vec3 p = object->GetTransform().Position();
+        if (_data->_bodyMode != BodyMode::Limp) {
+            bone._velocity = bone._tracked ? (p - bone._lastPosition) / dt : Vec3(0, 0, 0);
+        }
+        bone._lastPosition = p;
+        bone._tracked = true;
     }
     if (_data->_bodyMode != BodyMode::Out &&
         _data->_seenBodyGeneration != GetServer()->Data()._bodyGeneration)
         IgnoreOwnBodies();
     if (_data->_bodyMode == BodyMode::Limp)
         Apply();  // joints whose bodies came back
-}
-
-// The animated bones are read once their pose is final for the frame, when drawing it reads them
-// anyway: read in the step, between the character's move and the step's write-back, every
-// bone's place would be worked out twice a frame and every rig walked again to mark it moved.
-void RagdollController::TrackBones(float dt) {
-    if (dt <= 0)
-        return;  // a paused game: the bones stand still and keep the motion they had
-    for (detail::Bone& bone : _data->_bones) {
-        Object* object = bone._object.Get();
-        if (!object)
-            continue;
-        const Vec3 p = object->GetTransform().Position();
-        if (_data->_bodyMode != BodyMode::Limp)
-            bone._velocity = bone._tracked ? (p - bone._lastPosition) / dt : Vec3(0, 0, 0);
-        bone._lastPosition = p;
-        bone._tracked = true;
-    }
 }
 
 void RagdollController::PostStep(float dt) {

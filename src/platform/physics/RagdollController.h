@@ -77,11 +77,8 @@ protected:
 
 private:
     friend class PhysicsWorld;
-    void PreStep();
+    void PreStep(float dt);
     void PostStep(float dt);
-    // Once a frame, with the bones as the animation posed them: where they are and how fast
-    // they went since the last frame, for a ragdoll taking over to keep their motion.
-    void TrackBones(float dt);
     void OnBodyRemoved(PhysicsBody& body);
     void OnRemovedFromWorld();
     bool Build();
