@@ -33,6 +33,10 @@ Vec3 ToVec3(const Color& c) {
     return {c.r, c.g, c.b};
 }
 
+bool IsFlat(MeshKind kind) {
+    return kind == MeshKind::Plane || kind == MeshKind::Ring;
+}
+
 // The shape variant of a mesh and the scale that stretches the generated unit mesh to `size`.
 uint16_t ShapeKey(MeshKind kind, const Vec3& size, Vec3& scale) {
     scale = size;
@@ -42,7 +46,7 @@ uint16_t ShapeKey(MeshKind kind, const Vec3& size, Vec3& scale) {
         const float ratio = std::clamp(size.y / width, 1.0f, 1.0f + (kShapeVariants - 1) / 4.0f);
         variant = int(std::lround((ratio - 1) * 4));
         scale.y = size.y / (1.0f + float(variant) / 4.0f);
-    } else if (kind == MeshKind::Plane || kind == MeshKind::Ring) {
+    } else if (IsFlat(kind)) {
         scale.y = 1;
     }
     return uint16_t(int(kind) * kShapeVariants + variant);
@@ -136,10 +140,6 @@ float ReachMask(const FramePlan& plan, const Vec3& centre, float radius, float d
     if (plan._fogDensity > 0 && deepestSeen > focusDepth + plan._fogStart)
         mask |= kFogBit;
     return float(mask);
-}
-
-bool IsFlat(MeshKind kind) {
-    return kind == MeshKind::Plane || kind == MeshKind::Ring;
 }
 
 uint8_t PatternOf(const FramePlan& plan, const MeshRenderer& m) {
@@ -342,8 +342,9 @@ void GatherMeshes(RendererData& data) {
     std::vector<uint32_t>& counts = data._groupCounts;
     counts.assign(kGroups * kSlots, 0u);
     // Meshes outside the view are left out, unless they cast a shadow into it.
+    const Mat4 viewProjection = plan._projection * plan._view;
     Vec4 view[6], shadow[6];
-    Planes(plan._projection * plan._view, view);
+    Planes(viewProjection, view);
     if (plan._shadows)
         Planes(plan._shadowMatrix, shadow);
     // Room for every mesh at once and as many again: more of them coming into view than ever
@@ -359,11 +360,11 @@ void GatherMeshes(RendererData& data) {
     }
     std::vector<RendererData::GatheredMesh>& gathered = data._gathered;
     gathered.clear();
-    const ViewEdges edges = EdgesOf(plan._projection * plan._view);
+    const ViewEdges edges = EdgesOf(viewProjection);
     uint64_t stillSignature = 0;
     Vec3 scale;
-    // The one pass over the meshes themselves, which lie all over memory: what each drawn one
-    // needs is kept in a list of its own, with its instances per group and slot counted.
+    // The one pass over the meshes themselves: what each drawn one needs is kept in a list of
+    // its own, with its instances per group and slot counted.
     const size_t meshes = items.size();
     for (size_t i = 0; i < meshes; ++i) {
         // A horde's meshes and their transforms lie all over memory, more of it than the
@@ -412,7 +413,7 @@ void GatherMeshes(RendererData& data) {
         const auto key = uint16_t(g / 2 % kMeshKeys);
         const auto pattern = uint8_t(g / 2 / kMeshKeys);
         const MeshKind kind = MeshKind(key / kShapeVariants);
-        const bool closed = kind != MeshKind::Plane && kind != MeshKind::Ring;
+        const bool closed = !IsFlat(kind);
         plan._batches.push_back({key, total, count, casters, still, closed && g % 2 == 0, pattern});
         // From here on the counts are the next free slot of each group.
         slots[kOthers] = total + casters;
