@@ -139,6 +139,11 @@ struct WorldData {
     std::vector<ContactPair> _contacts;  // overlapping after the last step
     std::vector<ContactPair> _current;
     std::vector<Collider*> _triggers;  // this step's, by id
+    // The order the triggers are tested in (where each stands, then its place in
+    // `_triggers`), what each found, and where in `_found` each trigger's finds lie.
+    std::vector<uint64_t> _testOrder;
+    std::vector<ContactPair> _found;
+    std::vector<std::pair<uint32_t, uint32_t>> _foundSpans;
     struct Event {
         ContactPair _pair;
         bool _enter;

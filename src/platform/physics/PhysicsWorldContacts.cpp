@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/BulletData.h"
@@ -64,6 +65,21 @@ bool SphereTouches(const btCollisionObject& sphereObject, const btCollisionObjec
         return true;
     }
     return false;
+}
+
+// A key that orders places on the ground along a curve through cells of 2 m, so places
+// near each other mostly come near each other: the cells' columns and rows, 1024 of each
+// round the world's origin, with their bits interleaved.
+uint32_t PlaceKey(const btVector3& at) {
+    const auto cell = [](btScalar v) {
+        const btScalar c = std::floor(v * btScalar(0.5)) + 512;
+        return c >= 0 && c < 1024 ? uint32_t(c) : c >= 1024 ? 1023u : 0u;  // NaN: 0
+    };
+    uint32_t key = 0;
+    const uint32_t x = cell(at.x()), z = cell(at.z());
+    for (int bit = 0; bit < 10; ++bit)
+        key |= ((x >> bit) & 1u) << (2 * bit) | ((z >> bit) & 1u) << (2 * bit + 1);
+    return key;
 }
 
 struct TriggerCallback : btCollisionWorld::ContactResultCallback {
@@ -192,18 +208,38 @@ void PhysicsWorld::ReportTriggers() {
     std::sort(triggers.begin(), triggers.end(), [](const Collider* a, const Collider* b) {
         return a->RegistryId().Key() < b->RegistryId().Key();
     });
+    // The triggers are tested in the order of where they stand, so each test finds the
+    // broadphase nodes and the neighbours' objects the test before it read still in the cache:
+    // tested in the order of their ids, a crowd's triggers would each fetch their part of the
+    // tree and their neighbours afresh. What each finds is then put back in the order of ids.
+    auto& order = _data->_testOrder;
+    order.clear();
+    for (size_t i = 0; i < triggers.size(); ++i) {
+        const btVector3& at =
+            PhysicsAccess::Data(*triggers[i])._object->getWorldTransform().getOrigin();
+        order.push_back(uint64_t(PlaceKey(at)) << 32 | i);
+    }
+    std::sort(order.begin(), order.end());
+    auto& found = _data->_found;
+    auto& spans = _data->_foundSpans;
+    found.clear();
+    spans.resize(triggers.size());
+    TriggerCallback callback;
+    callback._out = &found;
+    for (const uint64_t entry : order) {
+        const size_t i = size_t(entry & 0xffffffffu);
+        ColliderData& d = PhysicsAccess::Data(*triggers[i]);
+        const auto first = found.size();
+        callback.Test(*triggers[i], *d._object);
+        _data->World().contactTest(d._object.get(), callback);
+        std::sort(found.begin() + ptrdiff_t(first), found.end());
+        found.erase(std::unique(found.begin() + ptrdiff_t(first), found.end()), found.end());
+        spans[i] = {uint32_t(first), uint32_t(found.size())};
+    }
     auto& current = _data->_current;
     current.clear();
-    TriggerCallback callback;
-    callback._out = &current;
-    for (Collider* c : triggers) {
-        ColliderData& d = PhysicsAccess::Data(*c);
-        const auto first = ptrdiff_t(current.size());
-        callback.Test(*c, *d._object);
-        _data->World().contactTest(d._object.get(), callback);
-        std::sort(current.begin() + first, current.end());
-        current.erase(std::unique(current.begin() + first, current.end()), current.end());
-    }
+    for (const auto& [first, last] : spans)
+        current.insert(current.end(), found.begin() + first, found.begin() + last);
 
     auto& previous = _data->_contacts;
     auto& events = _data->_events;

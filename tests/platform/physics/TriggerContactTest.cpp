@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "PhysicsTestScene.h"
 
@@ -207,6 +209,40 @@ TEST(TriggerContactTest, ASphereTriggerMeetsSpheresAndCapsulesWhereTheyTouch) {
         if (c._otherIsTrigger) {
             EXPECT_EQ(otherLog->_events, c._touches ? Events{"enter Sensor"} : Events{});
         }
+    }
+}
+
+// Triggers made in an order that runs against where they stand (every other one on the far
+// side, and each further west than the last) report each touch once and each parting once:
+// a crowd's triggers are tested in the order of their places, and what they find has to come
+// back in the same order step after step.
+TEST(TriggerContactTest, ACrowdOfTriggersReportsEachTouchOnceWhereverEachStands) {
+    PhysicsScene s;
+    std::vector<ContactRecorder*> logs;
+    std::vector<Object*> balls;
+    for (int i = 0; i < 12; ++i) {
+        const float x = (i % 2 ? -40.0f : 40.0f) - 3.0f * float(i);
+        const float z = (i % 3 == 0 ? 20.0f : -20.0f) + float(i);
+        Object* sensor = s.Make("Sensor" + std::to_string(i), Vec3(x, 0, z));
+        s.With<SphereCollider>(sensor)->SetTrigger(true);
+        s.With<PhysicsBody>(sensor)->SetKinematic(true);
+        logs.push_back(s.With<ContactRecorder>(sensor));
+        // Every third ball a trigger too: a pair of triggers is reported to both.
+        Object* ball = s.Make("Ball" + std::to_string(i), Vec3(x + 0.5f, 0, z));
+        s.With<SphereCollider>(ball)->SetTrigger(i % 3 == 1);
+        s.With<PhysicsBody>(ball)->SetKinematic(true);
+        balls.push_back(ball);
+    }
+    s.Steps(5);
+    for (size_t i = 0; i < logs.size(); ++i)
+        EXPECT_EQ(logs[i]->_events, Events{"enter Ball" + std::to_string(i)}) << "sensor " << i;
+    balls[4]->GetTransform().SetPosition(Vec3(200, 0, 0));
+    s.Steps(3);
+    for (size_t i = 0; i < logs.size(); ++i) {
+        const std::string ball = "Ball" + std::to_string(i);
+        const Events expected =
+            i == 4 ? Events{"enter " + ball, "exit " + ball} : Events{"enter " + ball};
+        EXPECT_EQ(logs[i]->_events, expected) << "sensor " << i;
     }
 }
 
