@@ -9,7 +9,7 @@
 namespace hh {
 
 Object::Object(World& world, std::string name)
-    : _world(world), _name(std::move(name)), _transform(*this) {
+    : _transform(*this), _world(world), _name(std::move(name)) {
     _id = world.Handles().Register(this);
 }
 

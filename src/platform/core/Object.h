@@ -117,6 +117,12 @@ private:
     void RefreshActiveInHierarchy(bool parentActive);
     std::unique_ptr<Object> Detach(Object* child);
 
+    // First and side by side, what marking a moved subtree and working out a world matrix
+    // read: the tree's links and the transform. A horde's rigs are walked so every frame.
+    Object* _parent = nullptr;
+    std::vector<std::unique_ptr<Object>> _children;
+    Transform _transform;
+    std::vector<std::unique_ptr<Component>> _components;
     World& _world;
     HandleRegistry::Id _id;
     std::string _name;
@@ -128,10 +134,6 @@ private:
     bool _isTemplate = false;
     bool _live = false;  // part of the running scene (not a template or an object being built)
     HandleRegistry::Id _madeFrom;  // on a copy's root: the template it was copied from
-    Transform _transform;
-    Object* _parent = nullptr;
-    std::vector<std::unique_ptr<Object>> _children;
-    std::vector<std::unique_ptr<Component>> _components;
 };
 
 }  // namespace hh

@@ -49,13 +49,14 @@ public:
     void MarkDirty();  // this transform and its descendants
 
 private:
+    // The owner and the marks first: marking a subtree reads nothing else.
     Object& _owner;
+    mutable bool _dirty = true;
+    uint32_t _version = 0;
     Vec3 _localPosition{0, 0, 0};
     Quat _localRotation{1, 0, 0, 0};
     Vec3 _localScale{1, 1, 1};
     mutable Mat4 _world{1.0f};
-    mutable bool _dirty = true;
-    uint32_t _version = 0;
 };
 
 }  // namespace hh
