@@ -46,9 +46,12 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The per-frame hooks. Left as they are here, a hook runs once for a component, marks
+    // itself idle, and is not called for that component again: a horde's meshes and colliders
+    // have none of the three, and a frame no longer visits each of them three times to learn so.
+    virtual void Update() { _idleHooks |= 1u << kUpdateHook; }
+    virtual void FixedUpdate() { _idleHooks |= 1u << kFixedUpdateHook; }
+    virtual void LateUpdate() { _idleHooks |= 1u << kLateUpdateHook; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -63,6 +66,8 @@ private:
     friend class ComponentType;
     friend class RoutineScheduler;
 
+    enum FrameHook { kFixedUpdateHook, kUpdateHook, kLateUpdateHook, kFrameHooks };
+
     Object* _object = nullptr;
     const ComponentType* _type = nullptr;
     HandleRegistry::Id _id;
@@ -71,9 +76,9 @@ private:
     bool _started = false;
     bool _enableCalled = false;  // OnEnable ran and OnDisable has not yet
     bool _destroyed = false;
-    int _listIndex = -1;
-    int _routineCount = 0;  // running routines it owns, so a switch-off without any is free // slot
-                            // in the world's list of enabled components
+    uint8_t _idleHooks = 0;  // a bit (1 << hook) for each frame hook found to do nothing
+    int _hookIndex[kFrameHooks] = {-1, -1, -1};  // its slot in the world's list for each hook
+    int _routineCount = 0;  // running routines it owns, so a switch-off without any is free
 };
 
 }  // namespace hh

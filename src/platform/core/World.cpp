@@ -163,11 +163,21 @@ void World::EnableComponent(Component& c) {
     c._enableCalled = true;
     // Outside a dispatch, close the holes once they outnumber the live entries, so switching
     // things off and on many times between two frames keeps the list bounded (amortised O(1)).
-    if (_dispatchDepth == 0 && _needsCompact && _enabled.size() >= 2 * _enabledCount + 64)
-        Compact();
-    c._listIndex = int(_enabled.size());
-    _enabled.push_back(&c);
-    ++_enabledCount;
+    if (_dispatchDepth == 0 && _needsCompact) {
+        size_t slots = 0;
+        for (const auto& list : _hooked)
+            slots += list.size();
+        if (slots >= 2 * _hookedCount + 64)
+            Compact();
+    }
+    for (int hook = 0; hook < kFrameHooks; ++hook) {
+        if (c._idleHooks & (1u << hook))
+            continue;
+        auto& list = _hooked[hook];
+        c._hookIndex[hook] = int(list.size());
+        list.push_back(&c);
+        ++_hookedCount;
+    }
     if (!c._started)
         _pendingStart.push_back(c.RegistryId());
     c.OnEnable();
@@ -176,14 +186,10 @@ void World::EnableComponent(Component& c) {
 void World::DisableComponent(Component& c) {
     HookScope hooks(*this);
     c._enableCalled = false;
-    if (c._listIndex >= 0) {
-        _enabled[size_t(c._listIndex)] = nullptr;
-        c._listIndex = -1;
-        --_enabledCount;
-        // The hole is closed by the next dispatch, so switching off a whole character (or a
-        // scene) costs one pass, not one per component.
-        _needsCompact = true;
-    }
+    // The holes are closed by the next dispatch, so switching off a whole character (or a
+    // scene) costs one pass, not one per component.
+    for (int hook = 0; hook < kFrameHooks; ++hook)
+        Unlist(c, hook);
     c.OnDisable();
 }
 
@@ -200,29 +206,49 @@ void World::OnComponentAdded(Component& c) {
 void World::Compact() {
     if (!_needsCompact)
         return;
-    size_t out = 0;
-    for (size_t i = 0; i < _enabled.size(); ++i) {
-        if (!_enabled[i])
-            continue;
-        _enabled[out] = _enabled[i];
-        _enabled[out]->_listIndex = int(out);
-        ++out;
+    for (int hook = 0; hook < kFrameHooks; ++hook) {
+        auto& list = _hooked[hook];
+        size_t out = 0;
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!list[i])
+                continue;
+            list[out] = list[i];
+            list[out]->_hookIndex[hook] = int(out);
+            ++out;
+        }
+        list.resize(out);
     }
-    _enabled.resize(out);
     _needsCompact = false;
 }
 
+void World::Unlist(Component& c, int hook) {
+    static_assert(kFrameHooks == Component::kFrameHooks);
+    const int index = c._hookIndex[hook];
+    if (index < 0)
+        return;
+    _hooked[hook][size_t(index)] = nullptr;
+    c._hookIndex[hook] = -1;
+    --_hookedCount;
+    _needsCompact = true;
+}
+
 template <class Fn>
-void World::Dispatch(Fn&& fn) {
+void World::Dispatch(int hook, Fn&& fn) {
     HookScope hooks(*this);
     if (_dispatchDepth == 0)
         Compact();
     ++_dispatchDepth;
-    const size_t count = _enabled.size();
+    auto& list = _hooked[hook];
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* c = _enabled[i];
-        if (c && c->_started)
-            fn(*c);
+        Component* c = list[i];
+        if (!c || !c->_started)
+            continue;
+        fn(*c);
+        // Still in its slot, it is still enabled and alive: a component switched off or
+        // destroyed by its hook left the list, and the list only grows at its end.
+        if (list[i] == c && (c->_idleHooks & (1u << hook)))
+            Unlist(*c, hook);
     }
     if (--_dispatchDepth == 0)
         Compact();
@@ -241,13 +267,13 @@ void World::RunStarts() {
 }
 
 void World::RunFixedUpdates() {
-    Dispatch([](Component& c) { c.FixedUpdate(); });
+    Dispatch(Component::kFixedUpdateHook, [](Component& c) { c.FixedUpdate(); });
 }
 void World::RunUpdates() {
-    Dispatch([](Component& c) { c.Update(); });
+    Dispatch(Component::kUpdateHook, [](Component& c) { c.Update(); });
 }
 void World::RunLateUpdates() {
-    Dispatch([](Component& c) { c.LateUpdate(); });
+    Dispatch(Component::kLateUpdateHook, [](Component& c) { c.LateUpdate(); });
 }
 
 void World::Destroy(Object* object, float delay) {

@@ -124,6 +124,7 @@ private:
     // Runs the destroy hooks and frees the tree now.
     void DestroyNow(Object& o);
     void Compact();
+    void Unlist(Component& c, int hook);  // takes it off the list of one frame hook
     void MarkLive(Object& o, bool live);
     // A destroyed copy of a template kept for reuse (false: it is to be freed).
     bool Recycle(std::unique_ptr<Object>& copy);
@@ -134,7 +135,7 @@ private:
     void RetireTree(Object& o);
     void RenewTree(Object& o, const Object& source);
     template <class Fn>
-    void Dispatch(Fn&& fn);
+    void Dispatch(int hook, Fn&& fn);
 
     Engine& _engine;
     // First, so it outlives every object that registered in it.
@@ -142,9 +143,13 @@ private:
     std::vector<std::unique_ptr<Object>> _roots;
     std::vector<std::unique_ptr<Object>> _templates;
     std::unordered_map<std::string, Handle<Object>> _namedTemplates;
-    std::vector<Component*> _enabled;  // null slots are compacted after a pass
+    // For each frame hook, the enabled components it runs on, in the order they were enabled;
+    // a component whose hook turns out to do nothing leaves that list. Null slots are
+    // compacted after a pass.
+    static constexpr int kFrameHooks = 3;  // fixed update, update, late update
+    std::vector<Component*> _hooked[kFrameHooks];
     std::vector<HandleRegistry::Id> _pendingStart;
-    size_t _enabledCount = 0;
+    size_t _hookedCount = 0;  // the listed components of all three lists
     int _dispatchDepth = 0;
     int _hookDepth = 0;
     bool _needsCompact = false;

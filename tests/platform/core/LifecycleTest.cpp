@@ -189,3 +189,51 @@ TEST(Lifecycle, AParentsCreationHookSeesItsSubtreeActiveBeforeChildHooksRun) {
     EXPECT_TRUE(flag->_awake);
     EXPECT_FALSE(hidden->ActiveInHierarchy());
 }
+
+namespace {
+
+// Has an Update of its own and no other frame hook.
+struct UpdateOnly : Component {
+    std::vector<std::string>* _log = nullptr;
+    std::string _label;
+    void Update() override { _log->push_back(_label + ":Update"); }
+};
+
+}  // namespace
+
+// A frame hook a component's type does not have stops being called for it, and only that
+// hook: the others keep running, in the order the components were enabled, through switching
+// off and on again.
+TEST(Lifecycle, FrameHooksKeepTheirOrderWhenSomeComponentsLackThem) {
+    std::vector<std::string> log;  // before the engine: its end still switches the recorders off
+    Engine engine;
+    World& world = engine.GetWorld();
+    Object* root = test::MakeInactive(world, "Root");
+    test::AddRecorder(world.CreateObject("A", root), log, "A");
+    auto* b = world.CreateObject("B", root)->AddComponent<UpdateOnly>();
+    b->_log = &log;
+    b->_label = "B";
+    world.CreateObject("C", root)->AddComponent<test::Host>();  // no frame hook at all
+    test::AddRecorder(world.CreateObject("D", root), log, "D");
+    root->SetActive(true);
+    const auto frame = [&] {
+        log.clear();
+        engine.Frame(0.02);
+        return log;
+    };
+    frame();
+    using Log = std::vector<std::string>;
+    const Log each = {"A:FixedUpdate", "D:FixedUpdate", "A:Update",    "B:Update",
+                      "D:Update",      "A:LateUpdate",  "D:LateUpdate"};
+    EXPECT_EQ(frame(), each);
+    EXPECT_EQ(frame(), each);
+    // Switched off and on, B and A come after the others, as components enabled last do.
+    b->SetEnabled(false);
+    world.Find("Root/A")->SetActive(false);
+    frame();
+    b->SetEnabled(true);
+    world.Find("Root/A")->SetActive(true);
+    frame();
+    EXPECT_EQ(frame(), (Log{"D:FixedUpdate", "A:FixedUpdate", "D:Update", "B:Update", "A:Update",
+                            "D:LateUpdate", "A:LateUpdate"}));
+}
