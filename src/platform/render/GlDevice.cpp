@@ -361,8 +361,7 @@ namespace {
 // Meshes in their own xz plane take the flat variant: one normal for the whole mesh, and their
 // patterns' noise drawn in two dimensions.
 bool Flat(const MeshBatch& b) {
-    const auto kind = MeshKind(b._key / kShapeVariants);
-    return kind == MeshKind::Plane || kind == MeshKind::Ring;
+    return IsFlat(MeshKind(b._key / kShapeVariants));
 }
 
 }  // namespace

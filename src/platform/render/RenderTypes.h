@@ -18,6 +18,10 @@ namespace hh {
 enum class MeshKind : uint8_t { Box, Sphere, Capsule, Cylinder, Cone, Plane, Ring };
 constexpr int kMeshKinds = 7;
 static_assert(int(MeshKind::Ring) + 1 == kMeshKinds, "tables sized by kind");
+// The kinds that lie in their own xz plane: one normal for the whole mesh, no back faces.
+constexpr bool IsFlat(MeshKind kind) {
+    return kind == MeshKind::Plane || kind == MeshKind::Ring;
+}
 
 // Patterns the fragment shader generates from the object-space position, so a textured
 // material costs no texture fetch and no extra draw call.

@@ -33,10 +33,6 @@ Vec3 ToVec3(const Color& c) {
     return {c.r, c.g, c.b};
 }
 
-bool IsFlat(MeshKind kind) {
-    return kind == MeshKind::Plane || kind == MeshKind::Ring;
-}
-
 // The shape variant of a mesh and the scale that stretches the generated unit mesh to `size`.
 uint16_t ShapeKey(MeshKind kind, const Vec3& size, Vec3& scale) {
     scale = size;
